@@ -1,0 +1,30 @@
+# Compiler flags shared by every target of the project.
+add_library(beatling_flags INTERFACE)
+target_compile_options(beatling_flags INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wno-unused-parameter>)
+if(BEATLING_WERROR)
+  target_compile_options(beatling_flags INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror>)
+endif()
+if(BEATLING_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# beatling_add_library(NAME DIR [DEPS ...])
+# A static library from every .cpp below DIR/src (or DIR itself when it has no src folder),
+# with DIR/include (or DIR) as its public include root.
+function(beatling_add_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(EXISTS ${dir}/src)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/src/*.cpp ${dir}/src/*.c)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  endif()
+  add_library(${name} STATIC ${sources})
+  if(EXISTS ${dir}/include)
+    target_include_directories(${name} PUBLIC ${dir}/include)
+  else()
+    target_include_directories(${name} PUBLIC ${dir})
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE beatling_flags ${ARG_PRIVATE_DEPS})
+endfunction()

@@ -1,0 +1,64 @@
+#pragma once
+// Reference-counted base of every engine object that lives in the scene graph.
+//
+// A new object starts with a count of 1, owned by whoever created it. `autorelease` hands that
+// ownership to the current release pool, which the director drains after every frame: an object
+// that nobody retained by then is destroyed. Parents retain their children; owners retain the
+// members they bind from layouts.
+
+#include <cstdint>
+
+namespace engine {
+
+class Ref {
+  public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    // Drops one reference; destroys the object when none is left.
+    void release();
+    // Schedules one release for the end of the current frame and answers this object.
+    Ref* autorelease();
+
+    unsigned int getReferenceCount() const { return mReferenceCount; }
+
+  protected:
+    Ref();
+
+  private:
+    unsigned int mReferenceCount = 1;
+};
+
+// Retains the new value, releases the old one; safe when both are the same object.
+template <class T>
+void safeAssign(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) value->retain();
+    if (slot) slot->release();
+    slot = value;
+}
+
+template <class T>
+void safeRelease(T*& slot) {
+    if (slot) {
+        slot->release();
+        slot = nullptr;
+    }
+}
+
+}  // namespace engine
+
+// The two-phase creation most engine classes share: construct, init, and on failure destroy
+// and answer null; on success the object is autoreleased.
+#define ENGINE_CREATE_FUNC(Type)   \
+    static Type* create() {        \
+        Type* object = new Type(); \
+        if (object->init()) {      \
+            object->autorelease(); \
+            return object;         \
+        }                          \
+        delete object;             \
+        return nullptr;            \
+    }

@@ -1,0 +1,119 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace engine::log {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    LogPriority minimum = LogPriority::Debug;
+    std::FILE* file = nullptr;
+    std::map<int, Sink> sinks;
+    int nextSink = 1;
+};
+
+State& state() {
+    static State* s = new State();
+    return *s;
+}
+
+char letter(LogPriority priority) {
+    switch (priority) {
+        case LogPriority::Debug:
+            return 'D';
+        case LogPriority::Info:
+            return 'I';
+        case LogPriority::Warn:
+            return 'W';
+        case LogPriority::Error:
+            return 'E';
+    }
+    return '?';
+}
+
+std::string vformat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (size <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+}  // namespace
+
+void write(LogPriority priority, const char* tag, const std::string& text) {
+    State& s = state();
+    std::map<int, Sink> sinks;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (priority < s.minimum) return;
+        std::fprintf(stderr, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
+        if (s.file) {
+            std::fprintf(s.file, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
+            std::fflush(s.file);
+        }
+        sinks = s.sinks;
+    }
+    for (auto& [id, sink] : sinks)
+        sink(priority, tag ? tag : "", text);
+}
+
+void debug(const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    write(LogPriority::Debug, tag, text);
+}
+
+void error(const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    write(LogPriority::Error, tag, text);
+}
+
+void setMinimumPriority(LogPriority priority) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().minimum = priority;
+}
+
+void setFile(const std::string& path) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (!path.empty()) s.file = std::fopen(path.c_str(), "a");
+}
+
+int addSink(Sink sink) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    int id = s.nextSink++;
+    s.sinks[id] = std::move(sink);
+    return id;
+}
+
+void removeSink(int id) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sinks.erase(id);
+}
+
+void assertion(const char* file, const char* function, int line, const std::string& message) {
+    std::string text = std::string("Assert failed: ") + message + " (file " + (file ? file : "?") +
+                       ", function " + (function ? function : "?") + ", line " + std::to_string(line) + ")";
+    write(LogPriority::Error, "assert", text);
+}
+
+}  // namespace engine::log

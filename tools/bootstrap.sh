@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Beatling needs to build, run and test, when they are missing.
+# Safe to run again: it does nothing when everything is present. Non-interactive.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config clang-format
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # engine
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libfreetype-dev libexpat1-dev
+  libgles-dev libegl-dev libgl1-mesa-dri
+  # game data
+  libjsoncpp-dev
+  # host and launcher
+  openjdk-17-jdk-headless
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  # bundled font fallback for tests
+  fonts-nanum
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "bootstrap: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
