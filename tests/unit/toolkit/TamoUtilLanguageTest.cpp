@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TamoUtil.h"
+
+namespace {
+
+TEST(TamoUtilLanguage, ThirteenCodesAndEnglishForTheRest) {
+    const char* supported[] = {"en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko", "ja", "hu", "pt", "ar"};
+    for (const char* code : supported)
+        EXPECT_EQ(TamoUtil::supportedLanguageCode(code), code);
+    EXPECT_EQ(TamoUtil::supportedLanguageCode("ko_KR.UTF-8"), "ko");
+    EXPECT_EQ(TamoUtil::supportedLanguageCode("pt-BR"), "pt");
+    EXPECT_EQ(TamoUtil::supportedLanguageCode("sv_SE"), "en");
+    EXPECT_EQ(TamoUtil::supportedLanguageCode("C"), "en");
+    EXPECT_EQ(TamoUtil::supportedLanguageCode(""), "en");
+}
+
+TEST(TamoUtilLanguage, OverrideWinsOverTheDevice) {
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), "ja");
+    TamoUtil::setCurrentLanguageCode("hu");
+    EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), "hu");
+    EXPECT_EQ(TamoUtil::g_strSpecificLanguageCode, "hu");
+    TamoUtil::setCurrentLanguageCode("");
+    setenv("LC_ALL", "de_DE", 1);
+    EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), "de");
+    unsetenv("LC_ALL");
+}
+
+TEST(TamoUtilLanguage, PreferredLanguagesOutsideTheListBecomeEnUs) {
+    std::vector<std::string> entries = {"ko-KR", "sv-SE", "zh-Hant-TW", "nl", "xx-YY"};
+    std::vector<std::string> expected = {"ko-KR", "en-US", "zh-Hant-TW", "nl", "en-US"};
+    EXPECT_EQ(TamoUtil::filterPreferredLanguages(entries), expected);
+
+    setenv("LANGUAGE", "ko_KR:sv_SE:en_GB.UTF-8", 1);
+    std::vector<std::string> fromDevice = {"ko-KR", "en-US", "en-GB"};
+    EXPECT_EQ(TamoUtil::getPreferredLanguageAndRegions(), fromDevice);
+    unsetenv("LANGUAGE");
+}
+
+TEST(TamoUtilLanguage, TraditionalChinese) {
+    struct Case {
+        const char* language;
+        const char* region;
+        bool traditional;
+    };
+    const Case cases[] = {{"zh", "TW", true},  {"ZH-Hant", "hk", true}, {"zh", "MO", true},
+                          {"zh", "CN", false}, {"en", "tw", false},     {"zh", "", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TamoUtil::isTranditionalChinese(c.language, c.region), c.traditional)
+            << c.language << "/" << c.region;
+}
+
+TEST(TamoUtilTime, MillisecondSourceCanBeReplaced) {
+    int now = 5000;
+    TamoUtil::setMillisecondSource([&now] { return now; });
+    EXPECT_EQ(TamoUtil::getMillisecondNow(), 5000);
+    now += 16;
+    EXPECT_EQ(TamoUtil::getMillisecondNow(), 5016);
+    TamoUtil::setMillisecondSource(nullptr);
+    // Back on the time of day: two readings in a row lie close together.
+    unsigned a = static_cast<unsigned>(TamoUtil::getMillisecondNow());
+    unsigned b = static_cast<unsigned>(TamoUtil::getMillisecondNow());
+    EXPECT_LT(b - a, 1000u);
+}
+
+}  // namespace
