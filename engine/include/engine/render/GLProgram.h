@@ -1,0 +1,53 @@
+#pragma once
+// A linked GL ES 2.0 shader program. The program keeps its sources so that `reload` can build
+// it again after the GL context was lost.
+//
+// Vertex attributes are bound to fixed slots before linking, so every program takes the same
+// vertex layout: position (slot 0), colour (slot 1), texture coordinates (slot 2). Uniforms the
+// engine sets: "u_MVPMatrix" (mat4), "u_texture" (sampler, unit 0), "u_alphaValue" (float,
+// alpha-test programs only).
+
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class GLProgram : public Ref {
+  public:
+    enum Attribute { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoords = 2 };
+
+    // The names of the built-in programs in the shader cache.
+    static const char* const kPositionTextureColor;
+    static const char* const kPositionTextureColorAlphaTest;
+    static const char* const kPositionColor;
+
+    // Answers an autoreleased program, or null with the compiler's log written to the log.
+    static GLProgram* createWithSources(const std::string& vertex, const std::string& fragment);
+
+    // Compiles and links again from the kept sources (after a context loss).
+    bool reload();
+
+    void use() const;
+    unsigned int getProgram() const { return mProgram; }
+    int getUniformLocation(const char* name) const;
+
+    // Sets uniforms on this program (it becomes the current program).
+    void setUniformMVP(const float matrix[16]) const;
+    void setUniformFloat(const char* name, float value) const;
+    bool hasAlphaTest() const { return mAlphaValueLocation >= 0; }
+
+    ~GLProgram() override;
+
+  private:
+    GLProgram() = default;
+    bool build();
+
+    std::string mVertexSource;
+    std::string mFragmentSource;
+    unsigned int mProgram = 0;
+    int mMVPLocation = -1;
+    int mAlphaValueLocation = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// A GL texture of RGBA pixels. It remembers where its pixels came from (a file, or a copy of
+// the pixels for textures made in memory, such as text), so `reload` can upload them again on
+// a new GL context.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+  public:
+    // Autoreleased; null when the image is empty or the upload fails.
+    static Texture2D* createWithImage(const Image& image, const std::string& sourcePath = "");
+    // An uninitialised texture (render targets draw into it).
+    static Texture2D* createEmpty(int width, int height);
+
+    unsigned int getName() const { return mName; }
+    int getPixelsWide() const { return mWidth; }
+    int getPixelsHigh() const { return mHeight; }
+    bool hasPremultipliedAlpha() const { return mPremultiplied; }
+    const std::string& getSourcePath() const { return mSourcePath; }
+
+    // Linear filtering (smooth) or nearest (crisp pixels). Linear by default.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAliased() const { return mLinear; }
+
+    // Makes a new GL texture with the same pixels (after a context loss). Textures that were
+    // drawn into are made again empty.
+    bool reload();
+    // Reloads every live texture, cached or not (labels and render targets too).
+    static void reloadAll();
+
+    ~Texture2D() override;
+
+  private:
+    Texture2D() = default;
+    bool upload(const unsigned char* rgba);
+    void applyFilter();
+
+    unsigned int mName = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+    bool mPremultiplied = true;
+    bool mLinear = true;
+    std::string mSourcePath;
+    std::vector<unsigned char> mKeptPixels;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Textures by key, so each picture is uploaded once. The key of a file is its full host path;
+// `addImage` takes a resource name or a host path. The cache retains what it holds and answers
+// borrowed pointers (retain one to keep it past `removeUnusedTextures`).
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+class TextureCache {
+  public:
+    static TextureCache* getInstance();
+
+    // Loads (or finds) the texture of an image file; null, with a logged reason, on failure.
+    Texture2D* addImage(const std::string& nameOrPath);
+    // Keeps a texture made from pixels under a key of the caller's choosing.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& nameOrPath) const;
+
+    // Drops the textures nothing else retains (scene changes call this).
+    void removeUnusedTextures();
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& nameOrPath);
+    void removeAllTextures();
+    // Uploads every texture again on a new GL context.
+    void reloadAllTextures();
+    std::size_t getTextureCount() const { return mTextures.size(); }
+
+  private:
+    TextureCache() = default;
+    std::map<std::string, Texture2D*> mTextures;
+};
+
+}  // namespace engine

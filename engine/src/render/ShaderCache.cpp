@@ -1,0 +1,118 @@
+#include "engine/render/ShaderCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+
+namespace engine {
+
+namespace {
+
+const char* kTextureVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_MVPMatrix;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kTextureFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
+}
+)";
+
+const char* kAlphaTestFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform float u_alphaValue;
+void main() {
+    vec4 texColor = texture2D(u_texture, v_texCoord);
+    if (texColor.a <= u_alphaValue) discard;
+    gl_FragColor = v_color * texColor;
+}
+)";
+
+const char* kColorVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+uniform mat4 u_MVPMatrix;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_color = a_color;
+}
+)";
+
+const char* kColorFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+}  // namespace
+
+ShaderCache* ShaderCache::getInstance() {
+    static ShaderCache instance;
+    return &instance;
+}
+
+GLProgram* ShaderCache::makeBuiltIn(const std::string& name) {
+    if (name == GLProgram::kPositionTextureColor)
+        return GLProgram::createWithSources(kTextureVertex, kTextureFragment);
+    if (name == GLProgram::kPositionTextureColorAlphaTest)
+        return GLProgram::createWithSources(kTextureVertex, kAlphaTestFragment);
+    if (name == GLProgram::kPositionColor) return GLProgram::createWithSources(kColorVertex, kColorFragment);
+    return nullptr;
+}
+
+GLProgram* ShaderCache::getProgram(const std::string& name) {
+    auto it = mPrograms.find(name);
+    if (it != mPrograms.end()) return it->second;
+    GLProgram* program = makeBuiltIn(name);
+    if (!program) {
+        log::error("ShaderCache", "no shader program named '%s'", name.c_str());
+        return nullptr;
+    }
+    addProgram(program, name);
+    return program;
+}
+
+void ShaderCache::addProgram(GLProgram* program, const std::string& name) {
+    if (!program) return;
+    program->retain();
+    auto it = mPrograms.find(name);
+    if (it != mPrograms.end()) {
+        it->second->release();
+        it->second = program;
+    } else {
+        mPrograms[name] = program;
+    }
+}
+
+void ShaderCache::reloadDefaultShaders() {
+    for (auto& entry : mPrograms) {
+        if (!entry.second->reload()) log::error("ShaderCache", "cannot rebuild '%s'", entry.first.c_str());
+    }
+}
+
+void ShaderCache::purge() {
+    for (auto& entry : mPrograms)
+        entry.second->release();
+    mPrograms.clear();
+}
+
+}  // namespace engine

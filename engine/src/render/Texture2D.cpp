@@ -1,0 +1,122 @@
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+namespace {
+std::set<Texture2D*>& liveTextures() {
+    static std::set<Texture2D*> textures;
+    return textures;
+}
+}  // namespace
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sourcePath) {
+    if (image.getWidth() <= 0 || image.getHeight() <= 0) return nullptr;
+    Texture2D* texture = new Texture2D();
+    texture->mWidth = image.getWidth();
+    texture->mHeight = image.getHeight();
+    texture->mPremultiplied = image.isPremultiplied();
+    texture->mSourcePath = sourcePath;
+    if (sourcePath.empty()) texture->mKeptPixels = image.getData();
+    if (!texture->upload(image.getData().data())) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createEmpty(int width, int height) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) return nullptr;
+    Texture2D* texture = new Texture2D();
+    texture->mWidth = width;
+    texture->mHeight = height;
+    if (!texture->upload(nullptr)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::upload(const unsigned char* rgba) {
+    liveTextures().insert(this);
+    glGenTextures(1, &mName);
+    if (!mName) {
+        log::error("Texture2D", "cannot make a GL texture");
+        return false;
+    }
+    GLStateCache* cache = GLStateCache::getInstance();
+    cache->bindTexture2D(mName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // Non-power-of-two textures in GL ES 2 need clamping and no mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyFilter();
+    if (glGetError() != GL_NO_ERROR) {
+        log::error("Texture2D", "cannot upload a %dx%d texture", mWidth, mHeight);
+        cache->deleteTexture(mName);
+        glDeleteTextures(1, &mName);
+        mName = 0;
+        return false;
+    }
+    return true;
+}
+
+void Texture2D::applyFilter() {
+    GLStateCache::getInstance()->bindTexture2D(mName);
+    GLint filter = mLinear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    mLinear = true;
+    applyFilter();
+}
+
+void Texture2D::setAliasTexParameters() {
+    mLinear = false;
+    applyFilter();
+}
+
+bool Texture2D::reload() {
+    if (mName) {
+        GLStateCache::getInstance()->deleteTexture(mName);
+        glDeleteTextures(1, &mName);
+        mName = 0;
+    }
+    if (!mSourcePath.empty()) {
+        Image image;
+        std::string error;
+        if (image.initWithFile(mSourcePath, &error) && image.getWidth() == mWidth &&
+            image.getHeight() == mHeight)
+            return upload(image.getData().data());
+        log::error("Texture2D", "cannot reload '%s': %s", mSourcePath.c_str(), error.c_str());
+        return upload(nullptr);
+    }
+    return upload(mKeptPixels.empty() ? nullptr : mKeptPixels.data());
+}
+
+void Texture2D::reloadAll() {
+    for (Texture2D* texture : liveTextures())
+        texture->reload();
+}
+
+Texture2D::~Texture2D() {
+    liveTextures().erase(this);
+    if (mName) {
+        GLStateCache::getInstance()->deleteTexture(mName);
+        glDeleteTextures(1, &mName);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/ResourceResolver.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    std::string path = ResourceResolver::fullPath(nameOrPath);
+    auto it = mTextures.find(path);
+    if (it != mTextures.end()) return it->second;
+    Image image;
+    std::string error;
+    if (!image.initWithFile(path, &error)) {
+        log::error("TextureCache", "cannot load image '%s': %s", nameOrPath.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithImage(image, path);
+    if (!texture) return nullptr;
+    texture->retain();
+    mTextures[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    auto it = mTextures.find(key);
+    if (it != mTextures.end()) return it->second;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    texture->retain();
+    mTextures[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& nameOrPath) const {
+    auto it = mTextures.find(nameOrPath);
+    if (it == mTextures.end()) it = mTextures.find(ResourceResolver::fullPath(nameOrPath));
+    return it == mTextures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = mTextures.begin(); it != mTextures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            mTextures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& nameOrPath) {
+    Texture2D* texture = getTextureForKey(nameOrPath);
+    if (texture) removeTexture(texture);
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& entry : mTextures)
+        entry.second->release();
+    mTextures.clear();
+}
+
+void TextureCache::reloadAllTextures() {
+    Texture2D::reloadAll();
+}
+
+}  // namespace engine
