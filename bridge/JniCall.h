@@ -1,0 +1,172 @@
+#pragma once
+// One call of a host static method, as every bridge operation makes it: look the class and the
+// method up, convert the arguments, call, convert a text result, delete every local reference.
+// A call that cannot reach the host (no VM, class or method missing) or whose host method throws
+// answers the operation's fail value; the reason is logged at debug priority under the tag.
+
+#include <jni.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "JniHelper.h"
+
+namespace jnicall {
+
+// Host strings made for one call's arguments; deleted when the call ends.
+class LocalRefs {
+  public:
+    explicit LocalRefs(JNIEnv* env) : env_(env) {}
+    ~LocalRefs() {
+        for (jobject ref : refs_)
+            if (ref) env_->DeleteLocalRef(ref);
+    }
+    LocalRefs(const LocalRefs&) = delete;
+    LocalRefs& operator=(const LocalRefs&) = delete;
+    jstring keep(jstring s) {
+        refs_.push_back(s);
+        return s;
+    }
+
+  private:
+    JNIEnv* env_;
+    std::vector<jobject> refs_;
+};
+
+inline jvalue toJava(JNIEnv* env, LocalRefs& refs, const char* v) {
+    jvalue j;
+    j.l = refs.keep(JniHelper::newString(env, v));
+    return j;
+}
+inline jvalue toJava(JNIEnv* env, LocalRefs& refs, const std::string& v) {
+    jvalue j;
+    j.l = refs.keep(JniHelper::newString(env, v));
+    return j;
+}
+inline jvalue toJava(JNIEnv*, LocalRefs&, bool v) {
+    jvalue j;
+    j.z = v ? JNI_TRUE : JNI_FALSE;
+    return j;
+}
+inline jvalue toJava(JNIEnv*, LocalRefs&, int v) {
+    jvalue j;
+    j.i = static_cast<jint>(v);
+    return j;
+}
+inline jvalue toJava(JNIEnv*, LocalRefs&, long long v) {
+    jvalue j;
+    j.j = static_cast<jlong>(v);
+    return j;
+}
+inline jvalue toJava(JNIEnv*, LocalRefs&, unsigned long long v) {
+    jvalue j;
+    j.j = static_cast<jlong>(v);
+    return j;
+}
+inline jvalue toJava(JNIEnv*, LocalRefs&, double v) {
+    jvalue j;
+    j.d = static_cast<jdouble>(v);
+    return j;
+}
+
+template <typename R>
+struct Invoke;
+
+template <>
+struct Invoke<void> {
+    static void call(JniMethodInfo& m, const jvalue* a) {
+        m.env->CallStaticVoidMethodA(m.classID, m.methodID, a);
+    }
+};
+template <>
+struct Invoke<bool> {
+    static bool call(JniMethodInfo& m, const jvalue* a) {
+        return m.env->CallStaticBooleanMethodA(m.classID, m.methodID, a) == JNI_TRUE;
+    }
+};
+template <>
+struct Invoke<int> {
+    static int call(JniMethodInfo& m, const jvalue* a) {
+        return static_cast<int>(m.env->CallStaticIntMethodA(m.classID, m.methodID, a));
+    }
+};
+template <>
+struct Invoke<long long> {
+    static long long call(JniMethodInfo& m, const jvalue* a) {
+        return static_cast<long long>(m.env->CallStaticLongMethodA(m.classID, m.methodID, a));
+    }
+};
+template <>
+struct Invoke<double> {
+    static double call(JniMethodInfo& m, const jvalue* a) {
+        return static_cast<double>(m.env->CallStaticDoubleMethodA(m.classID, m.methodID, a));
+    }
+};
+template <>
+struct Invoke<std::string> {
+    static std::string call(JniMethodInfo& m, const jvalue* a) {
+        auto text = static_cast<jstring>(m.env->CallStaticObjectMethodA(m.classID, m.methodID, a));
+        if (m.env->ExceptionCheck()) {
+            if (text) m.env->DeleteLocalRef(text);
+            return std::string();
+        }
+        std::string out = JniHelper::jstringToString(m.env, text);
+        if (text) m.env->DeleteLocalRef(text);
+        return out;
+    }
+};
+
+// Calls `className.method` (JNI `signature`) with `args`; answers `fail` when the call cannot be
+// made or throws. R is void, bool, int, long long, double or std::string.
+template <typename R, typename... Args>
+R callStatic(const char* tag, const char* className, const char* method, const char* signature, R fail,
+             const Args&... args) {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, tag, className, method, signature)) return fail;
+    R result = fail;
+    {
+        LocalRefs refs(info.env);
+        jvalue values[sizeof...(Args) + 1] = {};
+        std::size_t i = 0;
+        ((values[i++] = toJava(info.env, refs, args)), ...);
+        (void)i;
+        R answer = Invoke<R>::call(info, values);
+        if (!JniHelper::clearException(info.env, tag, method)) result = answer;
+    }
+    info.env->DeleteLocalRef(info.classID);
+    return result;
+}
+
+// The void form; answers whether the host method was reached and returned normally.
+template <typename... Args>
+bool callStaticVoid(const char* tag, const char* className, const char* method, const char* signature,
+                    const Args&... args) {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, tag, className, method, signature)) return false;
+    bool ok = false;
+    {
+        LocalRefs refs(info.env);
+        jvalue values[sizeof...(Args) + 1] = {};
+        std::size_t i = 0;
+        ((values[i++] = toJava(info.env, refs, args)), ...);
+        (void)i;
+        Invoke<void>::call(info, values);
+        ok = !JniHelper::clearException(info.env, tag, method);
+    }
+    info.env->DeleteLocalRef(info.classID);
+    return ok;
+}
+
+// A callback's text argument as a game text, released when the scope ends.
+class CallbackText {
+  public:
+    CallbackText(JNIEnv* env, jstring text) : text_(JniHelper::jstringToString(env, text)) {}
+    const char* c_str() const { return text_.c_str(); }
+    const std::string& str() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+}  // namespace jnicall

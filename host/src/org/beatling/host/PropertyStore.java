@@ -1,0 +1,177 @@
+package org.beatling.host;
+
+import java.io.IOException;
+import java.nio.ByteBuffer;
+import java.nio.channels.FileChannel;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.StandardOpenOption;
+import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
+
+/**
+ * The game's saved progress: typed values under text keys, kept in one file. Every write replaces
+ * the file atomically (a temporary file next to it, flushed to disk, renamed over it, the folder
+ * flushed too), so a crash or a kill at any moment leaves either the old or the new file and never
+ * loses an earlier write. Keys are data inside the file; they never name a file.
+ */
+public final class PropertyStore {
+    private static final String TAG = "NuGameProperty";
+    private static final String HEADER = "beatling-properties 1";
+    private static PropertyStore defaultStore;
+
+    private final Path file;
+    private final Map<String, String[]> values = new TreeMap<>(); // key -> {type, value}
+
+    public PropertyStore(Path file) {
+        this.file = file.toAbsolutePath().normalize();
+        load();
+    }
+
+    /** The store in the user's data folder, opened on first use. */
+    public static synchronized PropertyStore defaultStore() {
+        if (defaultStore == null) defaultStore = new PropertyStore(HostConfig.dataDir().resolve("properties.txt"));
+        return defaultStore;
+    }
+
+    public Path file() {
+        return file;
+    }
+
+    public synchronized void set(String type, String key, String value) {
+        if (key == null) key = "";
+        if (value == null) value = "";
+        String[] old = values.get(key);
+        if (old != null && old[0].equals(type) && old[1].equals(value)) return;
+        values.put(key, new String[] {type, value});
+        save();
+    }
+
+    /** The stored value of `key` when it was written with `type`, else null. */
+    public synchronized String get(String type, String key) {
+        String[] entry = values.get(key == null ? "" : key);
+        if (entry == null || !entry[0].equals(type)) return null;
+        return entry[1];
+    }
+
+    private void load() {
+        if (!Files.exists(file)) return;
+        List<String> lines;
+        try {
+            lines = Files.readAllLines(file, StandardCharsets.UTF_8);
+        } catch (IOException error) {
+            HostLog.error(TAG, "cannot read " + file + ": " + error);
+            return;
+        }
+        if (lines.isEmpty() || !lines.get(0).equals(HEADER)) {
+            HostLog.error(TAG, "not a property file, starting empty: " + file);
+            return;
+        }
+        for (int i = 1; i < lines.size(); ++i) {
+            String[] parts = lines.get(i).split("\t", -1);
+            if (parts.length != 3) {
+                HostLog.error(TAG, "skipping a broken line " + (i + 1) + " of " + file);
+                continue;
+            }
+            values.put(unescape(parts[1]), new String[] {parts[0], unescape(parts[2])});
+        }
+    }
+
+    private void save() {
+        StringBuilder text = new StringBuilder(HEADER).append('\n');
+        for (Map.Entry<String, String[]> entry : values.entrySet()) {
+            text.append(entry.getValue()[0]).append('\t').append(escape(entry.getKey())).append('\t')
+                    .append(escape(entry.getValue()[1])).append('\n');
+        }
+        Path dir = file.getParent();
+        Path temp = dir.resolve(file.getFileName() + ".tmp" + ProcessHandle.current().pid());
+        try {
+            Files.createDirectories(dir);
+            try (FileChannel out = FileChannel.open(temp, StandardOpenOption.CREATE, StandardOpenOption.WRITE,
+                    StandardOpenOption.TRUNCATE_EXISTING)) {
+                ByteBuffer bytes = ByteBuffer.wrap(text.toString().getBytes(StandardCharsets.UTF_8));
+                while (bytes.hasRemaining()) out.write(bytes);
+                out.force(true);
+            }
+            try {
+                Files.move(temp, file, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
+            } catch (AtomicMoveNotSupportedException error) {
+                Files.move(temp, file, StandardCopyOption.REPLACE_EXISTING);
+            }
+            syncDirectory(dir);
+        } catch (IOException error) {
+            HostLog.error(TAG, "cannot write " + file + ": " + error);
+            try {
+                Files.deleteIfExists(temp);
+            } catch (IOException ignored) {
+                // the next write tries again with the same name
+            }
+        }
+    }
+
+    // The rename is only durable once the folder's entry is on disk too.
+    private static void syncDirectory(Path dir) {
+        try (FileChannel channel = FileChannel.open(dir, StandardOpenOption.READ)) {
+            channel.force(true);
+        } catch (IOException | UnsupportedOperationException error) {
+            // not every file system lets a folder be flushed; the rename itself is still atomic
+        }
+    }
+
+    static String escape(String text) {
+        StringBuilder out = new StringBuilder(text.length());
+        for (int i = 0; i < text.length(); ++i) {
+            char c = text.charAt(i);
+            switch (c) {
+                case '\\': out.append("\\\\"); break;
+                case '\t': out.append("\\t"); break;
+                case '\n': out.append("\\n"); break;
+                case '\r': out.append("\\r"); break;
+                default: out.append(c);
+            }
+        }
+        return out.toString();
+    }
+
+    static String unescape(String text) {
+        StringBuilder out = new StringBuilder(text.length());
+        for (int i = 0; i < text.length(); ++i) {
+            char c = text.charAt(i);
+            if (c == '\\' && i + 1 < text.length()) {
+                char n = text.charAt(++i);
+                out.append(n == 't' ? '\t' : n == 'n' ? '\n' : n == 'r' ? '\r' : n);
+            } else {
+                out.append(c);
+            }
+        }
+        return out.toString();
+    }
+
+    /**
+     * A small command line for checking a store from outside the game:
+     * "get-int FILE KEY DEFAULT" prints the value; "count-up FILE FROM" writes the keys
+     * "count_N" = N for N = FROM, FROM+1, ... and prints N after each write has returned.
+     */
+    public static void main(String[] args) throws Exception {
+        if (args.length == 4 && args[0].equals("get-int")) {
+            String value = new PropertyStore(Paths.get(args[1])).get("int", args[2]);
+            System.out.println(value != null ? value : args[3]);
+        } else if (args.length == 3 && args[0].equals("count-up")) {
+            PropertyStore store = new PropertyStore(Paths.get(args[1]));
+            for (int n = Integer.parseInt(args[2]);; ++n) {
+                store.set("int", "count_" + n, Integer.toString(n));
+                store.set("int", "count_last", Integer.toString(n));
+                System.out.println(n);
+                System.out.flush();
+            }
+        } else {
+            System.err.println("usage: get-int FILE KEY DEFAULT | count-up FILE FROM");
+            System.exit(2);
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The real Java host for bridge tests: one VM per test process, started with -Xcheck:jni and a
+// fresh data folder, with the test copy of the game library loaded through System.load so that
+// its native callbacks resolve exactly as they do in the app.
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+namespace bridgetest {
+
+// Starts the VM on first use with the given class path (the host jar when empty). Fails the
+// calling test when the VM cannot start.
+JNIEnv* startJvm(const std::vector<std::string>& classPath = {});
+
+// The data folder the host was given.
+const std::string& dataDir();
+
+// Everything the VM printed through its message hook (JNI check warnings land here).
+std::string vmMessages();
+
+// Runs the host's queued callbacks, as the launcher does once per frame.
+int drain();
+
+// Captures the bridge's log lines while it lives.
+class LogCapture {
+  public:
+    LogCapture();
+    ~LogCapture();
+    bool contains(const std::string& tag, const std::string& text) const;
+    std::vector<std::string> lines() const;  // "tag: text"
+
+  private:
+    int sink_;
+};
+
+}  // namespace bridgetest

@@ -1,0 +1,83 @@
+// The property store through the bridge and the real host: values come back, survive a restart of
+// the app (a second JVM reading the same file) and survive a kill in the middle of writes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BridgeJvm.h"
+#include "ChildProcess.h"
+#include "HostJvm.h"
+#include "NuGameProperty.h"
+
+namespace {
+
+std::string propertyFile() {
+    return bridgetest::dataDir() + "/properties.txt";
+}
+
+std::string readIntInFreshProcess(const std::string& file, const std::string& key) {
+    std::string out = bridgetest::runToEnd({JAVA_EXECUTABLE, "-Xmx64m", "-cp", HostJvm::hostJarPath(),
+                                            "org.beatling.host.PropertyStore", "get-int", file, key, "none"});
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+class PropertyStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override { bridgetest::startJvm(); }
+    void TearDown() override { EXPECT_EQ(bridgetest::vmMessages().find("WARNING"), std::string::npos); }
+};
+
+TEST_F(PropertyStoreTest, UnknownKeysAnswerTheDefault) {
+    NuGameProperty* store = NuGameProperty::sharedInstance();
+    EXPECT_EQ(store->getInt("never_written", 7), 7);
+    EXPECT_TRUE(store->getBool("never_written_bool", true));
+    EXPECT_FALSE(store->getBool("never_written_bool", false));
+    EXPECT_EQ(store->getString("never_written_text", "fallback"), "fallback");
+    EXPECT_DOUBLE_EQ(store->getDouble("never_written_double", 2.5), 2.5);
+}
+
+TEST_F(PropertyStoreTest, WrittenValuesReadBackAtOnceWithTheirTypes) {
+    NuGameProperty* store = NuGameProperty::sharedInstance();
+    store->setInt("point", 1200);
+    store->setBool("first_intro_shown", true);
+    store->setString("name", "\xED\x95\x9C\xEA\xB8\x80 \xF0\x9F\x8E\xB5 tab\there");
+    store->setDouble("ratio", -0.125);
+    store->setInt("highscore_song\nwith/odd\\key", 42);
+    EXPECT_EQ(store->getInt("point", 0), 1200);
+    EXPECT_TRUE(store->getBool("first_intro_shown", false));
+    EXPECT_EQ(store->getString("name", ""), "\xED\x95\x9C\xEA\xB8\x80 \xF0\x9F\x8E\xB5 tab\there");
+    EXPECT_DOUBLE_EQ(store->getDouble("ratio", 0.0), -0.125);
+    EXPECT_EQ(store->getInt("highscore_song\nwith/odd\\key", 0), 42);
+    store->setInt("point", 900);
+    EXPECT_EQ(NuGPGetInt("point", 0), 900);
+}
+
+TEST_F(PropertyStoreTest, ValuesSurviveARestart) {
+    NuGameProperty* store = NuGameProperty::sharedInstance();
+    store->setInt("maintutorial", 2);
+    store->setInt("starrate_../../etc_easy", 3);
+    EXPECT_EQ(readIntInFreshProcess(propertyFile(), "maintutorial"), "2");
+    EXPECT_EQ(readIntInFreshProcess(propertyFile(), "starrate_../../etc_easy"), "3");
+    EXPECT_EQ(readIntInFreshProcess(propertyFile(), "dailypresent"), "none");
+}
+
+TEST_F(PropertyStoreTest, AKillInTheMiddleOfWritesLosesNoEarlierWrite) {
+    std::string file = bridgetest::dataDir() + "/killed.txt";
+    bridgetest::ChildProcess writer({JAVA_EXECUTABLE, "-Xmx64m", "-cp", HostJvm::hostJarPath(),
+                                     "org.beatling.host.PropertyStore", "count-up", file, "1"});
+    ASSERT_TRUE(writer.started());
+    std::string line;
+    int last = 0;
+    while (last < 40 && writer.readLine(line))
+        last = std::stoi(line);
+    writer.kill();
+    ASSERT_GE(last, 40);
+    // Every write that returned before the kill is there; the one in flight may or may not be.
+    for (int n : {1, last / 2, last})
+        EXPECT_EQ(readIntInFreshProcess(file, "count_" + std::to_string(n)), std::to_string(n)) << n;
+    int stored = std::stoi(readIntInFreshProcess(file, "count_last"));
+    EXPECT_TRUE(stored == last || stored == last + 1) << stored;
+}
+
+}  // namespace
