@@ -1,0 +1,62 @@
+#pragma once
+// The process-wide store of the song catalog and the charts.
+//
+// The title screen hands it the catalog text after content patching, the ready-game dialog a
+// chart's text after that chart's download; the store does no file input or output itself. It
+// answers look-ups by id and builds the play item a song is started with.
+//
+// Lifetimes: loadItemData replaces the whole catalog, so every ItemInfo pointer taken before it
+// is invalid afterwards. Movie records and charts accumulate for the life of the store and are
+// overwritten by id, so MovieInfo and NoteInfo pointers stay valid as long as the store lives.
+//
+// Bad input never throws and never crashes: an unreadable catalog leaves the catalog empty, an
+// unreadable chart leaves the store unchanged, and each is logged at error priority.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gameplay/Song.h"
+
+class GameDataManager {
+  public:
+    // The store of the process, created on first use and never destroyed.
+    static GameDataManager* Inst();
+
+    // A store of its own, for tools and tests; the game uses Inst().
+    GameDataManager() = default;
+    virtual ~GameDataManager() = default;
+    GameDataManager(const GameDataManager&) = delete;
+    GameDataManager& operator=(const GameDataManager&) = delete;
+
+    // Replaces the catalog from a catalog document ("item_list"). A null text only empties it.
+    void loadItemData(const char* text);
+    // Adds or replaces one chart from a chart document ("note_info").
+    void loadNoteData(const char* text);
+
+    // The catalog in document order; an id listed twice appears twice (both point to one entry).
+    std::vector<Song::ItemInfo*>& getItemInfoList() { return itemInfoList; }
+    // The last catalog text given to loadItemData.
+    const std::string& getItemListText() const { return itemListText; }
+
+    Song::ItemInfo* getItemInfoById(std::string id);
+    Song::MovieInfo* getMovieInfoById(std::string movieId);
+    Song::NoteInfo* getNoteInfoById(std::string noteId);
+
+    // The play item of a song at a level; valid only when the item, its movie record and the
+    // level's chart are all in the store. Partial results keep what was found.
+    Song::PlayItem getPlayItemByItemId(std::string id, Song::Level level);
+
+    // "best", "event", "new" give their badge; any other word, the empty one included, None.
+    // The comparison is exact and case-sensitive.
+    static Song::ItemMark getItemMark(const char* word);
+    // A price of 0 or less is free.
+    static bool isFreeItem(int point);
+
+  private:
+    std::string itemListText;
+    std::vector<Song::ItemInfo*> itemInfoList;
+    std::map<std::string, Song::ItemInfo> itemInfos;
+    std::map<std::string, Song::MovieInfo> movieInfos;
+    std::map<std::string, Song::NoteInfo> noteInfos;
+};
