@@ -36,6 +36,8 @@ FONT_FILE = os.path.join(ROOT, "assets", "fonts", "NanumSquareRoundB.ttf")
 
 
 def rgba(c, a=None):
+    if c is None:
+        return None
     if isinstance(c, str):
         c = PALETTE[c]
     if len(c) == 3:

@@ -1,0 +1,729 @@
+#!/usr/bin/python3
+"""Draws every picture the app ships and packs the atlases.
+
+Writes into assets/images/: the atlases common, game, home, title and home_appjump (picture and
+property list each), the loose pictures the game loads as files (backgrounds, the empty song
+cell, the tutorial pages), and into assets/fonts/ the two bitmap fonts. Needs PIL; the build
+never runs it, its output is committed.
+"""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art  # noqa: E402
+import atlas  # noqa: E402
+from art import INK, Canvas  # noqa: E402
+
+IMAGES = os.path.join(art.ROOT, "assets", "images")
+FONTS = os.path.join(art.ROOT, "assets", "fonts")
+
+LOOK_COLOURS = {1: "red", 2: "blue", 3: "green"}
+LEVEL_COLOURS = {"easy": "green", "normal": "blue", "hard": "red"}
+
+
+def frame(w, h, draw):
+    c = Canvas(w, h)
+    draw(c, w, h)
+    return c.image()
+
+
+# ---------------------------------------------------------------- shapes of the play
+
+def look_shape(c, k, cx, cy, r, fill, width):
+    if k == 1:
+        c.circle(cx, cy, r, fill, INK, width)
+    elif k == 2:
+        c.rect(cx - r * 0.92, cy - r * 0.92, cx + r * 0.92, cy + r * 0.92, fill, INK, width, radius=r * 0.35)
+    else:
+        for a in range(0, 360, 60):
+            c.circle(cx + r * 0.45 * math.cos(math.radians(a)), cy + r * 0.45 * math.sin(math.radians(a)), r * 0.55,
+                     fill, INK, width)
+        c.circle(cx, cy, r * 0.7, fill)
+
+
+def note_picture(k, state):
+    def draw(c, w, h):
+        cx, cy = w / 2, h / 2
+        if state == "touch":
+            for i in range(8):
+                a = math.radians(i * 45 + 22)
+                c.star(cx + 70 * math.cos(a), cy + 70 * math.sin(a), 14, "yellow", width=3)
+            look_shape(c, k, cx, cy, 56, art.lighter(LOOK_COLOURS[k], 0.35), 7)
+            c.circle(cx, cy, 30, "white")
+            c.face(cx, cy + 4, 30)
+        elif state == "fail":
+            look_shape(c, k, cx, cy, 52, "grey", 6)
+            c.face(cx, cy + 4, 30, happy=False)
+        else:
+            look_shape(c, k, cx, cy, 52, LOOK_COLOURS[k], 6)
+            c.circle(cx - 22, cy - 24, 9, art.lighter(LOOK_COLOURS[k], 0.7))
+            c.face(cx, cy + 6, 30)
+    return draw
+
+
+def cont_head(fill, touch=False):
+    def draw(c, w, h):
+        cx, cy = w / 2, h / 2
+        if touch:
+            for i in range(8):
+                a = math.radians(i * 45)
+                c.star(cx + 70 * math.cos(a), cy + 70 * math.sin(a), 14, "yellow", width=3)
+        c.circle(cx, cy, 52, fill, INK, 6)
+        c.circle(cx, cy, 34, art.lighter(fill, 0.5))
+        c.face(cx, cy + 4, 30, happy=fill != "grey")
+    return draw
+
+
+def cont_body(fill):
+    def draw(c, w, h):
+        c.rect(8, -10, w - 8, h + 10, fill, INK, 5)
+        c.rect(26, -10, w - 26, h + 10, art.lighter(fill, 0.45))
+        for y in (h * 0.25, h * 0.75):
+            c.star(w / 2, y, 12, "white", width=2)
+    return draw
+
+
+def cont_tail(fill):
+    def draw(c, w, h):
+        c.ellipse(w / 2, h, 52, h - 4, fill, INK, 5)
+        c.rect(8, h - 6, w - 8, h + 4, fill)
+        c.rect(8, h - 6, 13, h + 4, INK)
+        c.rect(w - 13, h - 6, w - 8, h + 4, INK)
+    return draw
+
+
+def lane_flash(fill):
+    def draw(c, w, h):
+        steps = 60
+        for i in range(steps):
+            a = int(200 * (1 - i / steps) ** 1.5)
+            y0 = h - (i + 1) * h / steps
+            c.rect(10, y0, w - 10, y0 + h / steps + 1, art.rgba(art.lighter(fill, 0.3), a), radius=0)
+        c.ellipse(w / 2, h - 20, w / 2 - 4, 20, art.rgba(art.lighter(fill, 0.6), 230))
+    return draw
+
+
+def digit(ch, size, fill, w, h):
+    def draw(c, _w, _h):
+        c.text(w / 2, h / 2, ch, size, fill, INK, size * 0.12)
+    return draw
+
+
+def word(text, size, fill, extra=None):
+    def draw(c, w, h):
+        if extra:
+            extra(c, w, h)
+        c.text(w / 2, h / 2, text, size, fill, INK, size * 0.12)
+    return draw
+
+
+def burst(fill, inner=None):
+    def draw(c, w, h):
+        cx, cy = w / 2, h / 2
+        c.star(cx, cy, w * 0.48, art.rgba(art.lighter(fill, 0.5), 200), None, points=12, inner=0.72)
+        if inner:
+            inner(c, cx, cy)
+    return draw
+
+
+def character(pose):
+    """The drummer: a round, happy creature with big ears."""
+    def draw(c, w, h):
+        cx, cy = w / 2, h * 0.55
+        body = "orange"
+        for dx in (-1, 1):
+            c.circle(cx + dx * 52, cy - 62, 24, body, INK, 5)
+            c.circle(cx + dx * 52, cy - 62, 12, "pink")
+        arm_l = {"idle": (-80, 20), "hit1": (-70, 60), "hit2": (-85, -40), "cheer": (-80, -90)}[pose]
+        arm_r = {"idle": (80, 20), "hit1": (85, -40), "hit2": (70, 60), "cheer": (80, -90)}[pose]
+        for ax, ay in (arm_l, arm_r):
+            c.line([(cx + (18 if ax > 0 else -18), cy + 10), (cx + ax, cy + ay)], INK, 22)
+            c.line([(cx + (18 if ax > 0 else -18), cy + 10), (cx + ax, cy + ay)], body, 13)
+            c.circle(cx + ax, cy + ay, 13, "cream", INK, 4)
+        c.circle(cx, cy, 70, body, INK, 6)
+        c.ellipse(cx, cy + 28, 40, 30, "cream")
+        c.face(cx, cy - 6, 48, happy=True)
+        if pose == "cheer":
+            c.ellipse(cx, cy + 22, 14, 12, INK)
+    return draw
+
+
+def drum_picture(c, w, h):
+    cx = w / 2
+    c.rect(30, 70, w - 30, h - 20, "red", INK, 7, radius=20)
+    for i in range(6):
+        x0 = 30 + i * (w - 60) / 6
+        c.line([(x0, 90), (x0 + (w - 60) / 12, h - 40), (x0 + (w - 60) / 6, 90)], "yellow", 7)
+    c.ellipse(cx, 72, w / 2 - 30, 42, "cream", INK, 7)
+    c.ellipse(cx, 72, w / 2 - 70, 26, art.lighter("cream", 0.6))
+
+
+def button_circle(fill, icon, r=None):
+    def draw(c, w, h):
+        rr = r or min(w, h) / 2 - 5
+        c.circle(w / 2, h / 2 + 3, rr, art.darker(fill, 0.35))
+        c.circle(w / 2, h / 2 - 1, rr, fill, INK, 5)
+        icon(c, w / 2, h / 2 - 1, rr * 0.55)
+    return draw
+
+
+def icon_check(c, x, y, r):
+    c.line([(x - r * 0.8, y), (x - r * 0.2, y + r * 0.6), (x + r * 0.9, y - r * 0.6)], "white", r * 0.4)
+
+
+def icon_cross(c, x, y, r):
+    c.line([(x - r * 0.6, y - r * 0.6), (x + r * 0.6, y + r * 0.6)], "white", r * 0.38)
+    c.line([(x + r * 0.6, y - r * 0.6), (x - r * 0.6, y + r * 0.6)], "white", r * 0.38)
+
+
+def icon_play(c, x, y, r):
+    c.polygon([(x - r * 0.5, y - r * 0.8), (x + r * 0.85, y), (x - r * 0.5, y + r * 0.8)], "white", "white", r * 0.2)
+
+
+def icon_home(c, x, y, r):
+    c.polygon([(x - r, y - r * 0.05), (x, y - r), (x + r, y - r * 0.05)], "white", "white", r * 0.2)
+    c.rect(x - r * 0.65, y - r * 0.1, x + r * 0.65, y + r * 0.85, "white")
+    c.rect(x - r * 0.2, y + r * 0.3, x + r * 0.2, y + r * 0.85, "blue")
+
+
+def icon_replay(c, x, y, r):
+    c.arc(x, y, r * 0.75, 60, 360, "white", r * 0.32)
+    c.polygon([(x + r * 0.75, y - r * 0.05), (x + r * 0.35, y - r * 0.65), (x + r * 1.15, y - r * 0.6)], "white")
+
+
+def icon_pause(c, x, y, r):
+    c.rect(x - r * 0.6, y - r * 0.7, x - r * 0.15, y + r * 0.7, "white", radius=r * 0.1)
+    c.rect(x + r * 0.15, y - r * 0.7, x + r * 0.6, y + r * 0.7, "white", radius=r * 0.1)
+
+
+def icon_star(c, x, y, r):
+    c.star(x, y, r, "white", None)
+
+
+def icon_question(c, x, y, r):
+    c.text(x, y, "?", r * 2.0, "white", INK, r * 0.15)
+
+
+def icon_arrow(direction):
+    def f(c, x, y, r):
+        s = 1 if direction > 0 else -1
+        c.polygon([(x - s * r * 0.45, y - r * 0.85), (x + s * r * 0.75, y), (x - s * r * 0.45, y + r * 0.85)],
+                  "white", "white", r * 0.25)
+    return f
+
+
+def icon_skip(c, x, y, r):
+    for dx in (-0.45, 0.45):
+        c.polygon([(x + (dx - 0.45) * r, y - r * 0.6), (x + (dx + 0.45) * r, y), (x + (dx - 0.45) * r, y + r * 0.6)],
+                  "white")
+
+
+def coin(c, x, y, r):
+    c.circle(x, y, r, "yellow", INK, max(2, r * 0.14))
+    c.circle(x, y, r * 0.62, art.darker("yellow", 0.12))
+    c.star(x, y, r * 0.45, "yellow", None)
+
+
+def pill(fill, width, outline=INK):
+    def draw(c, w, h):
+        c.rect(4, 8, w - 4, h - 2, art.darker(fill, 0.35), radius=(h - 10) / 2)
+        c.rect(4, 4, w - 4, h - 6, fill, outline, width, radius=(h - 10) / 2)
+    return draw
+
+
+def stars_row(n):
+    def draw(c, w, h):
+        for i in range(3):
+            c.star(w / 2 + (i - 1) * 48, h / 2, 22, "yellow" if i < n else "grey", width=4)
+    return draw
+
+
+def level_panel(level, selected=None, width=200, height=70):
+    fill = LEVEL_COLOURS[level]
+    count = {"easy": 1, "normal": 2, "hard": 3}[level]
+
+    def draw(c, w, h):
+        f = fill if selected is not False else art.lighter(fill, 0.55)
+        pill(f, 7 if selected else 5)(c, w, h)
+        for i in range(count):
+            art.motif(c, "note", 34 + i * 22, h / 2 - 2, 18, "white")
+        notes_end = 34 + (count - 1) * 22 + 14
+        c.text((notes_end + w - 8) / 2, h / 2 - 2, level.upper(), h * (0.36 if level != "normal" else 0.3), "white", INK, 3)
+        if selected:
+            c.star(w - 14, 14, 13, "yellow", width=3)
+    return draw
+
+
+def speed_button(n, selected):
+    def draw(c, w, h):
+        fill = "orange" if selected else art.lighter("orange", 0.55)
+        pill(fill, 7 if selected else 5)(c, w, h)
+        for i in range(n):
+            x = 26 + i * 16
+            c.line([(x, h / 2 - 16), (x + 12, h / 2 - 2), (x, h / 2 + 12)], "white", 6)
+        c.text(w - 34, h / 2 - 2, "%dx" % n, h * 0.38, "white", INK, 3)
+        if selected:
+            c.star(w - 12, 12, 11, "yellow", width=3)
+    return draw
+
+
+def mark(kind):
+    def draw(c, w, h):
+        if kind == "best":
+            c.polygon([(10, h - 10), (14, 12), (w * 0.3, h * 0.45), (w / 2, 6), (w * 0.7, h * 0.45), (w - 14, 12),
+                       (w - 10, h - 10)], "yellow", INK, 4)
+            for x in (w * 0.3, w / 2, w * 0.7):
+                c.circle(x, h * 0.7, 5, "red")
+        elif kind == "event":
+            c.ellipse(w / 2, h * 0.42, w * 0.32, h * 0.36, "pink", INK, 4)
+            c.line([(w / 2, h * 0.78), (w / 2 - 6, h - 2)], INK, 3)
+            c.circle(w / 2 - 8, h * 0.3, 5, "white")
+        else:
+            c.star(w / 2, h / 2, min(w, h) / 2 - 2, "red", points=10, inner=0.75, width=3)
+            c.text(w / 2, h / 2, "NEW", h * 0.3, "white", INK, 2)
+    return draw
+
+
+def panel(c, w, h):
+    c.rect(4, 4, w - 4, h - 4, "cream", INK, 8, radius=40)
+
+
+def dlg_icon(kind):
+    def draw(c, w, h):
+        cx, cy = w / 2, h / 2
+        if kind == "coin":
+            coin(c, cx, cy, 50)
+        elif kind == "download":
+            c.circle(cx, cy, 56, "blue", INK, 5)
+            c.rect(cx - 10, cy - 36, cx + 10, cy + 6, "white")
+            c.polygon([(cx - 28, cy), (cx + 28, cy), (cx, cy + 32)], "white")
+        elif kind == "nonet":
+            for dx, rr in ((-26, 24), (0, 34), (28, 24)):
+                c.circle(cx + dx, cy + 4, rr, "grey", INK, 5)
+            c.rect(cx - 48, cy + 4, cx + 50, cy + 28, "grey")
+            c.circle(cx + 38, cy + 34, 22, "red", INK, 4)
+            icon_cross(c, cx + 38, cy + 34, 16)
+        elif kind == "exit":
+            c.rect(cx - 36, cy - 50, cx + 24, cy + 50, "orange", INK, 5, radius=6)
+            c.circle(cx + 10, cy + 2, 6, INK)
+            c.polygon([(cx + 30, cy - 18), (cx + 58, cy + 2), (cx + 30, cy + 22)], "green", INK, 3)
+        elif kind == "gift":
+            c.rect(cx - 46, cy - 14, cx + 46, cy + 50, "red", INK, 5)
+            c.rect(cx - 52, cy - 34, cx + 52, cy - 10, "pink", INK, 5)
+            c.rect(cx - 9, cy - 34, cx + 9, cy + 50, "yellow")
+            c.circle(cx - 18, cy - 44, 14, "yellow", INK, 4)
+            c.circle(cx + 18, cy - 44, 14, "yellow", INK, 4)
+        elif kind == "trophy":
+            c.rect(cx - 40, cy - 50, cx + 40, cy + 4, "yellow", INK, 5, radius=20)
+            c.rect(cx - 8, cy + 4, cx + 8, cy + 30, "yellow", INK, 4)
+            c.rect(cx - 32, cy + 30, cx + 32, cy + 50, "orange", INK, 5, radius=6)
+            c.star(cx, cy - 24, 18, "white", width=3)
+        elif kind == "music":
+            c.circle(cx, cy, 56, "purple", INK, 5)
+            art.motif(c, "note", cx, cy, 36, "white")
+    return draw
+
+
+def small_icon(kind):
+    def draw(c, w, h):
+        cx, cy = w / 2, h / 2
+        if kind == "perfect":
+            c.star(cx, cy, 24, "yellow", width=4)
+        elif kind == "good":
+            c.circle(cx, cy, 22, "green", INK, 4)
+            c.face(cx, cy + 2, 16)
+        elif kind == "miss":
+            c.circle(cx, cy, 22, "grey", INK, 4)
+            c.face(cx, cy + 2, 16, happy=False)
+        else:
+            for dx in (-10, 10):
+                c.ellipse(cx + dx, cy, 14, 10, None, "orange", 6)
+    return draw
+
+
+# ---------------------------------------------------------------- atlas contents
+
+def common_frames():
+    f = [
+        ("dlg_panel.png", frame(120, 120, panel)),
+        ("btn_ok.png", frame(124, 124, button_circle("green", icon_check))),
+        ("btn_close.png", frame(96, 96, button_circle("red", icon_cross))),
+        ("btn_home.png", frame(124, 124, button_circle("blue", icon_home))),
+        ("btn_replay.png", frame(124, 124, button_circle("orange", icon_replay))),
+        ("btn_resume.png", frame(124, 124, button_circle("green", icon_play))),
+        ("btn_rate.png", frame(124, 124, button_circle("yellow", icon_star))),
+        ("btn_start.png", frame(240, 110, lambda c, w, h: (pill("green", 7)(c, w, h), icon_play(c, w / 2, h / 2 - 2, 34)))),
+        ("btn_skip.png", frame(160, 80, lambda c, w, h: (pill("purple", 5)(c, w, h), icon_skip(c, w / 2, h / 2 - 2, 26)))),
+        ("btn_prev.png", frame(110, 110, button_circle("blue", icon_arrow(-1)))),
+        ("btn_next.png", frame(110, 110, button_circle("blue", icon_arrow(1)))),
+        ("btn_clear.png", frame(16, 16, lambda c, w, h: c.rect(0, 0, w, h, (255, 255, 255, 1)))),
+        ("dlg_star_empty.png", frame(96, 96, lambda c, w, h: c.star(w / 2, h / 2, 44, "grey", width=6))),
+        ("dlg_star_full.png", frame(96, 96, lambda c, w, h: (c.star(w / 2, h / 2, 44, "yellow", width=6),
+                                                             c.circle(w / 2 - 10, h / 2 - 8, 6, "white")))),
+        ("dlg_new_record.png", frame(230, 96, lambda c, w, h: (
+            c.star(w / 2, h / 2, 46, "red", points=12, inner=0.8, width=4),
+            c.rect(24, h / 2 - 22, w - 24, h / 2 + 22, "red", INK, 5, radius=20),
+            c.text(w / 2, h / 2, "NEW!", 34, "yellow", INK, 4),
+            c.star(22, 22, 16, "yellow", width=3), c.star(w - 22, 22, 16, "yellow", width=3)))),
+        ("common_coin.png", frame(60, 60, lambda c, w, h: coin(c, w / 2, h / 2, 26))),
+        ("dlg_day_box.png", frame(124, 136, lambda c, w, h: (c.rect(6, 6, w - 6, h - 6, "sky", INK, 6, radius=22),
+                                                             coin(c, w / 2, h / 2 - 14, 26)))),
+        ("dlg_day_check.png", frame(96, 96, button_circle("green", icon_check, 40))),
+        ("dlg_ribbon.png", frame(320, 76, pill("purple", 5))),
+        ("common_point_panel.png", frame(250, 66, lambda c, w, h: (pill("dark", 4)(c, w, h), coin(c, 34, h / 2 - 2, 22)))),
+    ]
+    for kind in ("coin", "download", "nonet", "exit", "gift", "trophy", "music"):
+        f.append(("dlg_icon_%s.png" % kind, frame(136, 136, dlg_icon(kind))))
+    for kind in ("perfect", "good", "miss", "combo"):
+        f.append(("dlg_icon_%s.png" % kind, frame(60, 60, small_icon(kind))))
+    for level in ("easy", "normal", "hard"):
+        f.append(("game_dlg_result_icon_panel_%s.png" % level, frame(210, 74, level_panel(level, True))))
+    return f
+
+
+def game_frames():
+    f = []
+    for k in (1, 2, 3):
+        f.append(("normal_node_%02d.png" % k, frame(120, 120, note_picture(k, "normal"))))
+        f.append(("normal_node_%02d_fail.png" % k, frame(120, 120, note_picture(k, "fail"))))
+        f.append(("normal_node_%02d_touch.png" % k, frame(176, 176, note_picture(k, "touch"))))
+    f += [
+        ("cont_node_normal.png", frame(120, 120, cont_head("orange"))),
+        ("cont_node_normal_fail.png", frame(120, 120, cont_head("grey"))),
+        ("cont_node_touch.png", frame(176, 176, cont_head("yellow", True))),
+        ("cont_node_body.png", frame(96, 132, cont_body("orange"))),
+        ("cont_node_body_fail.png", frame(96, 132, cont_body("grey"))),
+        ("cont_node_tail.png", frame(120, 60, cont_tail("orange"))),
+        ("cont_node_tail_fail.png", frame(120, 60, cont_tail("grey"))),
+        ("fever_node.png", frame(120, 120, note_picture(3, "normal"))),
+        ("fever_node_touch.png", frame(176, 176, note_picture(3, "touch"))),
+        ("fever_cont_node_body.png", frame(96, 132, cont_body("pink"))),
+        ("fever_cont_node_tail.png", frame(120, 60, cont_tail("pink"))),
+        ("line_normal_none.png", frame(140, 360, lane_flash("white"))),
+        ("line_normal_1.png", frame(140, 360, lane_flash("red"))),
+        ("line_normal_2.png", frame(140, 360, lane_flash("blue"))),
+        ("line_normal_3.png", frame(140, 360, lane_flash("green"))),
+        ("line_special_1.png", frame(140, 360, lane_flash("pink"))),
+        ("line_special_2.png", frame(140, 360, lane_flash("yellow"))),
+        ("line_cont.png", frame(140, 360, lane_flash("orange"))),
+    ]
+    for d in range(10):
+        f.append(("top_point_%d.png" % d, frame(30, 44, digit(str(d), 40, "white", 30, 44))))
+        f.append(("combo_%d.png" % d, frame(36, 54, digit(str(d), 52, "yellow", 36, 54))))
+    f += [
+        ("game_note_heart.png", frame(128, 128, lambda c, w, h: (c.heart(w / 2, h / 2, 56, "pink", width=6),
+                                                                  c.face(w / 2, h / 2 - 4, 28)))),
+        ("game_note_star.png", frame(128, 128, lambda c, w, h: (c.star(w / 2, h / 2 + 4, 60, "yellow", width=6),
+                                                                 c.face(w / 2, h / 2 + 8, 26)))),
+        ("game_fx_heart_burst.png", frame(220, 220, burst("pink", lambda c, x, y: c.heart(x, y, 50, "pink", width=5)))),
+        ("game_fx_star_burst.png", frame(220, 220, burst("yellow", lambda c, x, y: c.star(x, y, 56, "yellow", width=5)))),
+        ("game_fx_ring.png", frame(200, 200, lambda c, w, h: c.circle(w / 2, h / 2, 88, None, art.rgba("white", 230), 10))),
+        ("game_fx_spark.png", frame(48, 48, lambda c, w, h: c.star(w / 2, h / 2, 22, "yellow", width=3))),
+        ("game_target.png", frame(150, 150, lambda c, w, h: (c.circle(w / 2, h / 2, 64, art.rgba("white", 70), art.rgba("white", 230), 8),
+                                                             c.circle(w / 2, h / 2, 64, None, INK, 3)))),
+        ("game_btn_pause.png", frame(88, 88, button_circle("purple", icon_pause))),
+        ("game_btn_lane.png", frame(32, 32, lambda c, w, h: c.rect(0, 0, w, h, (255, 255, 255, 10), radius=10))),
+        ("game_label_perfect.png", frame(270, 96, word("PERFECT", 52, "yellow", lambda c, w, h: (
+            c.star(22, h / 2, 18, "yellow", width=3), c.star(w - 22, h / 2, 18, "yellow", width=3))))),
+        ("game_label_good.png", frame(210, 96, word("GOOD", 56, "green"))),
+        ("game_label_miss.png", frame(200, 96, word("MISS", 54, "grey"))),
+        ("game_cont_cover.png", frame(160, 160, lambda c, w, h: (c.circle(w / 2, h / 2, 70, art.rgba("yellow", 90), art.rgba("yellow", 255), 8),
+                                                                 c.circle(w / 2, h / 2, 70, None, INK, 3)))),
+        ("game_drum.png", frame(300, 230, drum_picture)),
+        ("game_char_idle.png", frame(220, 230, character("idle"))),
+        ("game_char_hit1.png", frame(220, 230, character("hit1"))),
+        ("game_char_hit2.png", frame(220, 230, character("hit2"))),
+        ("game_char_cheer.png", frame(220, 230, character("cheer"))),
+        ("game_drum_bar_bg.png", frame(310, 38, lambda c, w, h: c.rect(3, 3, w - 3, h - 3, "dark", INK, 4, radius=15))),
+        ("game_drum_bar.png", frame(292, 22, lambda c, w, h: c.rect(0, 0, w, h, "green", radius=10))),
+        ("game_drum_clock.png", frame(84, 84, lambda c, w, h: (c.circle(w / 2, h / 2, 38, "white", INK, 5),
+                                                               [c.circle(w / 2 + 28 * math.cos(a * math.pi / 6), h / 2 + 28 * math.sin(a * math.pi / 6), 3, INK) for a in range(12)]))),
+        ("game_drum_hand.png", frame(12, 36, lambda c, w, h: c.rect(2, 0, w - 2, h, "red", radius=4))),
+        ("game_fx_cheer.png", frame(240, 100, word("YAY!", 70, "yellow"))),
+        ("game_ready.png", frame(360, 120, word("READY", 90, "orange"))),
+        ("game_go.png", frame(280, 160, word("GO!", 130, "green"))),
+        ("game_score_panel.png", frame(280, 64, pill("dark", 4))),
+        ("game_combo_word.png", frame(180, 48, word("COMBO", 40, "white"))),
+        ("game_combo_word_fever.png", frame(180, 48, word("COMBO", 40, "pink"))),
+        ("game_fever_glow.png", frame(240, 90, lambda c, w, h: [c.rect(0, h - (i + 1) * 9, w, h - i * 9, art.rgba(col, 150 - i * 15))
+                                                                   for i, col in enumerate(["red", "orange", "yellow", "green", "blue", "purple", "pink", "white", "white", "white"])])),
+        ("game_fever_word.png", frame(300, 100, word("FEVER!", 76, "pink"))),
+        ("game_gauge_frame.png", frame(48, 300, lambda c, w, h: c.rect(4, 4, w - 4, h - 4, art.rgba("dark", 150), INK, 4, radius=20))),
+    ]
+    for i, col in enumerate(["red", "orange", "yellow", "green", "sky", "blue", "purple"], 1):
+        f.append(("game_gauge_step%d.png" % i, frame(38, 38, lambda c, w, h, col=col: c.circle(w / 2, h / 2, 16, col, INK, 3))))
+    for n in (1, 2, 3):
+        col = {1: "green", 2: "yellow", 3: "red"}[n]
+        f.append(("game_count_%d.png" % n, frame(180, 180, lambda c, w, h, n=n, col=col: (
+            c.circle(w / 2, h / 2, 84, col, INK, 8), c.text(w / 2, h / 2 + 4, str(n), 130, "white", INK, 8)))))
+    return f
+
+
+def home_frames():
+    f = [
+        ("home_item_mark_best.png", frame(96, 64, mark("best"))),
+        ("home_item_mark_event.png", frame(72, 84, mark("event"))),
+        ("home_item_mark_new.png", frame(88, 88, mark("new"))),
+        ("home_page_indicator.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 12, art.rgba("white", 200), INK, 3))),
+        ("home_page_indicator_selected.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 13, "yellow", INK, 3))),
+        ("home_free_badge.png", frame(120, 60, lambda c, w, h: (pill("green", 4)(c, w, h), c.text(w / 2, h / 2 - 2, "FREE", 28, "white", INK, 3)))),
+        ("home_cell_frame.png", frame(240, 240, lambda c, w, h: (c.rect(8, 14, w - 8, h - 4, art.rgba("dark", 90), radius=36),
+                                                                  c.rect(8, 8, w - 8, h - 10, "white", INK, 7, radius=36)))),
+        ("home_cover_default.png", frame(200, 200, lambda c, w, h: (c.rect(4, 4, w - 4, h - 4, "sky", INK, 6, radius=30),
+                                                                     art.motif(c, "note", w / 2, h / 2, 70, INK)))),
+        ("home_btn_prev.png", frame(104, 130, lambda c, w, h: c.polygon([(w - 16, 12), (16, h / 2), (w - 16, h - 12)], "yellow", INK, 7))),
+        ("home_btn_next.png", frame(104, 130, lambda c, w, h: c.polygon([(16, 12), (w - 16, h / 2), (16, h - 12)], "yellow", INK, 7))),
+        ("home_btn_notice.png", frame(96, 96, button_circle("purple", icon_question))),
+        ("home_btn_invite.png", frame(96, 96, button_circle("pink", icon_star))),
+        ("home_deco_sun.png", frame(150, 150, lambda c, w, h: ([c.line([(w / 2, h / 2), (w / 2 + 70 * math.cos(a * math.pi / 6), h / 2 + 70 * math.sin(a * math.pi / 6))], "yellow", 8) for a in range(12)],
+                                                                c.circle(w / 2, h / 2, 46, "yellow", INK, 5), c.face(w / 2, h / 2 + 4, 34)))),
+        ("home_deco_note.png", frame(100, 120, lambda c, w, h: art.motif(c, "note", w / 2, h / 2, 50, "pink"))),
+        ("home_title_ribbon.png", frame(560, 80, pill("purple", 5))),
+        ("home_cover_frame.png", frame(250, 250, lambda c, w, h: c.rect(6, 6, w - 6, h - 6, "white", INK, 8, radius=30))),
+    ]
+    for n in range(4):
+        f.append(("home_songitem_star%d.png" % n, frame(156, 54, stars_row(n))))
+    for n in (1, 2, 3):
+        f.append(("home_dlg_ready_speed%d.png" % n, frame(124, 84, speed_button(n, False))))
+        f.append(("home_dlg_ready_speed%d_t.png" % n, frame(124, 84, speed_button(n, True))))
+    for level in ("easy", "normal", "hard"):
+        f.append(("home_dlg_%s.png" % level, frame(200, 84, level_panel(level, False))))
+        f.append(("home_dlg_%s_t.png" % level, frame(200, 84, level_panel(level, True))))
+    return f
+
+
+def logo(c, w, h):
+    letters = "Beatling"
+    cols = ["red", "orange", "yellow", "green", "sky", "blue", "purple", "pink"]
+    for i, ch in enumerate(letters):
+        x = 60 + i * (w - 120) / (len(letters) - 1)
+        y = h / 2 + 10 * math.sin(i * 1.2)
+        c.text(x, y, ch, 110, cols[i], INK, 10)
+    art.motif(c, "note", 40, 40, 30, "pink")
+    c.star(w - 40, 40, 26, "yellow", width=4)
+
+
+def title_frames():
+    return [
+        ("title_logo.png", frame(640, 220, logo)),
+        ("title_gauge_bg.png", frame(540, 48, lambda c, w, h: c.rect(3, 3, w - 3, h - 3, "white", INK, 5, radius=20))),
+        ("title_gauge.png", frame(512, 26, lambda c, w, h: c.rect(0, 0, w, h, "green", radius=12))),
+        ("tutorial_arrow_next.png", frame(116, 116, button_circle("orange", icon_arrow(1)))),
+        ("tutorial_arrow_prev.png", frame(116, 116, button_circle("orange", icon_arrow(-1)))),
+        ("tutorial_frame.png", frame(120, 120, lambda c, w, h: c.rect(4, 4, w - 4, h - 4, None, INK, 8, radius=30))),
+    ]
+
+
+def appjump_frames():
+    """18 frames of a small painter frog hopping: a cross-promotion for a sibling app."""
+    f = []
+    for i in range(18):
+        t = i / 18.0
+        hop = math.sin(math.pi * t)
+        squash = 1.0 - 0.25 * max(0.0, math.cos(math.pi * t) ** 8)
+
+        def draw(c, w, h, hop=hop, squash=squash):
+            c.ellipse(w / 2, h - 8, 34 * (1.2 - 0.5 * hop), 6, art.rgba("dark", 90))
+            cy = h - 44 - 46 * hop
+            ry = 32 * squash
+            c.ellipse(w / 2, cy + (32 - ry), 40, ry, "green", INK, 4)
+            for dx in (-18, 18):
+                c.circle(w / 2 + dx, cy - ry + (32 - ry), 13, "white", INK, 4)
+                c.circle(w / 2 + dx, cy - ry + (32 - ry), 5, INK)
+            c.arc(w / 2, cy + (32 - ry) + 2, 16, 20, 160, INK, 4)
+            c.rect(w / 2 + 34, cy - 30, w / 2 + 40, cy + 10, "orange", INK, 2)
+            c.circle(w / 2 + 37, cy - 34, 7, "pink", INK, 2)
+        f.append(("jump%04d.png" % (i + 1), frame(128, 140, draw)))
+    return f
+
+
+# ---------------------------------------------------------------- loose pictures
+
+def empty_cell():
+    c = Canvas(256, 256)
+    c.rect(10, 10, 246, 246, art.rgba("white", 120), art.rgba("white", 230), 8, radius=40)
+    art.motif(c, "note", 128, 128, 60, art.rgba("white", 200))
+    return c.image()
+
+
+def mini_note(c, k, x, y, r=30):
+    look_shape(c, k, x, y, r, LOOK_COLOURS[k], 4)
+    c.face(x, y + 3, r * 0.6)
+
+
+def hand(c, x, y, s=1.0, press=False):
+    """A pointing hand, finger tip at (x, y)."""
+    c.rect(x - 12 * s, y, x + 12 * s, y + 60 * s, "cream", INK, 4, radius=12 * s)
+    c.rect(x - 30 * s, y + 40 * s, x + 36 * s, y + 110 * s, "cream", INK, 4, radius=26 * s)
+    if press:
+        for a in range(-60, 241, 60):
+            c.line([(x + 24 * math.cos(math.radians(a)), y - 24 * math.sin(math.radians(a)) - 10),
+                    (x + 40 * math.cos(math.radians(a)), y - 40 * math.sin(math.radians(a)) - 10)], "yellow", 6)
+
+
+def play_scene(c):
+    c.rect(0, 0, 960, 640, "dark")
+    for x in (149, 809):
+        c.rect(x - 75, 0, x + 75, 640, art.rgba("white", 30))
+        c.circle(x, 490, 64, art.rgba("white", 70), "white", 8)
+
+
+def page(n):
+    """Tutorial pictures: what to do, shown, not written."""
+    c = Canvas(960, 640)
+    if n in ("t1", "t2", "t3", "t4", "t5"):
+        play_scene(c)
+    if n == "t1":  # notes come down to the rings
+        for i, y in enumerate((120, 260)):
+            mini_note(c, 1 + i, 149, y, 44)
+            mini_note(c, 3 - i, 809, y + 60, 44)
+        for x in (149, 809):
+            c.line([(x + 90, 140), (x + 90, 380)], "yellow", 12)
+            c.polygon([(x + 66, 380), (x + 114, 380), (x + 90, 420)], "yellow")
+    elif n == "t2":  # tap when the note is on the ring
+        mini_note(c, 1, 149, 490, 52)
+        hand(c, 149, 520, 1.2, True)
+        c.star(300, 470, 40, "yellow", width=5)
+        c.text(480, 120, "TAP!", 96, "yellow", INK, 8)
+    elif n == "t3":  # hold the long note
+        c.rect(809 - 44, 150, 809 + 44, 490, "orange", INK, 5)
+        c.circle(809, 490, 52, "orange", INK, 6)
+        c.face(809, 494, 30)
+        hand(c, 809, 520, 1.2, True)
+        c.text(420, 300, "HOLD", 110, "orange", INK, 9)
+    elif n == "t4":  # two notes: both hands
+        for x in (149, 809):
+            mini_note(c, 2, x, 490, 52)
+            hand(c, x, 520, 1.2, True)
+        c.text(480, 300, "+", 160, "yellow", INK, 10)
+    elif n == "t5":  # drum: tap fast
+        c.rect(0, 0, 960, 640, "dark")
+        d = Canvas(300, 230)
+        drum_picture(d, 300, 230)
+        c.paste(d, 330, 250)
+        ch = Canvas(220, 230)
+        character("hit1")(ch, 220, 230)
+        c.paste(ch, 370, 30)
+        hand(c, 560, 330, 1.1, True)
+        hand(c, 420, 330, 1.1, True)
+    elif n == "t6":  # stars and points at the end
+        bg = art.scene(960, 640, "sky", "green", 1)
+        c.paste(bg, 0, 0)
+        c.rect(180, 100, 780, 540, "cream", INK, 8, radius=40)
+        for i in range(3):
+            c.star(330 + i * 150, 250, 62, "yellow", width=7)
+        coin(c, 400, 420, 48)
+        c.text(540, 420, "+", 90, "green", INK, 8)
+    elif n == "r1":  # pick a song
+        bg = art.scene(960, 640, "sky", "green", 0)
+        c.paste(bg, 0, 0)
+        for i, m in enumerate(("star", "lamb", "boat", "bridge")):
+            x = 150 + i * 220
+            c.rect(x - 90, 200, x + 90, 380, "white", INK, 7, radius=30)
+            art.motif(c, m, x, 290, 60)
+        hand(c, 370, 320, 1.3, True)
+    elif n == "r2":  # level and speed
+        c.rect(0, 0, 960, 640, "sky")
+        c.rect(80, 60, 880, 580, "cream", INK, 8, radius=40)
+        for i, lv in enumerate(("easy", "normal", "hard")):
+            img = frame(200, 84, level_panel(lv, i == 0))
+            c.img.alpha_composite(img.resize((200 * art.SS, 84 * art.SS)), ((160 + i * 230) * art.SS, 180 * art.SS))
+        for i in (1, 2, 3):
+            img = frame(124, 84, speed_button(i, i == 1))
+            c.img.alpha_composite(img.resize((124 * art.SS, 84 * art.SS)), ((220 + (i - 1) * 190) * art.SS, 360 * art.SS))
+        hand(c, 260, 240, 1.0, True)
+    elif n == "r3":  # songs cost coins; presents give coins
+        c.rect(0, 0, 960, 640, "sky")
+        for i in range(3):
+            coin(c, 260 + i * 70, 300, 50)
+        c.text(480, 300, "=", 120, "white", INK, 8)
+        c.rect(560, 200, 760, 400, "white", INK, 7, radius=30)
+        art.motif(c, "star", 660, 300, 70)
+        dlg_icon("gift")(c, 960, 1000)
+    return c.image()
+
+
+def backgrounds():
+    home = art.scene(960, 640, "sky", "green", 0)
+    for i in range(8):
+        art.motif(home, "note" if i % 2 else "star", 60 + i * 120, 600 - (i % 3) * 20, 18,
+                  art.rgba("white", 200) if i % 2 else None)
+    title = art.scene(960, 640, (255, 225, 150), "green", 1)
+    game = Canvas(960, 640, (60, 40, 110))
+    for i, col in enumerate(("purple", "blue", "pink")):
+        game.ellipse(160 + i * 320, 640, 260, 120, art.rgba(col, 120))
+    for x in (149, 809):
+        game.rect(x - 75, 0, x + 75, 640, art.rgba("white", 25))
+    return [("home_bg.png", home.image()), ("title_bg.png", title.image()), ("game_bg.png", game.image())]
+
+
+# ---------------------------------------------------------------- bitmap fonts
+
+def bitmap_font(name, chars, size, fill, stroke):
+    f = art.font(size)
+    pad = stroke + 2
+    glyphs = []
+    ascent, descent = f.getmetrics()
+    line_h = ascent + descent + 2 * pad
+    for ch in chars:
+        l, t, r, b = f.getbbox(ch, stroke_width=stroke)
+        adv = int(round(f.getlength(ch))) + stroke
+        w = max(1, r - l + 2)
+        h = line_h
+        im = art.Image.new("RGBA", (w, h), (0, 0, 0, 0))
+        d = art.ImageDraw.Draw(im)
+        d.text((-l + 1, pad), ch, font=f, fill=art.rgba(fill), stroke_width=stroke, stroke_fill=INK)
+        glyphs.append((ch, im, l - 1, adv))
+    frames = [("g%d" % ord(ch), im) for ch, im, _, _ in glyphs if ch != " "]
+    w, h, places = atlas.pack(frames, 1024)
+    sheet = art.Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    for key, im in frames:
+        x, y, _, _ = places[key]
+        sheet.alpha_composite(im, (x, y))
+    art.save(sheet, os.path.join(FONTS, name + ".png"), 64)
+    lines = ['info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2'
+             % (name, size),
+             "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0" % (line_h, ascent + pad, w, h),
+             'page id=0 file="%s.png"' % name,
+             "chars count=%d" % len(glyphs)]
+    for ch, im, xoff, adv in glyphs:
+        if ch == " ":
+            x = y = gw = gh = 0
+        else:
+            x, y, gw, gh = places["g%d" % ord(ch)]
+        lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=0 xadvance=%d page=0 chnl=15"
+                     % (ord(ch), x, y, gw, gh, xoff, adv))
+    with open(os.path.join(FONTS, name + ".fnt"), "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+
+
+def main():
+    os.makedirs(IMAGES, exist_ok=True)
+    os.makedirs(FONTS, exist_ok=True)
+    sheets = {"common": common_frames(), "game": game_frames(), "home": home_frames(), "title": title_frames(),
+              "home_appjump": appjump_frames()}
+    seen = {}
+    for base, frames in sheets.items():
+        for name, _ in frames:
+            if name in seen:
+                raise SystemExit("frame %s is in both %s and %s" % (name, seen[name], base))
+            seen[name] = base
+        atlas.write(IMAGES, base, frames)
+        print("%-13s %3d frames" % (base, len(frames)))
+    art.save(empty_cell(), os.path.join(IMAGES, "home_item_empty.png"), 32)
+    for name, im in backgrounds():
+        art.save(im, os.path.join(IMAGES, name), 64)
+    first = ["t1", "t2", "t3", "t4", "t5", "t6"]
+    for i, n in enumerate(first, 1):
+        art.save(page(n), os.path.join(IMAGES, "tutorial_%d.png" % i), 64)
+    review = ["r1", "r2", "r3", "t3", "t4", "t5", "t6"]
+    for i, n in enumerate(review, 1):
+        art.save(page(n), os.path.join(IMAGES, "i_popup_%d.png" % i), 64)
+    bitmap_font("font_number", "0123456789,.%-+x ", 44, "white", 4)
+    bitmap_font("font_text", "".join(chr(c) for c in range(32, 127)), 34, "white", 3)
+
+
+if __name__ == "__main__":
+    main()
