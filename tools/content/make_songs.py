@@ -209,6 +209,19 @@ def arrange(song):
     }
 
 
+def arrange_loop(song):
+    """The melody once, with no count-in, break or ending: music that loops seamlessly."""
+    melody = parse_melody(song["melody"])
+    spb = 60.0 / song["tempo"]
+    events, t = [], 0.0
+    for idx, (m, d) in enumerate(melody):
+        if m is not None:
+            events.append({"beat": t, "dur": d, "midi": m, "pass": 0, "idx": idx, "last": False})
+        t += d
+    return {"tempo": song["tempo"], "bar": song["bar"], "spb": spb, "events": events,
+            "sections": [("melody", 0, t)], "length": t * spb, "tonic": midi_of(song["key"] + "3") % 12}
+
+
 def synthesize(song, arr):
     spb, bar = arr["spb"], arr["bar"]
     n = int((arr["length"] + 1.0) * SR)
