@@ -1,0 +1,42 @@
+#pragma once
+// Delivers the back and menu keys to every registered key handler, in order of registration.
+// Registration changes during a delivery take effect after it; a handler removed during a
+// delivery is not called again in it. A handler that is an engine object is retained while
+// registered.
+
+#include <vector>
+
+#include "engine/input/KeypadDelegate.h"
+
+namespace engine {
+
+class KeypadDispatcher {
+  public:
+    enum class Key { Back, Menu };
+
+    KeypadDispatcher() = default;
+    ~KeypadDispatcher();
+    KeypadDispatcher(const KeypadDispatcher&) = delete;
+    KeypadDispatcher& operator=(const KeypadDispatcher&) = delete;
+
+    void addDelegate(KeypadDelegate* delegate);
+    void removeDelegate(KeypadDelegate* delegate);
+    void removeAllDelegates();
+    bool isRegistered(const KeypadDelegate* delegate) const;
+
+    // Answers whether any handler received the key.
+    bool dispatchKeypadMSG(Key key);
+
+  private:
+    struct Change {
+        KeypadDelegate* delegate;
+        bool add;
+    };
+    void apply(const Change& change);
+
+    std::vector<KeypadDelegate*> mDelegates;
+    std::vector<Change> mChanges;
+    bool mLocked = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+Touch* Touch::create() {
+    Touch* touch = new Touch();
+    touch->autorelease();
+    return touch;
+}
+
+void Touch::setTouchInfo(int id, const Point& viewPoint, float viewHeight) {
+    mId = id;
+    mViewHeight = viewHeight;
+    mPoint = mPreviousPoint = mStartPoint = viewPoint;
+}
+
+void Touch::moveTo(const Point& viewPoint) {
+    mPreviousPoint = mPoint;
+    mPoint = viewPoint;
+}
+
+}  // namespace engine
