@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -182,7 +183,7 @@ void GameDataManager::loadItemData(const char* text) {
                 }
 
                 Song::ItemInfo& stored = itemInfos[info.id];
-                stored = info;
+                stored = std::move(info);
                 itemInfoList.push_back(&stored);
             }
         }
