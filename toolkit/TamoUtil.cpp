@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
 #include "strutil.h"
 
 std::string TamoUtil::g_strSpecificLanguageCode;
@@ -40,6 +42,17 @@ int TamoUtil::getMillisecondNow() {
 
 void TamoUtil::setMillisecondSource(std::function<int()> source) {
     millisecondSource() = std::move(source);
+}
+
+float TamoUtil::getScreenDPI() {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    return view ? view->getDPI() : 160.0f;
+}
+
+float TamoUtil::pointsToInches(float points) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    float scale = view ? (view->getScaleX() + view->getScaleY()) / 2.0f : 1.0f;
+    return points * scale / getScreenDPI();
 }
 
 void TamoUtil::setCurrentLanguageCode(const std::string& code) {

@@ -22,6 +22,14 @@ class TamoUtil {
     // and bots; an empty function restores the time of day.
     static void setMillisecondSource(std::function<int()> source);
 
+    // --- screen -----------------------------------------------------------------------------
+
+    // The device's dots per inch (160 when no view is set).
+    static float getScreenDPI();
+    // A length in design points as inches of the screen: points × the view's mean scale factor
+    // (pixels per point) ÷ DPI.
+    static float pointsToInches(float points);
+
     // --- language ---------------------------------------------------------------------------
 
     // A language code that overrides the device's; empty at start.
