@@ -1,0 +1,131 @@
+package org.beatling.host;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.security.MessageDigest;
+import java.security.NoSuchAlgorithmException;
+
+/**
+ * The downloaded content: every file lives in one folder under a name made from the SHA-256 of its
+ * URL (plus the URL's extension when it is a plain short one, so players and decoders recognise
+ * the file). The URL's text never becomes part of a path, so no server-provided name can reach
+ * outside the store. Files arrive atomically: written next to their final name, checked, renamed.
+ */
+public final class ContentStore {
+    private static ContentStore instance;
+    private final Path dir;
+
+    private ContentStore(Path dir) {
+        this.dir = dir.toAbsolutePath().normalize();
+        try {
+            Files.createDirectories(this.dir);
+        } catch (IOException error) {
+            HostLog.error("ContentStore", "cannot create " + this.dir + ": " + error);
+        }
+    }
+
+    public static synchronized ContentStore get() {
+        if (instance == null) instance = new ContentStore(HostConfig.dataDir().resolve("content"));
+        return instance;
+    }
+
+    public Path dir() {
+        return dir;
+    }
+
+    /** The file a URL is stored in, present or not; null for an empty URL. */
+    public Path fileFor(String url) {
+        if (url == null || url.isEmpty()) return null;
+        String name = hex(digest("SHA-256", url.getBytes(StandardCharsets.UTF_8)));
+        String ext = extensionOf(url);
+        return dir.resolve(ext.isEmpty() ? name : name + "." + ext);
+    }
+
+    /** The local file of a URL when it is present, else null. */
+    public Path presentFile(String url) {
+        Path file = fileFor(url);
+        return file != null && Files.isRegularFile(file) ? file : null;
+    }
+
+    /** Whether the URL's file is present and matches the checksum (any content for an empty one). */
+    public boolean isValid(String url, String checksum) {
+        Path file = presentFile(url);
+        if (file == null) return false;
+        if (checksum == null || checksum.isEmpty()) return true;
+        String md5 = md5Of(file);
+        return md5 != null && md5.equalsIgnoreCase(checksum.trim());
+    }
+
+    /** A temporary file next to the URL's final one. */
+    public Path tempFileFor(String url) throws IOException {
+        return Files.createTempFile(dir, ".part-", ".tmp");
+    }
+
+    /** Moves a finished temporary file into place. */
+    public void commit(Path temp, String url) throws IOException {
+        Path target = fileFor(url);
+        try {
+            Files.move(temp, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
+        } catch (AtomicMoveNotSupportedException error) {
+            Files.move(temp, target, StandardCopyOption.REPLACE_EXISTING);
+        }
+    }
+
+    public boolean delete(String url) {
+        Path file = fileFor(url);
+        try {
+            return file != null && Files.deleteIfExists(file);
+        } catch (IOException error) {
+            return false;
+        }
+    }
+
+    /** The URL path's extension when it is 1 to 5 letters or digits, else the empty text. */
+    static String extensionOf(String url) {
+        String path = url;
+        int cut = path.indexOf('?');
+        if (cut >= 0) path = path.substring(0, cut);
+        cut = path.indexOf('#');
+        if (cut >= 0) path = path.substring(0, cut);
+        int slash = path.lastIndexOf('/');
+        int dot = path.lastIndexOf('.');
+        if (dot < 0 || dot < slash) return "";
+        String ext = path.substring(dot + 1);
+        if (ext.isEmpty() || ext.length() > 5) return "";
+        for (int i = 0; i < ext.length(); ++i) {
+            char c = ext.charAt(i);
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return "";
+        }
+        return ext.toLowerCase();
+    }
+
+    public static String md5Of(Path file) {
+        try (InputStream in = Files.newInputStream(file)) {
+            MessageDigest md = MessageDigest.getInstance("MD5");
+            byte[] buffer = new byte[65536];
+            for (int n; (n = in.read(buffer)) > 0;) md.update(buffer, 0, n);
+            return hex(md.digest());
+        } catch (IOException | NoSuchAlgorithmException error) {
+            return null;
+        }
+    }
+
+    static byte[] digest(String algorithm, byte[] bytes) {
+        try {
+            return MessageDigest.getInstance(algorithm).digest(bytes);
+        } catch (NoSuchAlgorithmException error) {
+            throw new IllegalStateException(error);
+        }
+    }
+
+    static String hex(byte[] bytes) {
+        StringBuilder out = new StringBuilder(bytes.length * 2);
+        for (byte b : bytes) out.append(String.format("%02x", b & 0xff));
+        return out.toString();
+    }
+}
