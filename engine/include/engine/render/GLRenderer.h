@@ -1,0 +1,196 @@
+#pragma once
+// The GL ES 2.0 renderer behind the scene graph.
+//
+// Nodes hand it quads already in world space (design points). Consecutive quads that share
+// texture, shader program, blend function and alpha reference go out in one draw call; a change
+// of any of them, of a matrix, of the stencil or scissor state or of the render target flushes
+// the batch first. So 1,000 sprites from one atlas cost one draw, and sprites from two atlases
+// interleaved by z cost one draw per run of the same atlas.
+//
+// The design area (960 x 640 points by default) maps onto the frame with the show-all policy:
+// scaled as large as fits, centred, the rest of the frame black (letterboxed).
+//
+// A GL context must be current for every call. After a context loss, `rebuild` makes the GL
+// objects again: state cache, shaders, buffers and every texture.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/math/Size.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+class GLProgram;
+class GLView;
+class Image;
+class Texture2D;
+
+struct V2F_C4B_T2F {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+};
+
+// Corners: bottom left, bottom right, top left, top right.
+struct Quad {
+    V2F_C4B_T2F bl, br, tl, tr;
+};
+
+// A 4x4 column-major matrix, as GL takes it.
+struct Mat4 {
+    float m[16];
+    static Mat4 identity();
+    static Mat4 ortho(float left, float right, float bottom, float top);
+    Mat4 operator*(const Mat4& o) const;
+};
+
+class GLRenderer : public Renderer {
+  public:
+    enum class MatrixMode { Projection, ModelView };
+
+    GLRenderer();
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // Makes the shaders and buffers on the current context. False (logged) when they fail.
+    bool init();
+
+    // Where the frame size, the design resolution and the letterbox viewport come from: the
+    // director's view (not owned); null uses a view of the renderer's own (960 x 640 design
+    // points, show-all). The viewport is read again at every frame start.
+    void setGLView(GLView* view);
+    GLView* getGLView() const { return mView; }
+    // Shortcuts that set the view's frame (pixels) and design area (points, show-all).
+    void setFrameSize(int widthInPixels, int heightInPixels);
+    void setDesignResolution(const Size& designSize);
+    const Size& getDesignResolution() const { return mDesignSize; }
+    int getFrameWidth() const { return mFrameWidth; }
+    int getFrameHeight() const { return mFrameHeight; }
+    // The letterbox viewport in frame pixels (origin bottom left).
+    const ScissorBox& getViewport() const { return mViewport; }
+    float getScale() const { return mScale; }
+    void setClearColor(float r, float g, float b, float a);
+
+    // --- Renderer ---------------------------------------------------------------------------
+    void beginFrame() override;
+    void endFrame() override;
+    void fillRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) override;
+
+    // --- Drawing ----------------------------------------------------------------------------
+    // Textured quads (texture null: the program must be position-colour).
+    void drawQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
+                   std::size_t count, float alphaReference = 0.0f);
+    // A solid rectangle between two world points.
+    void drawSolidRect(const Point& origin, const Point& destination, const Color4F& color);
+    // A quad over the whole target with identity matrices (stencil clearing, full-screen fades).
+    void drawFullScreenQuad(const Color4B& color);
+    void flush();
+
+    // --- Matrices ---------------------------------------------------------------------------
+    void pushMatrix(MatrixMode mode);
+    void popMatrix(MatrixMode mode);
+    void loadIdentity(MatrixMode mode);
+    void loadMatrix(MatrixMode mode, const Mat4& matrix);
+    const Mat4& getMatrix(MatrixMode mode) const;
+
+    // --- Stencil clipping, one stencil bit per nested layer ---------------------------------
+    static constexpr int kMaxStencilLayers = 8;
+    // Opens a layer and prepares to draw its stencil shape: what is drawn next marks the
+    // visible area (the hidden one when `inverted`). Fragments of textured quads with alpha at
+    // or below `alphaThreshold` do not mark (1 or more: every fragment of the quads marks).
+    // False, with a logged error, when 8 layers are already open; nothing changes then.
+    bool beginStencilLayer(bool inverted, float alphaThreshold);
+    // What is drawn next shows only inside the marked areas of every open layer.
+    void beginStencilContent();
+    void endStencilLayer();
+    int getStencilLayerCount() const { return mStencilLayer + 1; }
+
+    // --- Scissor ----------------------------------------------------------------------------
+    // Clips to a rectangle in world points, intersected with the scissor already in force.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+    bool isScissorActive() const { return !mScissorStack.empty(); }
+    // The scissor box in force, in world points (empty when none).
+    Rect getScissorRect() const;
+
+    // --- Render targets ---------------------------------------------------------------------
+    // Draws into a framebuffer of w x h pixels, one point per pixel, until popped.
+    void pushRenderTarget(unsigned int framebuffer, int width, int height);
+    void popRenderTarget();
+
+    // --- Reading back -----------------------------------------------------------------------
+    // The design area of the frame drawn so far (call before the buffers are swapped), rows
+    // top first.
+    bool readDesignArea(Image& image);
+    bool screenshot(const std::string& file);
+    // One pixel of the current target as 0xRRGGBBAA, (x, y) in target pixels from bottom left.
+    std::uint32_t readPixel(int x, int y);
+
+    // --- Statistics -------------------------------------------------------------------------
+    unsigned int getDrawCallsLastFrame() const { return mDrawCallsLastFrame; }
+    unsigned int getDrawCalls() const { return mDrawCalls; }
+    unsigned int getQuadsLastFrame() const { return mQuadsLastFrame; }
+
+    // After a context loss: invalidate the state cache, rebuild shaders and buffers, reload
+    // every texture.
+    void rebuild();
+
+    GLProgram* getProgram(const char* name) const;
+
+  private:
+    struct Target {
+        unsigned int framebuffer;
+        ScissorBox viewport;
+        float pointsWide;
+        float pointsHigh;
+    };
+
+    void updateViewport();
+    void applyTarget();
+    ScissorBox toPixels(const Rect& worldRect) const;
+    void makeBuffers();
+
+    std::unique_ptr<GLView> mOwnView;
+    GLView* mView = nullptr;  // not owned unless it is mOwnView
+    int mFrameWidth = 960;
+    int mFrameHeight = 640;
+    Size mDesignSize = Size(960, 640);
+    ScissorBox mViewport;
+    float mScale = 1.0f;
+    float mClear[4] = {0, 0, 0, 1};
+
+    unsigned int mVertexBuffer = 0;
+    unsigned int mIndexBuffer = 0;
+    std::vector<Quad> mPending;
+    Texture2D* mBatchTexture = nullptr;  // not owned; retained while pending
+    GLProgram* mBatchProgram = nullptr;  // not owned
+    BlendFunc mBatchBlend = BlendFunc::kAlphaPremultiplied;
+    float mBatchAlpha = 0.0f;
+
+    std::vector<Mat4> mProjection;
+    std::vector<Mat4> mModelView;
+
+    int mStencilLayer = -1;
+    std::vector<StencilState> mSavedStencil;
+    float mStencilAlphaThreshold = 1.0f;
+    bool mDrawingStencil = false;
+
+    std::vector<ScissorBox> mScissorStack;
+    std::vector<Rect> mScissorRects;
+    std::vector<Target> mTargets;
+
+    unsigned int mDrawCalls = 0;
+    unsigned int mDrawCallsLastFrame = 0;
+    unsigned int mQuads = 0;
+    unsigned int mQuadsLastFrame = 0;
+    bool mReady = false;
+};
+
+}  // namespace engine
