@@ -1,0 +1,80 @@
+#pragma once
+// The host's audio player: song audio and previews (.mp3, .ogg, .wav), one sound at a time, on
+// a stream of its own beside the engine's effects and music.
+//
+// `play` decodes the whole file before it returns, so the total length is known at once and
+// exactly (decoded sample frames over the device rate). The position counts the sample frames
+// actually handed to the device, so it is exact to one device buffer; it advances only while
+// playing and holds while paused. A looping sound's position wraps at its length; a sound
+// played once stops at its length and then reports that length.
+//
+// With a virtual clock (fixed-step runs) the position instead advances by the deltas given to
+// `advance`, so a run gives the same positions on every machine; the sound still plays.
+//
+// Calls come from the render thread; the device thread only mixes.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "launcher/MixBus.h"
+
+struct Mix_Chunk;
+
+namespace launcher {
+
+class AudioPlayer : public MixSource {
+  public:
+    AudioPlayer();
+    ~AudioPlayer() override;
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+    // Replaces whatever plays. False (logged) when the file is missing, not a sound, or there is
+    // no audio device; the player is then empty.
+    bool play(const std::string& path, bool loop);
+    // Both keep the position; with nothing loaded they do nothing.
+    void pause();
+    void resume();
+    // Stops and forgets the sound.
+    void release();
+
+    // Seconds; -1 when nothing is loaded.
+    double getTotalPlayTime() const;
+    // Seconds from the start of the sound; 0 when nothing is loaded.
+    double getCurrentPlayTime() const;
+    bool isLoaded() const;
+    bool isPaused() const;
+    // Loaded, not paused and not at the end of a sound played once.
+    bool isPlaying() const;
+    void setVolume(float volume);  // 0..1
+
+    void setVirtualClock(bool useVirtual);
+    bool isVirtualClock() const { return mVirtual; }
+    // Advances the virtual position (only with a virtual clock, only while playing).
+    void advance(double seconds);
+
+    // Sample frames handed to the device since `play` (tests compare it with the device's count).
+    std::uint64_t getFramesSent() const;
+
+    void mixInto(std::uint8_t* stream, int bytes, const MixFormat& format) override;
+
+  private:
+    double secondsOf(std::uint64_t frames) const;
+
+    mutable std::mutex mMutex;
+    Mix_Chunk* mChunk = nullptr;  // owned
+    std::string mPath;
+    std::uint64_t mTotalFrames = 0;
+    std::uint64_t mFramesSent = 0;  // frames mixed, counting every loop
+    int mFrequency = 0;
+    int mBytesPerFrame = 0;
+    bool mLoop = false;
+    bool mPaused = false;
+    float mVolume = 1.0f;
+    bool mVirtual = false;
+    double mVirtualTime = 0.0;
+    bool mRegistered = false;
+};
+
+}  // namespace launcher

@@ -1,0 +1,51 @@
+#pragma once
+// Turns SDL's events into the game's input.
+//
+// - The left mouse button is one touch (id 0): press, drag, release. Mouse events that SDL
+//   makes up from touch-screen fingers are dropped; the fingers come as real touches, each
+//   with its own id (1 and up).
+// - D and F hold the left lane button, J and K the right one, Space the drum zone. Pressing the
+//   second key of a held lane releases and presses it again (two fingers drumming); the lane
+//   is released when the last of its keys goes up. Key repeats are ignored.
+// - Escape and Backspace are the back key.
+// - Minimising the window sends the app to the background, restoring it brings it back (each
+//   once, however many events SDL sends).
+// - Closing the window or SDL's quit request ends the run.
+//
+// Coordinates are frame pixels: the window's points times the drawable-to-window ratio.
+
+#include <vector>
+
+#include "launcher/InputAction.h"
+
+union SDL_Event;
+
+namespace launcher {
+
+class InputMapper {
+  public:
+    // The drawable size over the window size (2 on a doubled-density screen, else 1).
+    void setPixelRatio(float ratio) { mPixelRatio = ratio; }
+    // The frame size in pixels, for the normalised positions of touch-screen fingers.
+    void setFrameSize(float width, float height) {
+        mFrameWidth = width;
+        mFrameHeight = height;
+    }
+
+    // Appends what `event` means for the game (often nothing).
+    void map(const SDL_Event& event, std::vector<InputAction>& out);
+
+    bool isInBackground() const { return mBackground; }
+
+  private:
+    void key(int lane, bool down, bool repeat, std::vector<InputAction>& out);
+
+    float mPixelRatio = 1.0f;
+    float mFrameWidth = 960.0f;
+    float mFrameHeight = 640.0f;
+    bool mMouseDown = false;
+    int mLaneHeld[3] = {0, 0, 0};
+    bool mBackground = false;
+};
+
+}  // namespace launcher

@@ -1,0 +1,287 @@
+#include "launcher/LaunchOptions.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+namespace launcher {
+namespace {
+
+// Whole-text decimal integers only: "12x", "", "+", " 3" and out-of-range values are refused.
+bool parseLong(const std::string& text, long minimum, long maximum, long& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (!(c >= '0' && c <= '9') && !(i == 0 && c == '-' && text.size() > 1)) return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || end == nullptr || *end != '\0') return false;
+    if (value < minimum || value > maximum) return false;
+    out = value;
+    return true;
+}
+
+bool parseUnsigned(const std::string& text, unsigned long& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0') return false;
+    out = value;
+    return true;
+}
+
+// Language codes are two or three letters, optionally with a region ("ko", "en_US", "zh-TW").
+bool isLanguageCode(const std::string& text) {
+    std::size_t letters = 0;
+    while (letters < text.size() && std::isalpha(static_cast<unsigned char>(text[letters])))
+        ++letters;
+    if (letters < 2 || letters > 3) return false;
+    if (letters == text.size()) return true;
+    if (text[letters] != '_' && text[letters] != '-') return false;
+    std::size_t rest = text.size() - letters - 1;
+    if (rest < 2 || rest > 4) return false;
+    for (std::size_t i = letters + 1; i < text.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+struct Option {
+    const char* name;
+    const char* value;  // null for a flag
+    const char* help;
+    // Applies the value; answers an empty text, or what was wrong with it.
+    std::function<std::string(LaunchOptions&, const std::string&)> apply;
+};
+
+std::string needFile(const std::string& value, std::string& field) {
+    if (value.empty()) return "expects a file name";
+    field = value;
+    return {};
+}
+
+const std::vector<Option>& optionTable() {
+    static const std::vector<Option> table = {
+        {"headless", nullptr, "run on the offscreen surface, with no window",
+         [](LaunchOptions& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"fixed-step", nullptr, "advance every frame by exactly 1/60 s (reproducible runs)",
+         [](LaunchOptions& o, const std::string&) {
+             o.fixedStep = true;
+             return std::string();
+         }},
+        {"seed", "N", "seed the game's random numbers with N (default: the time)",
+         [](LaunchOptions& o, const std::string& v) {
+             unsigned long seed = 0;
+             if (!parseUnsigned(v, seed)) return std::string("expects a non-negative whole number");
+             o.seed = seed;
+             return std::string();
+         }},
+        {"frames", "N", "end after N frames (N >= 1)",
+         [](LaunchOptions& o, const std::string& v) {
+             long frames = 0;
+             if (!parseLong(v, 1, 100000000L, frames))
+                 return std::string("expects a whole number of frames, at least 1");
+             o.frames = frames;
+             return std::string();
+         }},
+        {"screenshot", "FRAME:FILE.png",
+         "write the picture of frame FRAME (0 is the first) to FILE; repeatable",
+         [](LaunchOptions& o, const std::string& v) {
+             std::size_t colon = v.find(':');
+             if (colon == std::string::npos) return std::string("expects FRAME:FILE.png");
+             long frame = 0;
+             if (!parseLong(v.substr(0, colon), 0, 100000000L, frame))
+                 return std::string("expects a frame number (0 or more) before the colon");
+             std::string file = v.substr(colon + 1);
+             if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
+                 return std::string("expects a file name ending in .png after the colon");
+             o.screenshots.push_back({frame, file});
+             return std::string();
+         }},
+        {"data-dir", "DIR", "keep progress, downloads and logs in DIR (default: $XDG_DATA_HOME/beatling)",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder");
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"content", "DIR|URL", "take the catalog and songs from a content folder or an http(s) server",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder or an http(s) address");
+             if (v.find("://") != std::string::npos && v.rfind("http://", 0) != 0 &&
+                 v.rfind("https://", 0) != 0)
+                 return std::string("accepts only http:// and https:// addresses");
+             o.content = v;
+             return std::string();
+         }},
+        {"content-dir", "DIR", "same as --content with a folder",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder");
+             if (v.find("://") != std::string::npos) return std::string("expects a folder, not an address");
+             o.content = v;
+             return std::string();
+         }},
+        {"assets", "DIR", "the app's bundled assets (default: found from the executable)",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder");
+             o.assetsDir = v;
+             return std::string();
+         }},
+        {"input", "FILE", "play the timed touches and keys in FILE (format below)",
+         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
+        {"script", "FILE", "same as --input",
+         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
+        {"autoplay", nullptr, "let the bot tap every note on time",
+         [](LaunchOptions& o, const std::string&) {
+             o.autoplay = true;
+             return std::string();
+         }},
+        {"until-result", nullptr, "end when a play shows its result (or after --frames)",
+         [](LaunchOptions& o, const std::string&) {
+             o.untilResult = true;
+             return std::string();
+         }},
+        {"summary", "FILE", "write the last play's score, counts and stars to FILE as JSON",
+         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.summaryFile); }},
+        {"dump-progress", nullptr, "print the stored progress as JSON when the run ends",
+         [](LaunchOptions& o, const std::string&) {
+             o.dumpProgress = true;
+             return std::string();
+         }},
+        {"lang", "CODE", "the device language the game sees (e.g. en, ko, ja)",
+         [](LaunchOptions& o, const std::string& v) {
+             if (!isLanguageCode(v)) return std::string("expects a language code such as en, ko or en_US");
+             o.lang = v;
+             return std::string();
+         }},
+        {"log", "FILE", "also write the log to FILE",
+         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.logFile); }},
+        {"no-draw", nullptr, "run frames without drawing (headless only; no screenshots)",
+         [](LaunchOptions& o, const std::string&) {
+             o.noDraw = true;
+             return std::string();
+         }},
+        {"msgbox-answers", "B,B,...", "headless message boxes answer these button indexes, in order",
+         [](LaunchOptions& o, const std::string& v) {
+             std::vector<int> answers;
+             std::stringstream in(v);
+             std::string item;
+             while (std::getline(in, item, ',')) {
+                 long button = 0;
+                 if (!parseLong(item, 0, 15, button))
+                     return std::string("expects button indexes 0 to 15 separated by commas");
+                 answers.push_back(static_cast<int>(button));
+             }
+             if (answers.empty()) return std::string("expects at least one button index");
+             o.msgBoxAnswers = answers;
+             return std::string();
+         }},
+        {"help", nullptr, "print this text and exit",
+         [](LaunchOptions& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return table;
+}
+
+}  // namespace
+
+ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    LaunchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+            result.error = "unexpected argument '" + arg + "' (options start with --; see --help)";
+            return result;
+        }
+        std::string name = arg.substr(2);
+        std::optional<std::string> inlineValue;
+        std::size_t equals = name.find('=');
+        if (equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const Option* option = nullptr;
+        for (const Option& candidate : optionTable())
+            if (name == candidate.name) option = &candidate;
+        if (!option) {
+            result.error = "unknown option --" + name + " (see --help)";
+            return result;
+        }
+        std::string value;
+        if (option->value) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = "--" + name + " needs a value: " + option->value;
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = "--" + name + " takes no value";
+            return result;
+        }
+        std::string problem = option->apply(options, value);
+        if (!problem.empty()) {
+            result.error = "--" + name + " '" + value + "': " + problem;
+            return result;
+        }
+    }
+    if (options.noDraw && !options.headless) {
+        result.error = "--no-draw needs --headless";
+        return result;
+    }
+    if (options.noDraw && !options.screenshots.empty()) {
+        result.error = "--screenshot needs drawing; drop --no-draw";
+        return result;
+    }
+    result.ok = true;
+    result.options = options;
+    return result;
+}
+
+std::string launchUsage(const std::string& program) {
+    std::ostringstream out;
+    out << "Usage: " << program << " [options]\n"
+        << "Starts Beatling in a window, or headless on the offscreen surface.\n\nOptions:\n";
+    for (const Option& option : optionTable()) {
+        std::string left = std::string("  --") + option.name;
+        if (option.value) left += std::string(" ") + option.value;
+        out << left;
+        if (left.size() < 30)
+            out << std::string(30 - left.size(), ' ');
+        else
+            out << "\n" << std::string(30, ' ');
+        out << option.help << "\n";
+    }
+    out << "\nInput script (--input): one event per line, '#' starts a comment.\n"
+           "  FRAME down X Y [ID]     a finger touches design point (X, Y) (origin bottom left)\n"
+           "  FRAME move X Y [ID]     the finger moves\n"
+           "  FRAME up X Y [ID]       the finger lifts\n"
+           "  FRAME tap X Y           down on FRAME, up on the next frame\n"
+           "  FRAME press KEY         KEY goes down: left, right, drum\n"
+           "  FRAME release KEY       KEY goes up\n"
+           "  FRAME back              the back key\n"
+           "  FRAME background        the app goes to the background\n"
+           "  FRAME foreground        the app comes back\n"
+           "  FRAME quit              end the run after this frame\n"
+           "Events of a frame reach the game before that frame runs, in file order.\n"
+           "\nKeys in the window: D/F left lane, J/K right lane, Space drum, Escape/Backspace back.\n"
+           "\nExit codes: 0 done, 2 bad command line, 3 no GL ES 2 surface, 4 Java host or game library\n"
+           "failed, 5 data folder unusable, 6 screenshot not written, 7 bad input script,\n"
+           "8 --until-result ended without a result.\n";
+    return out.str();
+}
+
+}  // namespace launcher
