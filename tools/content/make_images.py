@@ -497,10 +497,15 @@ def home_frames():
 def logo(c, w, h):
     letters = "Beatling"
     cols = ["red", "orange", "yellow", "green", "sky", "blue", "purple", "pink"]
+    size = 110
+    f = art.font(size)
+    gap = 6
+    widths = [f.getlength(ch) + gap for ch in letters]
+    x = (w - sum(widths)) / 2
     for i, ch in enumerate(letters):
-        x = 60 + i * (w - 120) / (len(letters) - 1)
         y = h / 2 + 10 * math.sin(i * 1.2)
-        c.text(x, y, ch, 110, cols[i], INK, 10)
+        c.text(x + widths[i] / 2, y, ch, size, cols[i], INK, 10)
+        x += widths[i]
     art.motif(c, "note", 40, 40, 30, "pink")
     c.star(w - 40, 40, 26, "yellow", width=4)
 
