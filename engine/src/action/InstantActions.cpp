@@ -1,0 +1,85 @@
+#include "engine/action/InstantActions.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+Show* Show::clone() const {
+    return create();
+}
+void Show::update(float) {
+    if (mTarget) mTarget->setVisible(true);
+}
+
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
+Hide* Hide::clone() const {
+    return create();
+}
+void Hide::update(float) {
+    if (mTarget) mTarget->setVisible(false);
+}
+
+ToggleVisibility* ToggleVisibility::create() {
+    return autoreleased(new ToggleVisibility());
+}
+ToggleVisibility* ToggleVisibility::clone() const {
+    return create();
+}
+void ToggleVisibility::update(float) {
+    if (mTarget) mTarget->setVisible(!mTarget->isVisible());
+}
+
+Place* Place::create(const Point& position) {
+    return autoreleased(new Place(position));
+}
+Place* Place::clone() const {
+    return create(mPosition);
+}
+void Place::update(float) {
+    if (mTarget) mTarget->setPosition(mPosition);
+}
+
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return autoreleased(new RemoveSelf(cleanup));
+}
+RemoveSelf* RemoveSelf::clone() const {
+    return create(mCleanup);
+}
+void RemoveSelf::update(float) {
+    if (mTarget) mTarget->removeFromParentAndCleanup(mCleanup);
+}
+
+CallFunc* CallFunc::clone() const {
+    return autoreleased(new CallFunc(mCallback, mHolder));
+}
+void CallFunc::update(float) {
+    mCallback();
+}
+
+CallFuncN* CallFuncN::clone() const {
+    return autoreleased(new CallFuncN(mCallback, mHolder));
+}
+void CallFuncN::update(float) {
+    if (mTarget) mCallback(mTarget);
+}
+
+CallFuncO::CallFuncO(const FastDelegate<void(Ref*)>& callback, Ref* payload, const CallTargetHolder& holder)
+    : mCallback(callback), mPayload(payload), mHolder(holder) {
+    if (mPayload) mPayload->retain();
+}
+CallFuncO::~CallFuncO() {
+    if (mPayload) mPayload->release();
+}
+CallFuncO* CallFuncO::clone() const {
+    return autoreleased(new CallFuncO(mCallback, mPayload, mHolder));
+}
+void CallFuncO::update(float) {
+    mCallback(mPayload);
+}
+
+}  // namespace engine
