@@ -1,84 +1,44 @@
 #include "engine/layout/Easing.h"
 
-#include <cmath>
 #include <utility>
 
+#include "engine/action/Easing.h"
+
 namespace engine {
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-constexpr float kBackOvershoot = 1.70158f;
-
-float bounceTime(float t) {
-    if (t < 1.0f / 2.75f) return 7.5625f * t * t;
-    if (t < 2.0f / 2.75f) {
-        t -= 1.5f / 2.75f;
-        return 7.5625f * t * t + 0.75f;
-    }
-    if (t < 2.5f / 2.75f) {
-        t -= 2.25f / 2.75f;
-        return 7.5625f * t * t + 0.9375f;
-    }
-    t -= 2.625f / 2.75f;
-    return 7.5625f * t * t + 0.984375f;
-}
-
-}  // namespace
 
 float Easing::apply(float t) const {
+    // The curves themselves are the ones the ease actions use, so a timeline and an action with
+    // the same easing move alike.
     const float rate = parameter > 0.0f ? parameter : 2.0f;
-    const float period = parameter > 0.0f ? parameter : 0.3f;
     switch (type) {
         case EasingType::Instant:
             return t >= 1.0f ? 1.0f : 0.0f;
         case EasingType::Linear:
             return t;
         case EasingType::In:
-            return std::pow(t, rate);
+            return easing::rateIn(t, rate);
         case EasingType::Out:
-            return std::pow(t, 1.0f / rate);
+            return easing::rateOut(t, rate);
         case EasingType::InOut:
-            t *= 2.0f;
-            if (t < 1.0f) return 0.5f * std::pow(t, rate);
-            return 1.0f - 0.5f * std::pow(2.0f - t, rate);
-        case EasingType::ElasticIn: {
-            if (t <= 0.0f || t >= 1.0f) return t;
-            const float s = period / 4.0f;
-            t -= 1.0f;
-            return -std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * kPi / period);
-        }
-        case EasingType::ElasticOut: {
-            if (t <= 0.0f || t >= 1.0f) return t;
-            const float s = period / 4.0f;
-            return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * kPi / period) + 1.0f;
-        }
-        case EasingType::ElasticInOut: {
-            if (t <= 0.0f || t >= 1.0f) return t;
-            const float p = parameter > 0.0f ? parameter : 0.3f * 1.5f;
-            const float s = p / 4.0f;
-            t = t * 2.0f - 1.0f;
-            if (t < 0.0f) return -0.5f * std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * kPi / p);
-            return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * kPi / p) * 0.5f + 1.0f;
-        }
+            return easing::rateInOut(t, rate);
+        case EasingType::ElasticIn:
+            return easing::elasticIn(t, parameter > 0.0f ? parameter : 0.3f);
+        case EasingType::ElasticOut:
+            return easing::elasticOut(t, parameter > 0.0f ? parameter : 0.3f);
+        case EasingType::ElasticInOut:
+            return easing::elasticInOut(t, parameter > 0.0f ? parameter : 0.3f * 1.5f);
         case EasingType::BounceIn:
-            return 1.0f - bounceTime(1.0f - t);
+            return easing::bounceIn(t);
         case EasingType::BounceOut:
-            return bounceTime(t);
+            return easing::bounceOut(t);
         case EasingType::BounceInOut:
-            if (t < 0.5f) return (1.0f - bounceTime(1.0f - t * 2.0f)) * 0.5f;
-            return bounceTime(t * 2.0f - 1.0f) * 0.5f + 0.5f;
+            return easing::bounceInOut(t);
         case EasingType::BackIn:
-            return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
+            return easing::backIn(t);
         case EasingType::BackOut:
-            t -= 1.0f;
-            return t * t * ((kBackOvershoot + 1.0f) * t + kBackOvershoot) + 1.0f;
-        case EasingType::BackInOut: {
-            const float s = kBackOvershoot * 1.525f;
-            t *= 2.0f;
-            if (t < 1.0f) return (t * t * ((s + 1.0f) * t - s)) / 2.0f;
-            t -= 2.0f;
-            return (t * t * ((s + 1.0f) * t + s)) / 2.0f + 1.0f;
-        }
+            return easing::backOut(t);
+        case EasingType::BackInOut:
+            return easing::backInOut(t);
     }
     return t;
 }

@@ -1,6 +1,10 @@
 #include "LayoutRenderSupport.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/LayerGradient.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -18,6 +22,12 @@ Node* createEngineNode(LayoutClass layoutClass) {
             return Node::create();
         case LayoutClass::Layer:
             return Layer::create();
+        case LayoutClass::LayerColor:
+            return LayerColor::create();
+        case LayoutClass::LayerGradient:
+            return LayerGradient::create(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255));
+        case LayoutClass::Sprite:
+            return Sprite::create();
         default:
             break;
     }
@@ -32,6 +42,12 @@ bool isOfClass(Node* node, LayoutClass layoutClass) {
             return node != nullptr;
         case LayoutClass::Layer:
             return dynamic_cast<Layer*>(node) != nullptr;
+        case LayoutClass::LayerColor:
+            return dynamic_cast<LayerColor*>(node) != nullptr;
+        case LayoutClass::LayerGradient:
+            return dynamic_cast<LayerGradient*>(node) != nullptr;
+        case LayoutClass::Sprite:
+            return dynamic_cast<Sprite*>(node) != nullptr;
         default:
             return false;
     }
@@ -42,6 +58,34 @@ void applyClassProperties(Node* node, LayoutClass layoutClass, const LayoutPrope
     if (auto* layer = dynamic_cast<Layer*>(node)) {
         if (p.touchEnabled) layer->setTouchEnabled(*p.touchEnabled);
         if (p.keypadEnabled) layer->setKeypadEnabled(*p.keypadEnabled);
+    }
+    // Colour and opacity are node properties; every class that shows them takes them here.
+    if (p.color) node->setColor(Color3B(p.color->r, p.color->g, p.color->b));
+    if (p.opacity) node->setOpacity(static_cast<std::uint8_t>(*p.opacity));
+    const BlendFunc blend =
+        p.blendFunc ? BlendFunc{p.blendFunc->source, p.blendFunc->destination} : BlendFunc{};
+
+    if (auto* gradient = dynamic_cast<LayerGradient*>(node)) {
+        if (p.startColor) gradient->setStartColor(Color3B(p.startColor->r, p.startColor->g, p.startColor->b));
+        if (p.endColor) gradient->setEndColor(Color3B(p.endColor->r, p.endColor->g, p.endColor->b));
+        if (p.startOpacity) gradient->setStartOpacity(static_cast<std::uint8_t>(*p.startOpacity));
+        if (p.endOpacity) gradient->setEndOpacity(static_cast<std::uint8_t>(*p.endOpacity));
+        if (p.vector) gradient->setVector(Point(p.vector->x, p.vector->y));
+    }
+    if (auto* colour = dynamic_cast<LayerColor*>(node)) {
+        if (p.blendFunc) colour->setBlendFunc(blend);
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        if (p.spriteFrame) {
+            const Size designed = node->getContentSize();
+            if (!showSpriteFrame(sprite, *p.spriteFrame))
+                log::error(kTag, "%s: sprite frame \"%s\" not found", where.c_str(), p.spriteFrame->c_str());
+            // A size the file gives wins over the frame's own.
+            if (p.contentSize) node->setContentSize(designed);
+        }
+        if (p.flipX) sprite->setFlipX(*p.flipX);
+        if (p.flipY) sprite->setFlipY(*p.flipY);
+        if (p.blendFunc) sprite->setBlendFunc(blend);
     }
 }
 
@@ -58,6 +102,13 @@ bool setControlHandler(Node* node, const ControlHandler& handler, unsigned int e
     return false;
 }
 
-void showSpriteFrame(Node* node, const std::string& frameName) {}
+bool showSpriteFrame(Node* node, const std::string& frameName) {
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    if (!sprite) return false;
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) return false;
+    sprite->setDisplayFrame(frame);
+    return true;
+}
 
 }  // namespace engine::layout_detail

@@ -31,8 +31,8 @@ bool setMenuHandler(Node* node, const MenuHandler& handler);
 bool setControlHandler(Node* node, const ControlHandler& handler, unsigned int events);
 
 // Shows the named sprite frame (from the sprite-frame cache, else an image file of that name)
-// on a sprite; logs and leaves the node as it is when it is not a sprite or the frame is unknown.
-void showSpriteFrame(Node* node, const std::string& frameName);
+// on a sprite; false, leaving the node as it is, when it is not a sprite or the frame is unknown.
+bool showSpriteFrame(Node* node, const std::string& frameName);
 
 }  // namespace layout_detail
 }  // namespace engine

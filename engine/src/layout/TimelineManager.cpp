@@ -342,7 +342,9 @@ void TimelineManager::applyValue(Node* node, TrackProperty property, const KeyVa
             node->setVisible(value.flag);
             break;
         case TrackProperty::SpriteFrame:
-            layout_detail::showSpriteFrame(node, value.frame);
+            if (!layout_detail::showSpriteFrame(node, value.frame))
+                log::error("layout", "%s: %s: timeline sprite frame \"%s\" not shown",
+                           mDocument->fileName.c_str(), description->path.c_str(), value.frame.c_str());
             break;
     }
 }
