@@ -92,8 +92,10 @@ bool HostJvm::loadLibrary(const std::string& path, std::string* error) {
         return false;
     }
     JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, kTag, "java/lang/System", "load", "(Ljava/lang/String;)V")) {
-        if (error) *error = "System.load is missing";
+    // Loaded on behalf of a host class, so that the host classes' native methods resolve in it.
+    if (!JniHelper::getStaticMethodInfo(info, kTag, "org/beatling/host/GameLibrary", "load",
+                                        "(Ljava/lang/String;)V")) {
+        if (error) *error = "the host jar is not on the class path (org.beatling.host.GameLibrary)";
         return false;
     }
     jstring jpath = JniHelper::newString(e, path);

@@ -33,8 +33,9 @@ class HostJvm {
     // The calling thread's environment (attaching it when needed), or null without a VM.
     static JNIEnv* env();
 
-    // Loads a native library through the host (System.load), so that its JNI_OnLoad runs and its
-    // native methods resolve as they do on a phone. Answers false with the reason in `error`.
+    // Loads a native library through the host (org.beatling.host.GameLibrary.load, which calls
+    // System.load), so that its JNI_OnLoad runs and the host's native methods resolve in it as
+    // they do on a phone. Answers false with the reason in `error`.
     static bool loadLibrary(const std::string& path, std::string* error = nullptr);
 
     // Runs every callback the host has queued for the game (org.beatling.host.HostQueue.drain),

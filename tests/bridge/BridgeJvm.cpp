@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "HostJvm.h"
 #include "engine/base/Log.h"
@@ -69,6 +71,25 @@ const std::string& dataDir() {
 std::string vmMessages() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_messages;
+}
+
+void setHostProperty(const std::string& name, const std::string& value) {
+    JNIEnv* env = HostJvm::env();
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID set = env->GetStaticMethodID(system, "setProperty",
+                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    jstring jname = env->NewStringUTF(name.c_str());
+    jstring jvalue = env->NewStringUTF(value.c_str());
+    jobject old = env->CallStaticObjectMethod(system, set, jname, jvalue);
+    EXPECT_FALSE(env->ExceptionCheck());
+    if (old) env->DeleteLocalRef(old);
+    env->DeleteLocalRef(jname);
+    env->DeleteLocalRef(jvalue);
+    env->DeleteLocalRef(system);
+}
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 int drain() {

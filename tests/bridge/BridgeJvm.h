@@ -20,8 +20,23 @@ const std::string& dataDir();
 // Everything the VM printed through its message hook (JNI check warnings land here).
 std::string vmMessages();
 
+// Sets a system property of the host (its configuration is read on every use).
+void setHostProperty(const std::string& name, const std::string& value);
+
 // Runs the host's queued callbacks, as the launcher does once per frame.
 int drain();
+void sleepMs(int ms);
+
+// Drains the host queue until `done` holds (or a generous safety limit runs out).
+template <typename Done>
+bool drainUntil(Done done) {
+    for (int i = 0; i < 3000; ++i) {
+        drain();
+        if (done()) return true;
+        sleepMs(5);
+    }
+    return false;
+}
 
 // Captures the bridge's log lines while it lives.
 class LogCapture {

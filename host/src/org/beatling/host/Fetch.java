@@ -64,13 +64,18 @@ final class Fetch {
 
     /** The local file a URL is served from when the content source is a local root, else null. */
     static Path localFileFor(String url) {
-        String base = HostConfig.contentBase();
-        String prefix = HostConfig.contentUrlPrefix();
-        if (base.isEmpty() || isHttp(base) || prefix.isEmpty() || url == null || !url.startsWith(prefix)) return null;
-        String rest = url.substring(prefix.length());
+        if (!servedLocally(url)) return null;
+        String rest = url.substring(HostConfig.contentUrlPrefix().length());
         int cut = rest.indexOf('?');
         if (cut >= 0) rest = rest.substring(0, cut);
-        return resolveInside(Paths.get(base), rest);
+        return resolveInside(Paths.get(HostConfig.contentBase()), rest);
+    }
+
+    /** Whether a URL belongs to the local content root (present there or not). */
+    static boolean servedLocally(String url) {
+        String base = HostConfig.contentBase();
+        String prefix = HostConfig.contentUrlPrefix();
+        return !base.isEmpty() && !isHttp(base) && !prefix.isEmpty() && url != null && url.startsWith(prefix);
     }
 
     /** `relative` under `root`, or null when it would leave the root. */
@@ -97,9 +102,9 @@ final class Fetch {
         HttpURLConnection connection = null;
         try {
             InputStream in;
-            Path local = localFileFor(url);
-            if (local != null) {
-                if (!Files.isRegularFile(local)) {
+            if (servedLocally(url)) {
+                Path local = localFileFor(url);
+                if (local == null || !Files.isRegularFile(local)) {
                     HostLog.debug(TAG, "not in the content root: " + url);
                     return FAILED;
                 }

@@ -1,0 +1,51 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for download tests, with failures on demand: any status, a
+// body shorter than its declared length, a server that never answers, a body that stops halfway
+// until released.
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace bridgetest {
+
+struct Route {
+    int status = 200;
+    std::string body;
+    long declaredLength = -1;  // Content-Length to claim; -1: the body's size
+    bool stall = false;        // accept, read the request, never answer
+    bool holdHalf = false;     // send half the body, then wait until release()
+};
+
+class LoopbackServer {
+  public:
+    LoopbackServer();
+    ~LoopbackServer();
+    int port() const { return port_; }
+    std::string url(const std::string& path) const;
+    void route(const std::string& path, Route route);
+    void release();  // lets held and stalled responses end
+    int hits(const std::string& path);
+
+  private:
+    void serve();
+    void answer(int client);
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool isReleased_ = false;
+    std::map<std::string, Route> routes_;
+    std::map<std::string, int> hits_;
+    std::thread thread_;
+};
+
+// The MD5 of a text, in lowercase hex (the catalog's checksum form).
+std::string md5Hex(const std::string& data);
+
+}  // namespace bridgetest

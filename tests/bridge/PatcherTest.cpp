@@ -1,0 +1,122 @@
+// The start-up patcher through the bridge and the real host against a loopback content server:
+// the game chooses the files, progress runs to 100, completion comes exactly once (also with the
+// server down, keeping the last good catalog), and the URL -> local file mapping answers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BridgeJvm.h"
+#include "LoopbackServer.h"
+#include "NuGamePatcher.h"
+
+namespace {
+
+using bridgetest::LoopbackServer;
+
+class TitleStandIn : public NuGamePatcherHandler {
+  public:
+    const char* onNuPatcherCheckToBeUpdatedFile(const char* catalogJson) override {
+        catalogs.push_back(catalogJson);
+        return answer.c_str();
+    }
+    void onNuPatcherEventPopupClosed(bool) override {}
+    void onNuPatcherPatchComplete() override { ++completions; }
+    void onNuPatcherDownloadStatus(float percent) override { percents.push_back(percent); }
+    void onNuPatcherFirstTimeAppInstall() override {}
+
+    std::string answer = "null\n";
+    std::vector<std::string> catalogs;
+    std::vector<float> percents;
+    int completions = 0;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The address of a loopback port that was just closed: connections are refused.
+std::string closedPortBase() {
+    auto server = std::make_unique<LoopbackServer>();
+    return server->url("/appdata/");
+}
+
+class PatcherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bridgetest::startJvm();
+        patcher->setHandlerImpl(&title);
+    }
+    void TearDown() override {
+        patcher->setHandlerImpl(nullptr);
+        EXPECT_EQ(bridgetest::vmMessages().find("WARNING"), std::string::npos);
+    }
+    void patch() {
+        patcher->initPatcher("cms", "app");
+        ASSERT_TRUE(bridgetest::drainUntil([&] { return title.completions > 0; }));
+        // Nothing else arrives after the completion.
+        for (int i = 0; i < 20; ++i, bridgetest::sleepMs(5))
+            bridgetest::drain();
+    }
+
+    NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+    LoopbackServer server;
+    TitleStandIn title;
+};
+
+TEST_F(PatcherTest, PatchesTheChosenFilesAndCompletesOnceAlsoWithTheServerDown) {
+    std::string chart = "{\"note_info\":[]}";
+    std::string icon = "icon bytes";
+    std::string chartUrl = server.url("/appdata/song1_easy.json");
+    std::string iconUrl = server.url("/appdata/song1.png");
+    std::string badUrl = server.url("/appdata/song2.png");
+    std::string catalog = "{\"item_list\":[{\"id\":\"song1\"}],\"app_pref\":{}}";
+    server.route("/appdata/item_list.json", {200, catalog});
+    server.route("/appdata/song1_easy.json", {200, chart});
+    server.route("/appdata/song1.png", {200, icon});
+    server.route("/appdata/song2.png", {200, "tampered"});
+    title.answer = "[{\"url\":\"" + chartUrl + "\",\"checksum\":\"" + bridgetest::md5Hex(chart) +
+                   "\",\"size\":15},{\"url\":\"" + iconUrl + "\",\"checksum\":\"" + bridgetest::md5Hex(icon) +
+                   "\"},{\"url\":\"" + badUrl + "\",\"checksum\":\"" + bridgetest::md5Hex("original") +
+                   "\"}]";
+    bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
+
+    patch();
+    EXPECT_EQ(title.completions, 1);
+    ASSERT_EQ(title.catalogs.size(), 1u);
+    EXPECT_EQ(title.catalogs[0], catalog);
+    ASSERT_FALSE(title.percents.empty());
+    EXPECT_FLOAT_EQ(title.percents.front(), 0.0f);
+    EXPECT_FLOAT_EQ(title.percents.back(), 100.0f);
+    EXPECT_EQ(patcher->getListConfig(), catalog);
+    EXPECT_EQ(patcher->getTextDataFromUrl(chartUrl.c_str()), chart);
+    EXPECT_EQ(readFile(patcher->getPatchFilePath(iconUrl.c_str())), icon);
+    EXPECT_TRUE(patcher->isPatchFileExist(iconUrl.c_str()));
+    EXPECT_EQ(patcher->calcMD5(patcher->getPatchFilePath(iconUrl.c_str()).c_str()), bridgetest::md5Hex(icon));
+    EXPECT_EQ(patcher->getPatchFilePath(badUrl.c_str()), "") << "a file that fails its checksum is not kept";
+    EXPECT_FALSE(patcher->isPatchFileExist(badUrl.c_str()));
+
+    // Server down: one completion still comes, and the last good catalog stays in use.
+    title = TitleStandIn();
+    bridgetest::setHostProperty("beatling.contentBase", closedPortBase());
+    patch();
+    EXPECT_EQ(title.completions, 1);
+    EXPECT_EQ(patcher->getListConfig(), catalog);
+    EXPECT_EQ(patcher->getTextDataFromUrl(chartUrl.c_str()), chart);
+}
+
+TEST_F(PatcherTest, AFirstRunWithNoServerStillCompletesOnce) {
+    bridgetest::setHostProperty("beatling.contentBase", closedPortBase());
+    patch();
+    EXPECT_EQ(title.completions, 1);
+    EXPECT_TRUE(title.catalogs.empty());
+    EXPECT_EQ(patcher->getListConfig(), "");
+}
+
+}  // namespace
