@@ -5,13 +5,6 @@
 #include "engine/base/Ref.h"
 
 namespace engine {
-namespace {
-
-Ref* asRef(KeypadDelegate* delegate) {
-    return dynamic_cast<Ref*>(delegate);
-}
-
-}  // namespace
 
 KeypadDispatcher::~KeypadDispatcher() {
     mLocked = false;
@@ -31,8 +24,8 @@ void KeypadDispatcher::removeAllDelegates() {
 }
 
 bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
-    bool registered =
-        delegate && std::find(mDelegates.begin(), mDelegates.end(), delegate) != mDelegates.end();
+    bool registered = delegate && std::any_of(mDelegates.begin(), mDelegates.end(),
+                                              [delegate](const Entry& e) { return e.delegate == delegate; });
     for (const Change& c : mChanges)
         if (c.delegate == delegate || (!c.delegate && !c.add)) registered = c.add;
     return registered;
@@ -41,16 +34,18 @@ bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
 void KeypadDispatcher::apply(const Change& change) {
     if (!change.add) {
         // Emptied at once so a running delivery skips them; the slots go when it is over.
-        for (KeypadDelegate*& slot : mDelegates) {
-            if (!slot || (change.delegate && slot != change.delegate)) continue;
-            Ref* ref = asRef(slot);
-            slot = nullptr;
+        for (Entry& entry : mDelegates) {
+            if (!entry.delegate || (change.delegate && entry.delegate != change.delegate)) continue;
+            Ref* ref = entry.ref;
+            entry = {nullptr, nullptr};
             if (ref) ref->release();
         }
         if (mLocked) {
             mChanges.push_back(change);
         } else {
-            mDelegates.erase(std::remove(mDelegates.begin(), mDelegates.end(), nullptr), mDelegates.end());
+            mDelegates.erase(std::remove_if(mDelegates.begin(), mDelegates.end(),
+                                            [](const Entry& e) { return e.delegate == nullptr; }),
+                             mDelegates.end());
         }
         return;
     }
@@ -58,9 +53,10 @@ void KeypadDispatcher::apply(const Change& change) {
         mChanges.push_back(change);
         return;
     }
-    if (std::find(mDelegates.begin(), mDelegates.end(), change.delegate) != mDelegates.end()) return;
-    if (Ref* ref = asRef(change.delegate)) ref->retain();
-    mDelegates.push_back(change.delegate);
+    if (isRegistered(change.delegate)) return;
+    Ref* ref = dynamic_cast<Ref*>(change.delegate);
+    if (ref) ref->retain();
+    mDelegates.push_back({change.delegate, ref});
 }
 
 bool KeypadDispatcher::dispatchKeypadMSG(Key key) {
@@ -68,21 +64,22 @@ bool KeypadDispatcher::dispatchKeypadMSG(Key key) {
     mLocked = true;
     bool delivered = false;
     for (std::size_t i = 0; i < mDelegates.size(); ++i) {
-        KeypadDelegate* d = mDelegates[i];
-        if (!d) continue;
-        Ref* ref = asRef(d);
-        if (ref) ref->retain();
-        if (key == Key::Back) d->keyBackClicked();
-        if (key == Key::Menu) d->keyMenuClicked();
-        if (ref) ref->release();
+        Entry entry = mDelegates[i];
+        if (!entry.delegate) continue;
+        if (entry.ref) entry.ref->retain();
+        if (key == Key::Back) entry.delegate->keyBackClicked();
+        if (key == Key::Menu) entry.delegate->keyMenuClicked();
+        if (entry.ref) entry.ref->release();
         delivered = true;
     }
     mLocked = false;
-    mDelegates.erase(std::remove(mDelegates.begin(), mDelegates.end(), nullptr), mDelegates.end());
     std::vector<Change> changes;
     changes.swap(mChanges);
     for (const Change& c : changes)
         apply(c);
+    mDelegates.erase(std::remove_if(mDelegates.begin(), mDelegates.end(),
+                                    [](const Entry& e) { return e.delegate == nullptr; }),
+                     mDelegates.end());
     return delivered;
 }
 

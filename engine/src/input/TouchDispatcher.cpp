@@ -16,7 +16,7 @@ Ref* asRef(TouchDelegate* delegate) {
 
 // Keeps a handler alive while it is being called: it may unregister and release itself.
 struct Hold {
-    explicit Hold(TouchDelegate* d) : ref(asRef(d)) {
+    explicit Hold(Ref* r) : ref(r) {
         if (ref) ref->retain();
     }
     ~Hold() {
@@ -29,6 +29,7 @@ struct Hold {
 
 struct TouchDispatcher::Handler {
     TouchDelegate* delegate = nullptr;
+    Ref* ref = nullptr;  // the delegate as an engine object (retained), or null
     int priority = 0;
     bool swallows = false;
     bool targeted = false;
@@ -83,7 +84,8 @@ void TouchDispatcher::forget(Handler* h) {
     // Marked at once so the running dispatch skips it; the entry goes when it is unlocked.
     h->removed = true;
     h->claimed.clear();
-    if (Ref* ref = asRef(h->delegate)) ref->release();
+    if (h->ref) h->ref->release();
+    h->ref = nullptr;
 }
 
 void TouchDispatcher::apply(const Change& change) {
@@ -108,7 +110,8 @@ void TouchDispatcher::apply(const Change& change) {
             h->swallows = change.swallows;
             h->targeted = change.targeted;
             h->order = mNextOrder++;
-            if (Ref* ref = asRef(change.delegate)) ref->retain();
+            h->ref = asRef(change.delegate);
+            if (h->ref) h->ref->retain();
             (change.targeted ? mTargeted : mStandard).push_back(std::move(h));
             break;
         }
@@ -187,7 +190,7 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
         for (std::size_t i = 0; i < mTargeted.size() && !swallowed; ++i) {
             Handler* h = mTargeted[i].get();
             if (h->removed) continue;
-            Hold hold(h->delegate);
+            Hold hold(h->ref);
             if (phase == kBegan) {
                 if (!h->delegate->onTouchBegan(touch, &event)) continue;
                 if (h->removed) continue;
@@ -211,7 +214,7 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
         for (std::size_t i = 0; i < mStandard.size(); ++i) {
             Handler* h = mStandard[i].get();
             if (h->removed) continue;
-            Hold hold(h->delegate);
+            Hold hold(h->ref);
             if (phase == kBegan) h->delegate->onTouchesBegan(remaining, &event);
             if (phase == kMoved) h->delegate->onTouchesMoved(remaining, &event);
             if (phase == kEnded) h->delegate->onTouchesEnded(remaining, &event);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Ref;
+
 class KeypadDispatcher {
   public:
     enum class Key { Back, Menu };
@@ -34,7 +36,11 @@ class KeypadDispatcher {
     };
     void apply(const Change& change);
 
-    std::vector<KeypadDelegate*> mDelegates;
+    struct Entry {
+        KeypadDelegate* delegate;  // null once removed
+        Ref* ref;                  // the delegate as an engine object (retained), or null
+    };
+    std::vector<Entry> mDelegates;
     std::vector<Change> mChanges;
     bool mLocked = false;
 };
