@@ -10,6 +10,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
 
@@ -492,6 +493,7 @@ void GLRenderer::rebuild() {
     mVertexBuffer = mIndexBuffer = 0;  // names of the lost context
     makeBuffers();
     Texture2D::reloadAll();
+    RenderTexture::reloadAll();
     mReady = mVertexBuffer != 0 && mIndexBuffer != 0;
 }
 

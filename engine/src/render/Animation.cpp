@@ -1,0 +1,42 @@
+#include "engine/render/Animation.h"
+
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+
+namespace engine {
+
+Animation* Animation::create() {
+    Animation* animation = new Animation();
+    animation->autorelease();
+    return animation;
+}
+
+Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                             unsigned int loops) {
+    Animation* animation = create();
+    for (SpriteFrame* frame : frames)
+        animation->addSpriteFrame(frame);
+    animation->mDelayPerUnit = delayPerUnit;
+    animation->mLoops = loops;
+    return animation;
+}
+
+Animation::~Animation() {
+    for (SpriteFrame* frame : mFrames)
+        frame->release();
+}
+
+void Animation::addSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frame->retain();
+    mFrames.push_back(frame);
+}
+
+bool Animation::addSpriteFrameWithName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) return false;
+    addSpriteFrame(frame);
+    return true;
+}
+
+}  // namespace engine
