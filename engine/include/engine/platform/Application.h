@@ -1,9 +1,30 @@
 #pragma once
-// The application base: one per process. The platform creates the game's subclass, calls
-// `run` once its drawing surface is ready, and reports the app leaving for the background and
-// coming back; the game answers through the three hooks.
+// The application: one per process. The game derives from it; the platform calls its three
+// hooks (launch, background, foreground) and asks it for the device language.
+//
+// Constructing the application makes it the one `getInstance` answers; destroying it clears
+// that. The engine never creates one by itself.
+
+#include <string>
+#include <vector>
 
 namespace engine {
+
+enum class LanguageType {
+    English,
+    Chinese,
+    French,
+    Italian,
+    German,
+    Spanish,
+    Russian,
+    Korean,
+    Japanese,
+    Hungarian,
+    Portuguese,
+    Arabic,
+    Dutch,
+};
 
 class Application {
   public:
@@ -14,20 +35,33 @@ class Application {
 
     // The one application, or null before it is made.
     static Application* getInstance();
+    static Application* sharedApplication() { return getInstance(); }
 
-    // The start-up: the game sets up the director and runs its first scene.
+    // Sets up the director and runs the first scene; false when that failed.
     virtual bool applicationDidFinishLaunching() = 0;
+    // The app went to the background (the window was minimised): stop the loop, pause sound.
     virtual void applicationDidEnterBackground() = 0;
+    // The app came back.
     virtual void applicationWillEnterForeground() = 0;
 
-    // Calls `applicationDidFinishLaunching` the first time; later calls do nothing. Answers
-    // whether the start-up succeeded.
-    bool run();
-    bool hasLaunched() const { return mLaunched; }
+    // Starts the application: calls applicationDidFinishLaunching. Answers 0 on success, 1 on
+    // failure. The platform runs the frame loop afterwards.
+    virtual int run();
+
+    // The device language, from the locale the platform reports (LC_ALL, LC_MESSAGES, LANG on
+    // desktop); English when it is none of the known ones.
+    LanguageType getCurrentLanguage() const;
+    // The two-letter code of the device language as reported ("ko" for "ko_KR.UTF-8"); "en"
+    // when the platform reports none.
+    std::string getCurrentLanguageCode() const;
+    // The preferred languages, most preferred first, as language tags ("ko-KR"); from LANGUAGE
+    // (colon-separated) on desktop, else the current locale.
+    std::vector<std::string> getPreferredLanguages() const;
+    // Pins the locale for tests and for the launcher's language option; empty unpins it.
+    static void setLocaleOverride(const std::string& locale);
 
   private:
-    bool mLaunched = false;
-    bool mLaunchResult = false;
+    static std::string localeName();
 };
 
 }  // namespace engine
