@@ -5,8 +5,18 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "TamoKeypadable.h"
+#include "TamoTouchable.h"
+#include "engine/base/Log.h"
+#include "engine/layout/LayoutMemberAssigner.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/layout/TimelineCallbackResolver.h"
+#include "engine/layout/TimelineManager.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "strutil.h"
 
 std::string TamoUtil::g_strSpecificLanguageCode;
@@ -43,6 +53,152 @@ int TamoUtil::getMillisecondNow() {
 void TamoUtil::setMillisecondSource(std::function<int()> source) {
     millisecondSource() = std::move(source);
 }
+
+// --- node trees ---------------------------------------------------------------------------
+
+engine::Node* TamoUtil::findFirstChildByTag(engine::Node* node, int tag, bool includeSelf) {
+    if (!node) return nullptr;
+    if (includeSelf && node->getTag() == tag) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = findFirstChildByTag(child, tag, true)) return found;
+    return nullptr;
+}
+
+engine::Node* TamoUtil::findFirstChildByTag(engine::Node* node, const std::string& tag, bool includeSelf) {
+    if (!node) return nullptr;
+    if (includeSelf && node->hasTagStr(tag)) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = findFirstChildByTag(child, tag, true)) return found;
+    return nullptr;
+}
+
+void TamoUtil::findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& out, int depth,
+                                  bool includeSelf) {
+    if (!node) return;
+    if (includeSelf && node->getTag() == tag) out.push_back(node);
+    if (depth <= 0) return;
+    for (engine::Node* child : node->getChildren())
+        findAllChildsByTag(child, tag, out, depth - 1, true);
+}
+
+void TamoUtil::findAllChildsByTag(engine::Node* node, const std::string& tag, std::vector<engine::Node*>& out,
+                                  int depth, bool includeSelf) {
+    if (!node) return;
+    if (includeSelf && node->hasTagStr(tag)) out.push_back(node);
+    if (depth <= 0) return;
+    for (engine::Node* child : node->getChildren())
+        findAllChildsByTag(child, tag, out, depth - 1, true);
+}
+
+bool TamoUtil::isPositionInsideNode(engine::Node* node, const engine::Point& point) {
+    if (!node) return false;
+    const engine::Size& size = node->getContentSize();
+    return engine::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(point);
+}
+
+engine::Point TamoUtil::getCenterOfContentSize(engine::Node* node) {
+    if (!node) return engine::Point();
+    const engine::Size& size = node->getContentSize();
+    return engine::Point(size.width / 2.0f, size.height / 2.0f);
+}
+
+bool TamoUtil::isTouchable(engine::Node* node, bool* enabled) {
+    bool on = false;
+    bool touchable = true;
+    if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+        on = layer->isTouchEnabled();
+    } else if (auto* other = dynamic_cast<TamoTouchable*>(node)) {
+        on = other->isTouchEnabled();
+    } else {
+        touchable = false;
+    }
+    if (enabled) *enabled = on;
+    return touchable;
+}
+
+bool TamoUtil::isKeypadable(engine::Node* node, bool* enabled) {
+    bool on = false;
+    bool keypadable = true;
+    if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+        on = layer->isKeypadEnabled();
+    } else if (auto* other = dynamic_cast<TamoKeypadable*>(node)) {
+        on = other->isKeypadEnabled();
+    } else {
+        keypadable = false;
+    }
+    if (enabled) *enabled = on;
+    return keypadable;
+}
+
+namespace {
+
+template <class Test>
+void collectEnabled(engine::Node* node, bool includeSelf, std::vector<engine::Node*>& out, Test test) {
+    if (!node) return;
+    bool on = false;
+    if (includeSelf && test(node, &on) && on) out.push_back(node);
+    for (engine::Node* child : node->getChildren())
+        collectEnabled(child, true, out, test);
+}
+
+}  // namespace
+
+std::vector<engine::Node*> TamoUtil::findAllTouchEnable(engine::Node* node, bool includeSelf) {
+    std::vector<engine::Node*> out;
+    collectEnabled(node, includeSelf, out, [](engine::Node* n, bool* on) { return isTouchable(n, on); });
+    return out;
+}
+
+std::vector<engine::Node*> TamoUtil::findAllKeyPadEnable(engine::Node* node, bool includeSelf) {
+    std::vector<engine::Node*> out;
+    collectEnabled(node, includeSelf, out, [](engine::Node* n, bool* on) { return isKeypadable(n, on); });
+    return out;
+}
+
+void TamoUtil::setAllTouchEnable(const std::vector<engine::Node*>& nodes, bool enabled) {
+    for (engine::Node* node : nodes) {
+        if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+            layer->setTouchEnabled(enabled);
+        } else if (auto* other = dynamic_cast<TamoTouchable*>(node)) {
+            other->setTouchEnabled(enabled);
+        }
+    }
+}
+
+void TamoUtil::setAllKeyPadEnable(const std::vector<engine::Node*>& nodes, bool enabled) {
+    for (engine::Node* node : nodes) {
+        if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+            layer->setKeypadEnabled(enabled);
+        } else if (auto* other = dynamic_cast<TamoKeypadable*>(node)) {
+            other->setKeypadEnabled(enabled);
+        }
+    }
+}
+
+bool TamoUtil::runAnimationForSequenceName(engine::Node* node, const std::string& name, bool tween) {
+    if (!node) return false;
+    auto* manager = dynamic_cast<engine::TimelineManager*>(node->getUserObject());
+    if (!manager || !manager->hasSequence(name)) return false;
+    return manager->runSequence(name);
+}
+
+engine::Node* TamoUtil::loadLayout(const std::string& file, engine::Ref* owner,
+                                   const engine::Size& parentSize) {
+    // An owner that binds members or resolves callbacks also serves the nodes bound to the root.
+    engine::LayoutReader reader(engine::NodeLoaderLibrary::getInstance(),
+                                dynamic_cast<engine::LayoutMemberAssigner*>(owner),
+                                dynamic_cast<engine::LayoutSelectorResolver*>(owner));
+    reader.setTimelineCallbackResolver(dynamic_cast<engine::TimelineCallbackResolver*>(owner));
+    engine::Node* node = reader.readNodeGraphFromFile(file, owner, parentSize);
+    if (!node) engine::log::error("TamoUtil", "cannot load layout %s", file.c_str());
+    return node;
+}
+
+engine::Node* TamoUtil::loadLayout(const std::string& file, engine::Ref* owner) {
+    return loadLayout(file, owner, engine::Director::getInstance()->getWinSize());
+}
+
+// --- screen ---------------------------------------------------------------------------------
 
 float TamoUtil::getScreenDPI() {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();

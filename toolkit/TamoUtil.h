@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Point.h"
+#include "engine/math/Size.h"
+#include "engine/scene/Node.h"
+
 class TamoUtil {
   public:
     TamoUtil() = delete;
@@ -21,6 +25,49 @@ class TamoUtil {
     // Replaces the time-of-day reading, so that a manual clock can drive drags and flings in tests
     // and bots; an empty function restores the time of day.
     static void setMillisecondSource(std::function<int()> source);
+
+    // --- node trees -------------------------------------------------------------------------
+    // Searches are depth-first, pre-order: the node itself (when includeSelf), then each child in
+    // child order, each searched with includeSelf true. "tag" is the integer tag; the text forms
+    // look for a string tag (the layout property "extTags").
+
+    static engine::Node* findFirstChildByTag(engine::Node* node, int tag, bool includeSelf = true);
+    static engine::Node* findFirstChildByTag(engine::Node* node, const std::string& tag,
+                                             bool includeSelf = true);
+    // Appends every match to out; children are visited only while depth > 0, each with depth − 1.
+    static void findAllChildsByTag(engine::Node* node, int tag, std::vector<engine::Node*>& out,
+                                   int depth = 999999, bool includeSelf = true);
+    static void findAllChildsByTag(engine::Node* node, const std::string& tag,
+                                   std::vector<engine::Node*>& out, int depth = 999999,
+                                   bool includeSelf = true);
+    // Every node of class T (itself included), pre-order, to the given depth.
+    template <class T>
+    static void findAllChildsByClass(engine::Node* node, std::vector<T*>& out, int depth = 9999);
+
+    // Whether the point (in the node's own space) lies in (0, 0, width, height).
+    static bool isPositionInsideNode(engine::Node* node, const engine::Point& point);
+    static engine::Point getCenterOfContentSize(engine::Node* node);
+
+    // The nodes of the subtree that take touches (respectively keys) and have them on now, pre-order;
+    // the root counts only when includeSelf.
+    static std::vector<engine::Node*> findAllTouchEnable(engine::Node* node, bool includeSelf);
+    static std::vector<engine::Node*> findAllKeyPadEnable(engine::Node* node, bool includeSelf);
+    static void setAllTouchEnable(const std::vector<engine::Node*>& nodes, bool enabled);
+    static void setAllKeyPadEnable(const std::vector<engine::Node*>& nodes, bool enabled);
+    // Whether the node can take touches (keys) at all, and whether they are on.
+    static bool isTouchable(engine::Node* node, bool* enabled = nullptr);
+    static bool isKeypadable(engine::Node* node, bool* enabled = nullptr);
+
+    // Runs the named sequence of the node's layout timeline manager at once. False when the node
+    // has no timeline manager or no such sequence.
+    static bool runAnimationForSequenceName(engine::Node* node, const std::string& name, bool tween = false);
+
+    // Reads a layout file with the shared loader registry; the owner receives members and callbacks,
+    // relative sizes are measured against parentSize (the window's size when not given). Null, with
+    // the reader's error logged, when the file cannot be read.
+    static engine::Node* loadLayout(const std::string& file, engine::Ref* owner,
+                                    const engine::Size& parentSize);
+    static engine::Node* loadLayout(const std::string& file, engine::Ref* owner);
 
     // --- screen -----------------------------------------------------------------------------
 
@@ -60,3 +107,12 @@ class TamoUtil {
     // (seconds × 1 000 000 + microseconds of the time of day) modulo n; leaves the generator alone.
     static int random_int_from_time(int n);
 };
+
+template <class T>
+void TamoUtil::findAllChildsByClass(engine::Node* node, std::vector<T*>& out, int depth) {
+    if (!node) return;
+    if (T* match = dynamic_cast<T*>(node)) out.push_back(match);
+    if (depth <= 0) return;
+    for (engine::Node* child : node->getChildren())
+        findAllChildsByClass(child, out, depth - 1);
+}

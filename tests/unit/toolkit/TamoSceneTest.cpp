@@ -1,0 +1,283 @@
+#include "TamoScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TamoClipLayer.h"
+#include "TamoCommand.h"
+#include "TamoCommandSet.h"
+#include "TamoPopupScene.h"
+#include "TamoUtil.h"
+#include "ToolkitTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/layout/TimelineManager.h"
+#include "engine/render/ResourceResolver.h"
+#include "engine/scene/Layer.h"
+
+namespace {
+
+using engine::Node;
+using engine::Point;
+
+std::string dataFolder() {
+    if (const char* data = std::getenv("BEATLING_TEST_DATA")) return std::string(data) + "/toolkit";
+    const char* source = std::getenv("BEATLING_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/tests/data/toolkit";
+}
+
+// Records the hooks a screen built on the scene would override.
+class RecordingScene : public TamoScene {
+  public:
+    static RecordingScene* create(const std::string& file) {
+        auto* scene = new RecordingScene();
+        if (!scene->initWithLayoutFile(file, kLayoutDefault)) {
+            delete scene;
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
+    std::vector<std::string> events;
+    std::vector<std::string> unparsed;
+
+    void onTouchDownEvent(Node* node, TamoCommand* command, engine::Touch*) override { record(command); }
+    void onClickEvent(Node* node, TamoCommand* command, engine::Touch*) override { record(command); }
+    void onFlingEvent(Node* node, TamoCommand* command, engine::Touch*) override { record(command); }
+    void showLog(const std::string& text) override { unparsed.push_back(text); }
+
+  private:
+    void record(TamoCommand* command) {
+        std::string line = command->getName();
+        for (const std::string& argument : command->getArguments())
+            line += " " + argument;
+        events.push_back(line);
+    }
+};
+
+class LogLines {
+  public:
+    LogLines() {
+        mId = engine::log::addSink([this](engine::LogPriority, const std::string& tag,
+                                          const std::string& text) { lines.push_back(text); });
+    }
+    ~LogLines() { engine::log::removeSink(mId); }
+    bool contains(const std::string& text) const {
+        for (const std::string& line : lines)
+            if (line == text) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+  private:
+    int mId;
+};
+
+class TamoSceneTest : public toolkit_test::SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        engine::ResourceResolver::addSearchPath(dataFolder());
+    }
+    void TearDown() override {
+        engine::ResourceResolver::clearSearchPaths();
+        SceneFixture::TearDown();
+    }
+
+    // Puts the scene on stage in place of the fixture's empty one.
+    RecordingScene* showScene() {
+        RecordingScene* scene = RecordingScene::create("toolkit_commands.ccbi");
+        EXPECT_NE(scene, nullptr);
+        engine::Director::getInstance()->replaceScene(scene);
+        frames(2);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+        return scene;
+    }
+
+    void tap(Point from, Point to) {
+        engine::Touch* touch = makeTouch(1, from);
+        engine::TouchDispatcher* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
+        dispatcher->touchesBegan({touch});
+        moveTouch(touch, to);
+        dispatcher->touchesMoved({touch});
+        dispatcher->touchesEnded({touch});
+    }
+};
+
+Node* byTag(Node* root, const std::string& tag) {
+    return TamoUtil::findFirstChildByTag(root, tag, true);
+}
+
+TEST_F(TamoSceneTest, MemberCommandsTagAndPlay) {
+    RecordingScene* scene = showScene();
+    Node* root = scene->getMainRootLayoutNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->hasTagStr("#root#"));
+    EXPECT_NE(dynamic_cast<TamoClipLayer*>(root->getParent()), nullptr)
+        << "every layout sits in a clip layer";
+
+    Node* played = byTag(root, "a");
+    ASSERT_NE(played, nullptr);
+    EXPECT_TRUE(played->hasTagStr("b"));
+    auto* manager = dynamic_cast<engine::TimelineManager*>(played->getUserObject());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getRunningSequenceName(), "pulse") << "play without a name runs the first timeline";
+
+    Node* tagged = byTag(root, "c");
+    ASSERT_NE(tagged, nullptr);
+    auto* idle = dynamic_cast<engine::TimelineManager*>(tagged->getUserObject());
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->getRunningSequenceName(), "");
+}
+
+TEST_F(TamoSceneTest, RunningCommandTexts) {
+    RecordingScene* scene = showScene();
+    Node* root = scene->getMainRootLayoutNode();
+    LogLines log;
+
+    EXPECT_TRUE(scene->runTamoCommandText("@play(c, fade)", root));
+    auto* manager = dynamic_cast<engine::TimelineManager*>(byTag(root, "c")->getUserObject());
+    EXPECT_EQ(manager->getRunningSequenceName(), "fade");
+
+    EXPECT_TRUE(scene->runTamoCommandText("@play()", root));
+    EXPECT_TRUE(log.contains("error: play has no params. ex) play(tag,[timeline name]) "));
+    EXPECT_TRUE(scene->runTamoCommandText("@jump(high)", root));
+    EXPECT_TRUE(log.contains("Unknown command : jump"));
+    EXPECT_TRUE(scene->runTamoCommandText("@PLAY(c, pulse)", root)) << "names ignore case";
+    EXPECT_EQ(manager->getRunningSequenceName(), "pulse");
+    EXPECT_TRUE(scene->runTamoCommandText("@play(c, nothing)", root));
+    EXPECT_EQ(manager->getRunningSequenceName(), "pulse") << "a node without the sequence is skipped";
+
+    EXPECT_FALSE(scene->runTamoCommandText("tag(x)", root)) << "no leading @: not a command set";
+    EXPECT_FALSE(root->hasTagStr("x"));
+    EXPECT_TRUE(scene->runTamoCommandText("@tag(x); oops", root));
+    EXPECT_TRUE(root->hasTagStr("x"));
+    EXPECT_EQ(scene->unparsed, (std::vector<std::string>{" oops"}));
+
+    scene->runTamoCommandSet(nullptr);
+    EXPECT_TRUE(log.contains("!!! runTamoCommandSet : pCmdSet is null!!"));
+
+    // "tag" never tags the scene itself.
+    EXPECT_TRUE(scene->runTamoCommandText("@tag(self)", scene));
+    EXPECT_FALSE(scene->hasTagStr("self"));
+}
+
+TEST_F(TamoSceneTest, PlainMemberNamesAreLeftToOrdinaryBinding) {
+    RecordingScene* scene = showScene();
+    Node* plain = nullptr;
+    for (Node* child : scene->getMainRootLayoutNode()->getChildren())
+        if (child->getContentSize() == engine::Size(10.0f, 10.0f)) plain = child;
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->getTagStrs().empty());
+    EXPECT_FALSE(scene->onAssignMember(scene, "mPlain", plain));
+}
+
+TEST_F(TamoSceneTest, ClickWithinTheDistanceRaisesDownClickAndFling) {
+    RecordingScene* scene = showScene();
+    EXPECT_NEAR(TamoScene::clickDistance(), 160.0f / 72.0f * 12.0f, 1e-4f);
+    tap(Point(150.0f, 130.0f), Point(160.0f, 135.0f));
+    EXPECT_EQ(scene->events,
+              (std::vector<std::string>{"onTouchDown down", "onClick click", "onFling fling"}));
+}
+
+TEST_F(TamoSceneTest, EndingOutsideRaisesOnlyDownAndFling) {
+    RecordingScene* scene = showScene();
+    tap(Point(150.0f, 130.0f), Point(150.0f, 300.0f));
+    EXPECT_EQ(scene->events, (std::vector<std::string>{"onTouchDown down", "onFling fling"}));
+    scene->events.clear();
+    // Ending on the button but too far from the start is no click either.
+    tap(Point(105.0f, 130.0f), Point(195.0f, 130.0f));
+    EXPECT_EQ(scene->events, (std::vector<std::string>{"onTouchDown down", "onFling fling"}));
+}
+
+TEST_F(TamoSceneTest, LaterChildWinsAndHiddenNodesAreSkipped) {
+    RecordingScene* scene = showScene();
+    tap(Point(470.0f, 170.0f), Point(470.0f, 170.0f));  // where back and front overlap
+    EXPECT_EQ(scene->events, (std::vector<std::string>{"onClick front"}));
+    scene->events.clear();
+    tap(Point(420.0f, 120.0f), Point(420.0f, 120.0f));  // back only
+    EXPECT_EQ(scene->events, (std::vector<std::string>{"onClick back"}));
+    scene->events.clear();
+    tap(Point(750.0f, 150.0f), Point(750.0f, 150.0f));  // the hidden node
+    EXPECT_TRUE(scene->events.empty());
+    // A hit on an untagged child counts for its tagged parent.
+    tap(Point(715.0f, 415.0f), Point(715.0f, 415.0f));
+    EXPECT_EQ(scene->events, (std::vector<std::string>{"onTouchDown group"}));
+}
+
+TEST_F(TamoSceneTest, TouchOffClaimsNothing) {
+    RecordingScene* scene = showScene();
+    scene->setTouchEnabled(false);
+    EXPECT_FALSE(engine::Director::getInstance()->getTouchDispatcher()->isRegistered(scene));
+    tap(Point(150.0f, 130.0f), Point(150.0f, 130.0f));
+    EXPECT_TRUE(scene->events.empty());
+    scene->setTouchEnabled(true);
+    EXPECT_TRUE(engine::Director::getInstance()->getTouchDispatcher()->isRegistered(scene));
+    EXPECT_EQ(engine::Director::getInstance()->getTouchDispatcher()->getPriority(scene), 1);
+}
+
+TEST_F(TamoSceneTest, RemoveSelfAndRegisterEvents) {
+    RecordingScene* scene = showScene();
+    Node* root = scene->getMainRootLayoutNode();
+    Node* leaving = byTag(root, "bye");
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_TRUE(scene->runTamoCommandText("@removeself()", leaving));
+    EXPECT_EQ(byTag(root, "bye"), nullptr);
+
+    Node* plain = engine::Node::create();
+    plain->setContentSize(engine::Size(50.0f, 50.0f));
+    plain->setPosition(Point(850.0f, 10.0f));
+    root->addChild(plain);
+    scene->registerClickEvent(plain, "hello, world");
+    EXPECT_TRUE(plain->hasTagStr("#touchable#"));
+    tap(Point(860.0f, 20.0f), Point(860.0f, 20.0f));
+    EXPECT_EQ(scene->events, (std::vector<std::string>{"onClick hello world"}));
+}
+
+TEST_F(TamoSceneTest, MissingLayoutGivesNoScene) {
+    LogLines log;
+    EXPECT_EQ(TamoScene::create("no_such_layout.ccbi"), nullptr);
+    bool named = false;
+    for (const std::string& line : log.lines)
+        named = named || line.find("no_such_layout.ccbi") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+TEST_F(TamoSceneTest, PopupFreezesAndRestoresExactlyTheControlsThatWereOn) {
+    TamoScene* base = TamoScene::create("toolkit_popup_base.ccbi");
+    ASSERT_NE(base, nullptr);
+    engine::Director::getInstance()->replaceScene(base);
+    frames(2);
+    auto* on = dynamic_cast<engine::Layer*>(byTag(base, "on"));
+    auto* off = dynamic_cast<engine::Layer*>(byTag(base, "off"));
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    ASSERT_TRUE(on->isTouchEnabled());
+    ASSERT_TRUE(on->isKeypadEnabled());
+    ASSERT_FALSE(off->isTouchEnabled());
+
+    TamoPopupScene* popup = TamoPopupScene::create("toolkit_popup.ccbi");
+    ASSERT_NE(popup, nullptr);
+    popup->showPopup(nullptr, 10);
+    EXPECT_EQ(popup->getParent(), base);
+    EXPECT_FALSE(on->isTouchEnabled());
+    EXPECT_FALSE(on->isKeypadEnabled());
+    EXPECT_FALSE(base->isTouchEnabled()) << "the scene beneath is frozen too";
+    EXPECT_FALSE(off->isTouchEnabled());
+    auto* mine = dynamic_cast<engine::Layer*>(byTag(popup, "mine"));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->isTouchEnabled()) << "the popup's own controls stay live";
+    EXPECT_TRUE(popup->isTouchEnabled());
+
+    popup->keyBackClicked();  // closes it
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_TRUE(on->isTouchEnabled());
+    EXPECT_TRUE(on->isKeypadEnabled());
+    EXPECT_TRUE(base->isTouchEnabled());
+    EXPECT_FALSE(off->isTouchEnabled()) << "a control that was off stays off";
+}
+
+}  // namespace

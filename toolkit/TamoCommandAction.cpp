@@ -1,0 +1,24 @@
+#include "TamoCommandAction.h"
+
+#include "TamoCommandSet.h"
+#include "TamoScene.h"
+
+TamoCommandAction* TamoCommandAction::create(TamoScene* scene, TamoCommandSet* set) {
+    TamoCommandAction* action = new TamoCommandAction();
+    action->mScene = scene;
+    engine::safeAssign(action->mSet, set);
+    action->autorelease();
+    return action;
+}
+
+TamoCommandAction::~TamoCommandAction() {
+    engine::safeRelease(mSet);
+}
+
+engine::Action* TamoCommandAction::clone() const {
+    return create(mScene, mSet);
+}
+
+void TamoCommandAction::update(float t) {
+    if (mScene) mScene->onCallBackRunTamoCommand(mSet);
+}
