@@ -245,11 +245,8 @@ void LayoutReader::bindMember(const LayoutNode& description, Node* node, FileCon
     bool bound = false;
     if (auto* assigner = dynamic_cast<LayoutMemberAssigner*>(target))
         bound = assigner->onAssignMember(target, description.member.name.c_str(), node);
-    if (!bound && mAssigner) bound = mAssigner->onAssignMember(target, description.member.name.c_str(), node);
-    if (!bound) {
-        log::debug(kTag, "%s: member \"%s\" not claimed", context.document->fileName.c_str(),
-                   description.member.name.c_str());
-    }
+    // A name nobody claims is normal (a layout may mark members for several classes).
+    if (!bound && mAssigner) mAssigner->onAssignMember(target, description.member.name.c_str(), node);
 }
 
 void LayoutReader::bindCallback(const LayoutNode& description, Node* node, FileContext& context) {
