@@ -8,6 +8,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 
 namespace engine::layout_detail {
 namespace {
@@ -28,6 +30,10 @@ Node* createEngineNode(LayoutClass layoutClass) {
             return LayerGradient::create(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255));
         case LayoutClass::Sprite:
             return Sprite::create();
+        case LayoutClass::LabelBMFont:
+            return LabelBMFont::create();
+        case LayoutClass::LabelTTF:
+            return LabelTTF::create();
         default:
             break;
     }
@@ -48,6 +54,10 @@ bool isOfClass(Node* node, LayoutClass layoutClass) {
             return dynamic_cast<LayerGradient*>(node) != nullptr;
         case LayoutClass::Sprite:
             return dynamic_cast<Sprite*>(node) != nullptr;
+        case LayoutClass::LabelBMFont:
+            return dynamic_cast<LabelBMFont*>(node) != nullptr;
+        case LayoutClass::LabelTTF:
+            return dynamic_cast<LabelTTF*>(node) != nullptr;
         default:
             return false;
     }
@@ -86,6 +96,23 @@ void applyClassProperties(Node* node, LayoutClass layoutClass, const LayoutPrope
         if (p.flipX) sprite->setFlipX(*p.flipX);
         if (p.flipY) sprite->setFlipY(*p.flipY);
         if (p.blendFunc) sprite->setBlendFunc(blend);
+    }
+    if (auto* label = dynamic_cast<LabelBMFont*>(node)) {
+        // The font first: the text is laid out with it.
+        if (p.fntFile && !label->setFntFile(*p.fntFile))
+            log::error(kTag, "%s: font \"%s\" could not be read", where.c_str(), p.fntFile->c_str());
+        if (p.text) label->setString(*p.text);
+        if (p.blendFunc) label->setBlendFunc(blend);
+    }
+    if (auto* label = dynamic_cast<LabelTTF*>(node)) {
+        if (p.fontName) label->setFontName(*p.fontName);
+        if (p.fontSize) label->setFontSize(*p.fontSize);
+        if (p.dimensions) label->setDimensions(Size(p.dimensions->x, p.dimensions->y));
+        if (p.horizontalAlignment)
+            label->setHorizontalAlignment(static_cast<TextHAlignment>(*p.horizontalAlignment));
+        if (p.verticalAlignment)
+            label->setVerticalAlignment(static_cast<TextVAlignment>(*p.verticalAlignment));
+        if (p.text) label->setString(*p.text);
     }
 }
 

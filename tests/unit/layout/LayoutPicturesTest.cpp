@@ -18,6 +18,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ class LayoutPicturesTest : public ::testing::Test {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         window = GLWindow::create(GLWindow::Options());
         ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets/images");
+        ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets/fonts");
         ResourceResolver::addSearchPath(std::string(BEATLING_TEST_DATA_DIR) + "/layouts");
     }
     static void TearDownTestSuite() { window.reset(); }
@@ -53,7 +56,7 @@ TEST_F(LayoutPicturesTest, SpritesAndColourLayersTakeTheirProperties) {
     EXPECT_EQ(layer->getColor(), Color3B(10, 20, 30));
     EXPECT_EQ(layer->getOpacity(), 128);
 
-    ASSERT_EQ(root->getChildrenCount(), 2u);
+    ASSERT_EQ(root->getChildrenCount(), 4u);
     auto* sprite = dynamic_cast<Sprite*>(root->getChildren()[0]);
     ASSERT_TRUE(sprite);
     SpriteFrame* zero = SpriteFrameCache::getInstance()->getSpriteFrameByName("combo_0.png");
@@ -67,6 +70,15 @@ TEST_F(LayoutPicturesTest, SpritesAndColourLayersTakeTheirProperties) {
     ASSERT_TRUE(gradient);
     EXPECT_EQ(gradient->getStartColor(), Color3B(255, 0, 0));
     EXPECT_EQ(gradient->getEndOpacity(), 0);
+
+    auto* number = dynamic_cast<LabelBMFont*>(root->getChildren()[2]);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->getString(), "1,234");
+    EXPECT_EQ(number->getGlyphCount(), 5u) << "laid out in the file's bitmap font";
+    auto* caption = dynamic_cast<LabelTTF*>(root->getChildren()[3]);
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->getString(), "hi");
+    EXPECT_GT(caption->getContentSize().width, 0.0f);
 
     auto* timelines = dynamic_cast<TimelineManager*>(root->getUserObject());
     ASSERT_TRUE(timelines && timelines->runSequence("blink"));
