@@ -234,10 +234,11 @@ def motif(c, name, cx, cy, r, colour=None):
         c.face(cx, cy, r * 0.8)
 
 
-def scene(w, h, sky, ground, seed=0):
+def scene(w, h, sky, ground, seed=0, sun=True):
     """A bright sky with round hills and a sun: the background of song pictures and pages."""
     c = Canvas(w, h, sky)
-    c.circle(w * (0.15 + 0.7 * (seed % 2)), h * 0.2, h * 0.1, "yellow", None)
+    if sun:
+        c.circle(w * (0.15 + 0.7 * (seed % 2)), h * 0.2, h * 0.1, "yellow", None)
     c.ellipse(w * 0.2, h * 1.05, w * 0.55, h * 0.35, ground)
     c.ellipse(w * 0.85, h * 1.1, w * 0.5, h * 0.35, lighter(ground, 0.2))
     for i in range(3):

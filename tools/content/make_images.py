@@ -651,11 +651,11 @@ def page(n):
 
 
 def backgrounds():
-    home = art.scene(960, 640, "sky", "green", 0)
+    home = art.scene(960, 640, "sky", "green", 0, sun=False)
     for i in range(8):
         art.motif(home, "note" if i % 2 else "star", 60 + i * 120, 600 - (i % 3) * 20, 18,
                   art.rgba("white", 200) if i % 2 else None)
-    title = art.scene(960, 640, (255, 225, 150), "green", 1)
+    title = art.scene(960, 640, (255, 225, 150), "green", 1, sun=False)
     game = Canvas(960, 640, (60, 40, 110))
     for i, col in enumerate(("purple", "blue", "pink")):
         game.ellipse(160 + i * 320, 640, 260, 120, art.rgba(col, 120))

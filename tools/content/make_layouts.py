@@ -429,7 +429,8 @@ def daily_present(file, amounts):
         x = (i - (n - 1) / 2) * pitch
         day = sprite("dlg_day_box.png", (x, -10), member="mSprDay%d" % (i + 1), scale=scale,
                      children=[bm_label(str(amount), (62, 34), scale=0.6)])
-        check = sprite("dlg_day_check.png", (x + 40 * scale, -55), member="mSprDayCheck%d" % (i + 1), scale=0.7 * scale)
+        check = sprite("dlg_day_check.png", (x + 48 * scale, 44 * scale), member="mSprDayCheck%d" % (i + 1),
+                       scale=0.6 * scale)
         children += [day, check]
     children += [button("onBtnOk:", "btn_ok.png", (0, -150), (124, 124), member="mBtnOk"),
                  button("onBtnClose:", "btn_close.png", ((240 + pitch * n) / 2 - 30, 190), (96, 96), member="mBtnClose")]
