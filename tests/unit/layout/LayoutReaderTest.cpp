@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/InstantActions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutDocumentCache.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/layout/TimelineCallbackResolver.h"
 #include "engine/layout/TimelineDelegate.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/render/ResourceResolver.h"
@@ -66,6 +68,21 @@ class TestPanel : public Node, public LayoutMemberAssigner, public TimelineDeleg
     std::vector<std::string> completed;
 };
 
+// Resolves the timeline callback keyframes the fixture names into call actions.
+class CallbackPanel : public Node, public TimelineCallbackResolver {
+  public:
+    ENGINE_CREATE_FUNC(CallbackPanel)
+    Action* onResolveTimelineCallback(Ref* target, const char* name, Node* node) override {
+        if (target != this) return nullptr;
+        if (std::string(name) == "onQuarter:") return CallFunc::create(this, &CallbackPanel::onQuarter);
+        if (std::string(name) == "onHalf:") return CallFunc::create(this, &CallbackPanel::onHalf);
+        return nullptr;
+    }
+    void onQuarter() { calls.push_back("quarter"); }
+    void onHalf() { calls.push_back("half"); }
+    std::vector<std::string> calls;
+};
+
 class LayoutReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -73,6 +90,7 @@ class LayoutReaderTest : public ::testing::Test {
         ResourceResolver::addSearchPath(std::string(data ? data : BEATLING_TEST_DATA_DIR) + "/layouts");
         library.registerDefaultLoaders();
         library.registerClass<TestPanel>("TestPanel", LayoutClass::Node);
+        library.registerClass<CallbackPanel>("CallbackPanel", LayoutClass::Node);
         sink = log::addSink([this](LogPriority priority, const std::string&, const std::string& text) {
             if (priority == LogPriority::Error) errors.push_back(text);
         });
@@ -241,6 +259,28 @@ TEST_F(LayoutReaderTest, SubLayoutsTakeTheNodesPlaceWithItsTimelineSettings) {
     EXPECT_TRUE(inner->completed.empty());
     step(0.5f);
     EXPECT_EQ(inner->completed, std::vector<std::string>{"idle"});
+    root->onExit();
+}
+
+TEST_F(LayoutReaderTest, TimelineCallbackKeysRunTheirResolvedActionsAtTheirTime) {
+    CallbackPanel* owner = CallbackPanel::create();
+    LayoutReader reader(&library);
+    auto* root =
+        dynamic_cast<CallbackPanel*>(reader.readNodeGraphFromFile("callbacks.ccbi", owner, Size(960, 640)));
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(reader.getTimelineManager());
+    root->onEnter();
+    reader.getTimelineManager()->runSequence("go");
+    for (int frame = 0; frame < 20; ++frame)  // 0.2 s
+        step(0.01f);
+    EXPECT_TRUE(root->calls.empty());
+    for (int frame = 0; frame < 10; ++frame)  // 0.3 s
+        step(0.01f);
+    EXPECT_EQ(root->calls, std::vector<std::string>{"quarter"});
+    for (int frame = 0; frame < 70; ++frame)
+        step(0.01f);
+    EXPECT_EQ(root->calls, std::vector<std::string>{"quarter"}) << "\"onHalf:\" belongs to the owner";
+    EXPECT_EQ(owner->calls, std::vector<std::string>{"half"});
     root->onExit();
 }
 
