@@ -5,6 +5,7 @@
 
 #include "TamoUtil.h"
 #include "engine/input/Touch.h"
+#include "engine/render/GLRenderer.h"
 
 using engine::Node;
 using engine::Point;
@@ -426,7 +427,18 @@ Rect TamoScrollView::getClippingRect() const {
 }
 
 void TamoScrollView::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    auto* gl = dynamic_cast<engine::GLRenderer*>(&renderer);
+    if (!mClipping || !gl) {
+        engine::Layer::visit(renderer, parentToWorld);
+        return;
+    }
+    // The renderer's scissor stack intersects the view with any scissor already in force (a view
+    // inside another clipping view) and restores the outer one afterwards.
+    mScissorRestored = gl->isScissorActive();
+    gl->pushScissor(getViewRect());
     engine::Layer::visit(renderer, parentToWorld);
+    gl->popScissor();
 }
 
 // --- touches --------------------------------------------------------------------------------

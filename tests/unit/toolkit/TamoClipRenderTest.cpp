@@ -1,0 +1,245 @@
+// Clip layers, clip nodes, mask sprites and the scroll view's scissor, checked by the pixels the
+// headless renderer draws.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "TamoClipLayer.h"
+#include "TamoClipNode.h"
+#include "TamoMaskSprite.h"
+#include "TamoRenderTexturePool.h"
+#include "TamoScrollView.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using namespace engine;
+using rendertest::hex;
+
+constexpr std::uint32_t kClear = 0x00000000u;
+
+class TamoClipRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gl = rendertest::context().renderer.get();
+        gl->setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        PoolManager::getInstance()->push();
+        // A running scene holds the mask sprites' shared pictures.
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->mainLoop();
+        root = Node::create();
+        root->retain();
+    }
+    void TearDown() override {
+        root->release();
+        Director::getInstance()->end();
+        PoolManager::getInstance()->pop();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    void drawFrame() {
+        gl->beginFrame();
+        root->visit(*gl, AffineTransform::identity());
+        gl->endFrame();
+    }
+    std::uint32_t px(int x, int y) { return gl->readPixel(x, y); }
+
+    static LayerColor* box(float x, float y, float w, float h, const Color4B& color) {
+        LayerColor* layer = LayerColor::create(color, w, h);
+        layer->setPosition(x, y);
+        return layer;
+    }
+    static Sprite* picture(const std::string& name, int w, int h, std::uint32_t rgba) {
+        Sprite* sprite =
+            Sprite::create(rendertest::writePicture(name, w, h, [rgba](int, int) { return rgba; }));
+        sprite->setAnchorPoint(Point(0.0f, 0.0f));
+        return sprite;
+    }
+
+    GLRenderer* gl = nullptr;
+    Scene* scene = nullptr;
+    Node* root = nullptr;
+};
+
+TEST_F(TamoClipRenderTest, ClipLayerShowsOnlyThePartOfTheChildInsideIt) {
+    TamoClipLayer* clip = TamoClipLayer::create(Color4B(0, 0, 0, 0), 100.0f, 100.0f);
+    Sprite* child = picture("red40.png", 40, 40, rendertest::kRed);
+    child->setPosition(80.0f, 80.0f);
+    clip->addChild(child);
+    root->addChild(clip);
+    drawFrame();
+    EXPECT_EQ(hex(px(85, 85)), hex(rendertest::kRed));
+    EXPECT_EQ(hex(px(99, 99)), hex(rendertest::kRed));
+    EXPECT_EQ(hex(px(110, 110)), hex(kClear));
+    EXPECT_EQ(hex(px(85, 110)), hex(kClear));
+    EXPECT_EQ(hex(px(110, 85)), hex(kClear));
+    // A touch at (90, 110) of the layer's space is clipped; (90, 90) is not.
+    EXPECT_TRUE(child->checkClipped(child->convertToNodeSpace(clip->convertToWorldSpace(Point(90, 110)))));
+    EXPECT_FALSE(child->checkClipped(child->convertToNodeSpace(clip->convertToWorldSpace(Point(90, 90)))));
+}
+
+TEST_F(TamoClipRenderTest, ClipLayerPaintsItsColourOnlyWhenAsked) {
+    TamoClipLayer* clip = TamoClipLayer::create(Color4B(0, 0, 255, 255), 100.0f, 100.0f);
+    clip->setPosition(200.0f, 200.0f);
+    root->addChild(clip);
+    drawFrame();
+    EXPECT_EQ(hex(px(250, 250)), hex(kClear));
+    clip->setUseBackgroundColor(true);
+    drawFrame();
+    EXPECT_EQ(hex(px(250, 250)), hex(rendertest::kBlue));
+    EXPECT_EQ(hex(px(305, 250)), hex(kClear));
+}
+
+TEST_F(TamoClipRenderTest, NinthNestedClipDrawsNothing) {
+    for (int depth : {8, 9}) {
+        root->removeAllChildren();
+        Node* parent = root;
+        for (int i = 0; i < depth; ++i) {
+            TamoClipLayer* clip = TamoClipLayer::create(Color4B(0, 0, 0, 0), 200.0f, 200.0f);
+            parent->addChild(clip);
+            parent = clip;
+        }
+        parent->addChild(box(0, 0, 50, 50, Color4B(255, 0, 0, 255)));
+        drawFrame();
+        if (depth == 8) {
+            EXPECT_EQ(hex(px(20, 20)), hex(rendertest::kRed)) << "eight nested clips still draw";
+        } else {
+            EXPECT_EQ(hex(px(20, 20)), hex(kClear)) << "the ninth clip draws nothing";
+        }
+    }
+}
+
+TEST_F(TamoClipRenderTest, ClipNodeHidesItsChildrenInTheMasksHole) {
+    // 100 × 100: opaque, with a transparent hole (40..60) and a band a little under half
+    // transparent (x 80..100, alpha 112 of 255).
+    std::string file = rendertest::writePicture("hole.png", 100, 100, [](int x, int y) -> std::uint32_t {
+        if (x >= 40 && x < 60 && y >= 40 && y < 60) return 0x00000000u;
+        if (x >= 80) return 0xFFFFFF70u;
+        return 0xFFFFFFFFu;
+    });
+    TamoClipNode* clip = TamoClipNode::create();
+    Sprite* mask = Sprite::create(file);
+    mask->setAnchorPoint(Point(0, 0));
+    clip->addChild(mask);
+    clip->addChild(box(0, 0, 100, 100, Color4B(0, 255, 0, 255)));
+    root->addChild(clip);
+    drawFrame();
+    EXPECT_EQ(hex(px(10, 10)), hex(rendertest::kGreen));
+    EXPECT_EQ(hex(px(50, 50)), hex(kClear)) << "the hole";
+    EXPECT_EQ(hex(px(90, 50)), hex(rendertest::kGreen)) << "half transparent still counts at threshold 0";
+    EXPECT_EQ(hex(px(150, 50)), hex(kClear));
+    clip->setAlphaThreshold(0.5f);
+    drawFrame();
+    EXPECT_EQ(hex(px(10, 10)), hex(rendertest::kGreen));
+    EXPECT_EQ(hex(px(90, 50)), hex(kClear)) << "at 0.5 the half-transparent band no longer counts";
+}
+
+TEST_F(TamoClipRenderTest, ClipNodeDrawsNegativeZChildrenUnclipped) {
+    TamoClipNode* clip = TamoClipNode::create();
+    clip->addChild(box(0, 0, 300, 20, Color4B(0, 0, 255, 255)), -1);
+    clip->addChild(box(0, 0, 50, 50, Color4B(255, 255, 255, 255)));  // the mask
+    clip->addChild(box(0, 0, 100, 100, Color4B(255, 0, 0, 255)));
+    root->addChild(clip);
+    drawFrame();
+    EXPECT_EQ(hex(px(200, 10)), hex(rendertest::kBlue));
+    EXPECT_EQ(hex(px(30, 30)), hex(rendertest::kRed));
+    EXPECT_EQ(hex(px(70, 70)), hex(kClear));
+}
+
+TEST_F(TamoClipRenderTest, MaskSpriteIsHardEdgedInEitherStencilSetting) {
+    // Left half opaque red, right half transparent.
+    std::string file = rendertest::writePicture(
+        "half.png", 100, 100, [](int x, int) -> std::uint32_t { return x < 50 ? 0xFF0000FFu : 0x00000000u; });
+    for (bool stencil : {true, false}) {
+        root->removeAllChildren();
+        TamoMaskSprite* sprite = TamoMaskSprite::create(file);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->isUseStencilMask()) << "the class-wide default";
+        sprite->setUseStencilMask(stencil);
+        sprite->setAnchorPoint(Point(0, 0));
+        sprite->addChild(picture("blue100.png", 100, 100, rendertest::kBlue));
+        EXPECT_TRUE(sprite->usesStencilMode());
+        root->addChild(sprite);
+        drawFrame();
+        EXPECT_EQ(hex(px(20, 50)), hex(rendertest::kBlue)) << "stencil " << stencil;
+        EXPECT_EQ(hex(px(80, 50)), hex(kClear)) << "stencil " << stencil;
+    }
+}
+
+TEST_F(TamoClipRenderTest, SoftMaskThroughTheOffscreenPicture) {
+    // Opaque red on the left, a quarter alpha on the right.
+    std::string file = rendertest::writePicture(
+        "soft.png", 100, 100, [](int x, int) -> std::uint32_t { return x < 50 ? 0xFF0000FFu : 0xFF000040u; });
+    TamoMaskSprite* sprite = TamoMaskSprite::create(file);
+    sprite->setUseStencilMask(false);
+    sprite->setUseMask(true);
+    sprite->setClearStart(true);
+    sprite->setAnchorPoint(Point(0, 0));
+    Sprite* blue = picture("blue100b.png", 100, 100, rendertest::kBlue);
+    Sprite* green = picture("green50.png", 50, 100, rendertest::kGreen);
+    sprite->addChild(blue);
+    sprite->addChild(green);
+    EXPECT_FALSE(sprite->usesStencilMode());
+    EXPECT_TRUE(sprite->hasClippingArea());
+    root->addChild(sprite);
+    drawFrame();
+    ASSERT_NE(sprite->getRenderTexture(), nullptr);
+    EXPECT_FALSE(sprite->isDirty());
+    // The opaque side shows the children as they are; the mask's own red never shows.
+    EXPECT_EQ(hex(px(20, 50)), hex(rendertest::kGreen));
+    // On the quarter-alpha side the children come through a quarter strong: a soft edge.
+    EXPECT_EQ(hex(px(70, 50)), hex(0x00004040u));
+    EXPECT_EQ(hex(px(95, 50)), hex(0x00004040u));
+    EXPECT_EQ(hex(px(120, 50)), hex(kClear));
+}
+
+TEST_F(TamoClipRenderTest, TwoMaskSpritesOfOneSizeShareOnePicture) {
+    std::string file = rendertest::writePicture("square.png", 50, 50, [](int, int) { return 0xFFFFFFFFu; });
+    TamoMaskSprite* first = TamoMaskSprite::create(file);
+    TamoMaskSprite* second = TamoMaskSprite::create(file);
+    for (TamoMaskSprite* sprite : {first, second}) {
+        sprite->setUseStencilMask(false);
+        sprite->setUseMask(true);
+        sprite->setClearStart(true);
+        sprite->setAnchorPoint(Point(0, 0));
+        root->addChild(sprite);
+    }
+    second->setPosition(200.0f, 0.0f);
+    first->addChild(box(0, 0, 50, 50, Color4B(255, 0, 0, 255)));
+    first->addChild(box(0, 0, 25, 25, Color4B(255, 0, 0, 255)));
+    second->addChild(box(0, 0, 50, 50, Color4B(0, 0, 255, 255)));
+    second->addChild(box(0, 0, 25, 25, Color4B(0, 0, 255, 255)));
+    drawFrame();
+    EXPECT_EQ(first->getRenderTexture(), second->getRenderTexture());
+    auto* pool =
+        dynamic_cast<TamoRenderTexturePool*>(scene->getUserObject(TamoRenderTexturePool::kUserObjectKey));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->size(), 1u);
+    EXPECT_EQ(hex(px(40, 40)), hex(rendertest::kRed));
+    EXPECT_EQ(hex(px(240, 40)), hex(rendertest::kBlue));
+}
+
+TEST_F(TamoClipRenderTest, NestedScrollViewsDrawInTheIntersection) {
+    TamoScrollView* outer = TamoScrollView::create(Size(200.0f, 200.0f));
+    outer->setContentSize(Size(200.0f, 200.0f));
+    TamoScrollView* inner = TamoScrollView::create(Size(200.0f, 200.0f));
+    inner->setContentSize(Size(200.0f, 200.0f));
+    inner->addChild(box(0, 0, 200, 200, Color4B(255, 0, 0, 255)));
+    outer->addChild(inner);
+    inner->setPosition(100.0f, 100.0f);
+    root->addChild(outer);
+    drawFrame();
+    EXPECT_EQ(hex(px(150, 150)), hex(rendertest::kRed));
+    EXPECT_EQ(hex(px(250, 150)), hex(kClear)) << "outside the outer view";
+    EXPECT_EQ(hex(px(150, 250)), hex(kClear)) << "outside the outer view";
+    EXPECT_EQ(hex(px(50, 50)), hex(kClear)) << "outside the inner view";
+}
+
+}  // namespace

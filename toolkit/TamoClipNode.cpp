@@ -1,0 +1,34 @@
+#include "TamoClipNode.h"
+
+#include "TamoStencil.h"
+#include "engine/render/GLRenderer.h"
+
+TamoClipNode* TamoClipNode::create() {
+    TamoClipNode* node = new TamoClipNode();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+void TamoClipNode::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    engine::AffineTransform world = nodeToParentTransform().concat(parentToWorld);
+    std::vector<engine::Node*> children = getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        children[i]->visit(renderer, world);
+    draw(renderer, world);
+
+    auto* gl = dynamic_cast<engine::GLRenderer*>(&renderer);
+    if (!gl) return;
+    TamoStencil stencil(gl, mAlphaThreshold);
+    if (!stencil.begin_before_draw_mask()) return;
+    if (i < children.size()) children[i++]->visit(renderer, world);
+    stencil.process_before_draw_child();
+    for (; i < children.size(); ++i)
+        children[i]->visit(renderer, world);
+    stencil.end();
+}
