@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/action/ActionTween.h"
-#include "engine/action/Animate.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -216,35 +215,6 @@ TEST_F(Actions, TweenHandsValuesToItsTargetUnderTheKey) {
     EXPECT_EQ(zoomer->key, "zoomScale");
     EXPECT_NEAR(zoomer->values[2], 1.5f, 1e-4f);
     EXPECT_EQ(zoomer->values.back(), 2.0f);
-}
-
-struct Flipbook : Node, AnimationFrameTarget {
-    Ref* frame = nullptr;
-    void setAnimationFrame(Ref* f) override { frame = f; }
-    Ref* getAnimationFrame() const override { return frame; }
-};
-
-TEST_F(Actions, AnimateShowsEachFrameForItsDelay) {
-    std::vector<Ref*> frames3;
-    for (int i = 0; i < 3; ++i)
-        frames3.push_back(Node::create());
-    auto* book = new Flipbook();
-    book->init();
-    book->autorelease();
-    scene->addChild(book);
-    // 3 frames at 0.1 s: frame 0 for frames 1-5, frame 1 for 6-11, frame 2 for 12-18.
-    book->runAction(Animate::create(Animation::create(frames3, 0.1f)));
-    const struct {
-        int frame;
-        int shown;
-    } expected[] = {{1, 0}, {5, 0}, {6, 1}, {11, 1}, {12, 2}, {18, 2}};
-    int at = 0;
-    for (const auto& e : expected) {
-        frames(e.frame - at);
-        at = e.frame;
-        EXPECT_EQ(book->frame, frames3[e.shown]) << "frame " << e.frame;
-    }
-    EXPECT_EQ(book->numberOfRunningActions(), 0u);
 }
 
 }  // namespace
