@@ -1,0 +1,55 @@
+#include "gameplay/NoteNode.h"
+
+#include <cmath>
+
+#include "engine/scene/Node.h"
+#include "gameplay/NotePlayer.h"
+#include "presentation/GameNoteCont.h"
+
+NoteNode::NoteNode(engine::Node* view, Song::Note note) : view(view), note(note) {
+    if (view != nullptr) view->retain();
+}
+
+NoteNode::~NoteNode() {
+    if (view != nullptr) view->release();
+}
+
+bool NoteNode::addHitCnt() {
+    hitCnt += 1;
+    if (hitCnt == 1) return note.category != int(Song::NoteType::Continuous);
+    return true;
+}
+
+int NoteNode::checkHitType() const {
+    if (view == nullptr) return 0;
+    double perfect = 30.0, good = 60.0;
+    if (NotePlayer::mSpeed == 2.0) {
+        perfect = 37.5;
+        good = 75.0;
+    } else if (NotePlayer::mSpeed == 3.0) {
+        perfect = 45.0;
+        good = 90.0;
+    }
+    const double d = std::fabs(double(view->getPositionY()) - NotePlayer::kHitLineY);
+    if (d < perfect) return 3;
+    if (d < good) return 2;
+    return 0;
+}
+
+int NoteNode::checkUpHitType() const {
+    if (auto* cont = dynamic_cast<GameNoteCont*>(view)) return cont->checkUpHitType();
+    return 1;
+}
+
+void NoteNode::addElapsedTime(double seconds) {
+    if (note.category == int(Song::NoteType::Continuous) && !canMove) {
+        touchKeepTime += seconds;
+        return;
+    }
+    elapsedTime += seconds;
+}
+
+bool NoteNode::isReadyToFail(int limitY) const {
+    if (view == nullptr) return false;
+    return view->getPositionY() < float(limitY) && !fail && !finish;
+}
