@@ -118,10 +118,12 @@ struct Invoke<std::string> {
 };
 
 // Calls `className.method` (JNI `signature`) with `args`; answers `fail` when the call cannot be
-// made or throws. R is void, bool, int, long long, double or std::string.
+// made or throws, and says in `reached` whether the host answered. R is void, bool, int,
+// long long, double or std::string.
 template <typename R, typename... Args>
-R callStatic(const char* tag, const char* className, const char* method, const char* signature, R fail,
-             const Args&... args) {
+R callStaticReached(bool& reached, const char* tag, const char* className, const char* method,
+                    const char* signature, R fail, const Args&... args) {
+    reached = false;
     JniMethodInfo info;
     if (!JniHelper::getStaticMethodInfo(info, tag, className, method, signature)) return fail;
     R result = fail;
@@ -132,10 +134,20 @@ R callStatic(const char* tag, const char* className, const char* method, const c
         ((values[i++] = toJava(info.env, refs, args)), ...);
         (void)i;
         R answer = Invoke<R>::call(info, values);
-        if (!JniHelper::clearException(info.env, tag, method)) result = answer;
+        if (!JniHelper::clearException(info.env, tag, method)) {
+            result = answer;
+            reached = true;
+        }
     }
     info.env->DeleteLocalRef(info.classID);
     return result;
+}
+
+template <typename R, typename... Args>
+R callStatic(const char* tag, const char* className, const char* method, const char* signature, R fail,
+             const Args&... args) {
+    bool reached = false;
+    return callStaticReached<R>(reached, tag, className, method, signature, fail, args...);
 }
 
 // The void form; answers whether the host method was reached and returned normally.

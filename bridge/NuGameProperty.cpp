@@ -1,10 +1,33 @@
 #include "NuGameProperty.h"
 
 #include "JniCall.h"
+#include "engine/base/Log.h"
 
 namespace {
 const char* const kTag = "NuGameProperty";
 const char* const kClass = "org/beatling/host/NuGameProperty";
+
+// The game treats the fail values as data (a balance of -1, a tutorial that never counts as
+// done), so an unreachable store is worth one line at error priority, not only the debug lines.
+void noteReached(bool reached) {
+    static bool reported = false;
+    if (reached || reported) return;
+    reported = true;
+    engine::log::error(kTag, "The property store cannot be reached: progress is neither read nor saved");
+}
+
+template <typename R, typename... Args>
+R get(const char* method, const char* signature, R fail, const Args&... args) {
+    bool reached = false;
+    R value = jnicall::callStaticReached<R>(reached, kTag, kClass, method, signature, fail, args...);
+    noteReached(reached);
+    return value;
+}
+
+template <typename... Args>
+void set(const char* method, const char* signature, const Args&... args) {
+    noteReached(jnicall::callStaticVoid(kTag, kClass, method, signature, args...));
+}
 }  // namespace
 
 NuGameProperty* NuGameProperty::sharedInstance() {
@@ -38,30 +61,27 @@ double NuGameProperty::getDouble(const char* key, double defaultValue) {
 }
 
 void NuGPSetBool(const char* key, bool value) {
-    jnicall::callStaticVoid(kTag, kClass, "setBool", "(Ljava/lang/String;Z)V", key, value);
+    set("setBool", "(Ljava/lang/String;Z)V", key, value);
 }
 void NuGPSetString(const char* key, const char* value) {
-    jnicall::callStaticVoid(kTag, kClass, "setString", "(Ljava/lang/String;Ljava/lang/String;)V", key, value);
+    set("setString", "(Ljava/lang/String;Ljava/lang/String;)V", key, value);
 }
 void NuGPSetInt(const char* key, int value) {
-    jnicall::callStaticVoid(kTag, kClass, "setInt", "(Ljava/lang/String;I)V", key, value);
+    set("setInt", "(Ljava/lang/String;I)V", key, value);
 }
 void NuGPSetDouble(const char* key, double value) {
-    jnicall::callStaticVoid(kTag, kClass, "setDouble", "(Ljava/lang/String;D)V", key, value);
+    set("setDouble", "(Ljava/lang/String;D)V", key, value);
 }
 bool NuGPGetBool(const char* key, bool defaultValue) {
-    return jnicall::callStatic<bool>(kTag, kClass, "getBool", "(Ljava/lang/String;Z)Z", false, key,
-                                     defaultValue);
+    return get<bool>("getBool", "(Ljava/lang/String;Z)Z", false, key, defaultValue);
 }
 std::string NuGPGetString(const char* key, const char* defaultValue) {
-    return jnicall::callStatic<std::string>(kTag, kClass, "getString",
-                                            "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
-                                            std::string(), key, defaultValue);
+    return get<std::string>("getString", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+                            std::string(), key, defaultValue);
 }
 int NuGPGetInt(const char* key, int defaultValue) {
-    return jnicall::callStatic<int>(kTag, kClass, "getInt", "(Ljava/lang/String;I)I", -1, key, defaultValue);
+    return get<int>("getInt", "(Ljava/lang/String;I)I", -1, key, defaultValue);
 }
 double NuGPGetDouble(const char* key, double defaultValue) {
-    return jnicall::callStatic<double>(kTag, kClass, "getDouble", "(Ljava/lang/String;D)D", -1.0, key,
-                                       defaultValue);
+    return get<double>("getDouble", "(Ljava/lang/String;D)D", -1.0, key, defaultValue);
 }

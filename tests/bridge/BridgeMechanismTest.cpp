@@ -114,6 +114,8 @@ TEST_F(BridgeMechanismTest, AMissingClassOrMethodLogsAndGivesTheFailValue) {
     EXPECT_EQ(NuGameProperty::sharedInstance()->getString("name", "x"), "");
     EXPECT_DOUBLE_EQ(NuGameProperty::sharedInstance()->getDouble("ratio", 2.0), -1.0);
     EXPECT_TRUE(log.contains("NuGameProperty", "Failed to find class of org/beatling/host/NuGameProperty"));
+    EXPECT_TRUE(log.contains("NuGameProperty",
+                             "The property store cannot be reached: progress is neither read nor saved"));
 
     EXPECT_DOUBLE_EQ(NuGameAudioPlayer::sharedInstance()->getTotalPlayTime(), -1.0);
     EXPECT_DOUBLE_EQ(NuGameAudioPlayer::sharedInstance()->getCurrentPlayTime(), -1.0);

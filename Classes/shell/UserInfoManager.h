@@ -1,0 +1,37 @@
+#pragma once
+// The player's saved progress: a typed front over the host's property store. It keeps nothing
+// itself; every read goes to the store and every write is stored at once, so screens always see
+// what another screen wrote last. When the store cannot be reached, reads give the store's fail
+// value (-1) rather than the defaults, and writes are lost.
+
+class UserInfoManager {
+  public:
+    static UserInfoManager* Inst();
+
+    int getPoint();
+    // Adds `delta` (negative spends) to the stored balance and answers the new balance. No lower
+    // bound: the ready-game dialog checks the balance before a paid song starts.
+    int addPoint(int delta);
+    int setPoint(int value);
+
+    int getMainTutorialState();
+    void setMainTutorialState(int state);
+    int getFreeSongTutorialState();
+    void setFreeSongTutorialState(int state);
+
+    int getHighScore(const char* chartId);
+    // Stores `score` only when it is strictly greater than the stored one.
+    void setHighScore(const char* chartId, int score);
+
+    // Level 1, 2, 3 read "starrate_<id>_easy", "_normal", "_hard"; any other level has no suffix.
+    int getStarRate(const char* songId, int level);
+    void setStarRate(const char* songId, int level, int value);
+
+    int getDailyPresentDay();
+    void setDailyPresentDay(int count);
+    int getLatestDailyPresentDay();
+    void setLatestDailyPresentDay(int yyyymmdd);
+
+  private:
+    UserInfoManager() = default;
+};
