@@ -90,9 +90,11 @@ void Layer::unregisterWithTouchDispatcher() {
 }
 
 void Layer::onEnter() {
-    Node::onEnter();
+    // Registered before the children enter, so at equal priority a layer hears a touch before
+    // the layers inside it.
     if (mTouchEnabled) registerWithTouchDispatcher();
     if (mKeypadEnabled) Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
+    Node::onEnter();
 }
 
 void Layer::onExit() {

@@ -78,6 +78,21 @@ TEST_F(LayerInput, ALayerRegistersItsTouchesOnlyWhileRunningAndEnabled) {
     layer->release();
 }
 
+TEST_F(LayerInput, AtEqualPriorityAnOuterLayerHearsATouchBeforeItsInnerLayer) {
+    CountingLayer* outer = CountingLayer::create();
+    CountingLayer* inner = CountingLayer::create();
+    for (CountingLayer* layer : {outer, inner}) {
+        layer->setTouchMode(TouchMode::OneByOne);
+        layer->setTouchEnabled(true);
+    }
+    outer->addChild(inner);
+    scene->addChild(outer);
+    testing_support::TouchScript script(director->getTouchDispatcher());
+    script.tap(1, Point(5, 5));
+    EXPECT_EQ(outer->began, 1);
+    EXPECT_EQ(inner->began, 0) << "the outer layer claimed and swallowed it";
+}
+
 TEST_F(LayerInput, StandardModeLayersGetTouchLists) {
     CountingLayer* layer = CountingLayer::create();
     layer->setTouchEnabled(true);
