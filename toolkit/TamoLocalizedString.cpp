@@ -5,6 +5,7 @@
 #include "TamoLocalizedStringDictMaker.h"
 #include "TamoUtil.h"
 #include "engine/base/Log.h"
+#include "engine/render/ResourceResolver.h"
 #include "engine/xml/XmlReader.h"
 
 namespace {
@@ -47,7 +48,9 @@ std::string TamoLocalizedString::languageFileName(const std::string& file, const
     return file.substr(0, dot) + "-" + language + file.substr(dot);
 }
 
-bool TamoLocalizedString::readFile(const std::string& file, bool mustExist) {
+bool TamoLocalizedString::readFile(const std::string& name, bool mustExist) {
+    // Names are looked up in the resource search folders, like every other bundled file.
+    const std::string file = engine::ResourceResolver::fullPath(name);
     if (!mustExist && !std::ifstream(file).good()) {
         engine::log::debug(kTag, "no language file %s", file.c_str());
         return false;

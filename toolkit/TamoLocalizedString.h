@@ -1,12 +1,12 @@
 #pragma once
 // A table of translated texts read from XML string files.
 //
-// A string file is UTF-8 XML in which every element "string" with an attribute "name" gives the
-// text of that key (see TamoLocalizedStringDictMaker). Loading a file also loads its language
-// file, the same name with a dash and the language code before the extension ("strings.xml" in
-// Korean: "strings-ko.xml"), whose keys override the base file's. A file that is missing or not
-// well-formed is logged as an error and changes nothing in the table; a language file that does
-// not exist is normal (most languages have none) and only logged at debug priority.
+// File names are looked up in the resource search folders. A string file is UTF-8 XML in which every element
+// "string" with an attribute "name" gives the text of that key (see TamoLocalizedStringDictMaker). Loading a
+// file also loads its language file, the same name with a dash and the language code before the extension
+// ("strings.xml" in Korean: "strings-ko.xml"), whose keys override the base file's. A file that is missing or
+// not well-formed is logged as an error and changes nothing in the table; a language file that does not exist
+// is normal (most languages have none) and only logged at debug priority.
 
 #include <map>
 #include <memory>

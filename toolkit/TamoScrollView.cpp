@@ -113,6 +113,10 @@ const Size& TamoScrollView::getContentSize() const {
 }
 
 void TamoScrollView::setContentSize(const Size& size) {
+    if (mLoadingFromLayout) {
+        setViewSize(size);
+        return;
+    }
     if (mContainer) mContainer->setContentSize(size);
 }
 

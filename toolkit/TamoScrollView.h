@@ -20,6 +20,7 @@
 
 #include "TamoScrollEndListener.h"
 #include "TamoScrollViewDelegate.h"
+#include "engine/layout/LayoutNodeLoadedListener.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class Event;
 class Touch;
 }  // namespace engine
 
-class TamoScrollView : public engine::Layer {
+class TamoScrollView : public engine::Layer, public engine::LayoutNodeLoadedListener {
   public:
     enum Direction { kDirectionHorizontal = 0, kDirectionVertical = 1, kDirectionBoth = 2 };
 
@@ -61,6 +62,9 @@ class TamoScrollView : public engine::Layer {
     // The container's size (the scrollable content), not the view's.
     const engine::Size& getContentSize() const;
     void setContentSize(const engine::Size& size) override;
+    // While a layout reader builds the view, a content size sets the view size instead.
+    void setLoadingFromLayout(bool loading) { mLoadingFromLayout = loading; }
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override { mLoadingFromLayout = false; }
 
     virtual void setDirection(int direction) { mDirection = direction; }
     int getDirection() const { return mDirection; }
@@ -187,5 +191,6 @@ class TamoScrollView : public engine::Layer {
     engine::Point mAnimationFrom, mAnimationTo;
     float mAnimationDuration = 0.0f, mAnimationElapsed = 0.0f;
     bool mZoomTweening = false;
+    bool mLoadingFromLayout = false;
     float mZoomFrom = 1.0f, mZoomTo = 1.0f, mZoomDuration = 0.0f, mZoomElapsed = 0.0f;
 };

@@ -8,6 +8,7 @@
 
 #include "TamoUtil.h"
 #include "engine/base/Log.h"
+#include "engine/render/ResourceResolver.h"
 
 namespace {
 
@@ -111,6 +112,15 @@ TEST(TamoLocalizedString, BrokenFileIsLoggedAndAddsNothing) {
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("broken.xml"), std::string::npos) << log.errors[0];
     EXPECT_NE(log.errors[0].find("mismatched tag"), std::string::npos) << log.errors[0];
+}
+
+TEST(TamoLocalizedString, NamesAreFoundInTheResourceFolders) {
+    std::string folder = dataFile("");
+    engine::ResourceResolver::addSearchPath(folder.substr(0, folder.size() - 1));
+    auto table = TamoLocalizedString::createFromXml("strings.xml", "ko");
+    engine::ResourceResolver::clearSearchPaths();
+    EXPECT_EQ(text(*table, "title"), "Beatling");
+    EXPECT_EQ(text(*table, "greeting"), "안녕하세요");
 }
 
 TEST(TamoLocalizedString, MissingBaseFileIsLogged) {
