@@ -190,13 +190,14 @@ void MoviePlayer::advance(double seconds) {
     if (seconds > 0.0) mTime += seconds;
     if (mDecodePictures) {
         // Show the latest picture that is due; keep the next one back until its time.
+        if (!mHasPending && !mVideoEnded) decodeNextPicture();
         while (mHasPending && mPendingTime <= mTime) {
             takePending();
             if (!decodeNextPicture()) break;
         }
     }
-    bool pictureEnded = mDecodePictures && mVideoEnded && !mHasPending;
-    if (mTime >= mDuration || pictureEnded) {
+    // The last picture stays up until the movie's duration is over.
+    if (mTime >= mDuration) {
         mTime = std::min(mTime, mDuration);
         mState = State::Finished;
         if (mRegistered) {

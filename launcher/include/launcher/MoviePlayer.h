@@ -4,8 +4,8 @@
 //
 // The movie's clock is the time given to `advance`, so the steady clock plays it in real time
 // and the fixed-step clock plays it in fixed-step time, frame for frame the same on every run.
-// The movie is finished once that clock reaches its duration (or the file has no more
-// pictures). A file that is missing or cannot be decoded fails in `open`, at once.
+// The movie is finished once that clock reaches its duration; the last picture stays up until
+// then. A file that is missing or cannot be decoded fails in `open`, at once.
 //
 // All calls come from the render thread; the device thread only takes decoded sound.
 

@@ -1,0 +1,114 @@
+#include "shell/GameApplication.h"
+
+#include <json/json.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "NuGameAudioPlayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "shell/Constants.h"
+#include "shell/NativeInit.h"
+
+namespace {
+
+const char* const kTag = "main";
+std::optional<long> g_seedOverride;
+
+// A member's value as the text the map keeps: strings as they are, numbers and booleans in
+// their usual spelling, null as "", objects and arrays as compact JSON.
+std::string asText(const Json::Value& value) {
+    if (value.isString()) return value.asString();
+    if (value.isNull()) return "";
+    if (value.isObject() || value.isArray()) {
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        return Json::writeString(builder, value);
+    }
+    return value.asString();
+}
+
+}  // namespace
+
+GameApplication::GameApplication() = default;
+GameApplication::~GameApplication() = default;
+
+GameApplication* GameApplication::sharedApplication() {
+    return dynamic_cast<GameApplication*>(engine::Application::getInstance());
+}
+
+void GameApplication::setRandomSeedOverride(std::optional<long> seed) {
+    g_seedOverride = seed;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    srand48(g_seedOverride ? *g_seedOverride : static_cast<long>(time(nullptr)));
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = sharedGLView();
+    director->setOpenGLView(view);
+    director->setProjection(engine::Projection::TwoD);
+    view->setDesignResolutionSize(Constants::Define::ScreenWidth, Constants::Define::ScreenHeight,
+                                  engine::ResolutionPolicy::ShowAll);
+    director->setDisplayStats(Constants::Define::DevMode);
+    director->setAnimationInterval(Constants::Define::FrameRate);
+
+    engine::Scene* scene = createFirstScene();
+    if (!scene) return false;
+    director->runWithScene(scene);
+    return true;
+}
+
+engine::Scene* GameApplication::createFirstScene() {
+    // The intro screen comes first; until it is part of the build the app starts on an empty
+    // scene and says so.
+    engine::log::debug(kTag, "the intro screen is not built yet: starting on an empty scene");
+    return engine::Scene::create();
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    // The host's audio player is paused on every screen: on the play screen too, so a song never
+    // keeps playing in the background while the play waits in a state the pause button ignores.
+    NuGameAudioPlayer::sharedInstance()->pause();
+    engine::log::debug(kTag, "come_to_background");
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    if (!getGameLayer()) NuGameAudioPlayer::sharedInstance()->resume();
+    engine::log::debug(kTag, "come_to_foreground");
+}
+
+void GameApplication::applicationOpenedThroughLink() {}
+
+void GameApplication::setEnvJson(const std::string& json) {
+    Json::Value root;
+    Json::Reader reader(Json::Features::all());
+    if (!reader.parse(json, root, false) || !root.isObject()) return;
+    for (const std::string& name : root.getMemberNames())
+        setKey2Str(name, asText(root[name]));
+}
+
+void GameApplication::setKey2Str(const std::string& key, const std::string& value) {
+    mEnv[key] = value;
+}
+
+const char* GameApplication::getKey2Str(const std::string& key, const char* defaultValue) const {
+    auto it = mEnv.find(key);
+    return it == mEnv.end() ? defaultValue : it->second.c_str();
+}
+
+GameMainLayer* getGameLayer() {
+    return nullptr;
+}
+
+HomeMainLayer* getHomeLayer() {
+    return nullptr;
+}

@@ -1,0 +1,514 @@
+#include "launcher/Launcher.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <json/json.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "HostJvm.h"
+#include "NuGameProperty.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FixedStepClock.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SteadyClock.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/GLWindow.h"
+#include "engine/render/ResourceResolver.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "launcher/DataDirectory.h"
+#include "launcher/FrameLoop.h"
+#include "launcher/InputMapper.h"
+#include "launcher/InputScript.h"
+#include "launcher/MediaServices.h"
+#include "launcher/MovieOverlay.h"
+#include "shell/Constants.h"
+#include "shell/GameApplication.h"
+#include "shell/NativeInit.h"
+
+#ifndef BEATLING_DEFAULT_ASSETS
+#define BEATLING_DEFAULT_ASSETS ""
+#endif
+#ifndef BEATLING_DEFAULT_CONTENT
+#define BEATLING_DEFAULT_CONTENT ""
+#endif
+#ifndef BEATLING_VERSION
+#define BEATLING_VERSION "0.0.0"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace launcher {
+namespace {
+
+const char* const kTag = "launcher";
+
+// Where the keyboard presses the game: the middle of each lane button and of the drum zone, in
+// design points. Key touches use ids of their own, above any finger's.
+struct KeyTouch {
+    int id;
+    float x, y;
+};
+KeyTouch keyTouch(GameKey key) {
+    switch (key) {
+        case GameKey::LeftLane:
+            return {100, 95.0f, 260.0f};
+        case GameKey::RightLane:
+            return {101, 865.0f, 260.0f};
+        case GameKey::Drum:
+        default:
+            return {102, 480.0f, 320.0f};
+    }
+}
+
+// The director takes its delta from here; the media players advance by the same delta at the
+// same moment, so the song position the game reads in a frame belongs to that frame.
+class MediaClock : public engine::FrameClock {
+  public:
+    MediaClock(std::unique_ptr<engine::FrameClock> inner, MediaServices& media)
+        : mInner(std::move(inner)), mMedia(media) {}
+    double nextDelta() override {
+        double delta = mInner->nextDelta();
+        mMedia.advance(delta);
+        return delta;
+    }
+    void reset() override { mInner->reset(); }
+
+  private:
+    std::unique_ptr<engine::FrameClock> mInner;
+    MediaServices& mMedia;
+};
+
+long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string languageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && std::strlen(value) >= 2 && std::isalpha(static_cast<unsigned char>(value[0])) &&
+            std::isalpha(static_cast<unsigned char>(value[1])) && std::strcmp(value, "C") != 0 &&
+            std::strncmp(value, "POSIX", 5) != 0)
+            return std::string(value, 2);
+    }
+    return "en";
+}
+
+}  // namespace
+
+std::string currentModulePath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&currentModulePath), &info) == 0 || !info.dli_fname) return {};
+    std::error_code ec;
+    fs::path path = fs::canonical(info.dli_fname, ec);
+    return ec ? std::string(info.dli_fname) : path.string();
+}
+
+struct Launcher::State : FrameStages {
+    LaunchOptions options;
+    std::unique_ptr<engine::GLWindow> window;
+    std::unique_ptr<engine::GLRenderer> renderer;
+    std::unique_ptr<MediaClock> clock;
+    MediaServices media;
+    MovieOverlay overlay;
+    InputMapper mapper;
+    InputScript script;
+    std::vector<InputAction> actions;
+    bool hostRunning = false;
+    bool drawing = true;
+    bool stop = false;
+    bool background = false;
+    int exitCode = kExitOk;
+    std::chrono::steady_clock::time_point started;
+    double startupSeconds = -1.0;
+    long residentAfterStartup = -1;
+    std::chrono::steady_clock::time_point nextFrameAt;
+
+    engine::GLView* view() const { return engine::Director::getInstance()->getOpenGLView(); }
+
+    // ---- start-up ------------------------------------------------------------------------------
+    int start();
+    bool startHost();
+    std::string environmentJson() const;
+
+    // ---- the frame's stages --------------------------------------------------------------------
+    void input(long frame) override;
+    void hostQueue(long frame) override;
+    void directorFrame(long frame) override;
+    void capture(long frame) override;
+    void present(long frame) override;
+    bool wantsToStop() const override { return stop; }
+
+    void apply(const InputAction& action);
+    void touch(InputAction::Kind kind, int id, float x, float y, bool design);
+    void finish();
+};
+
+Launcher::Launcher(LaunchOptions options) : mState(std::make_unique<State>()) {
+    mState->options = std::move(options);
+}
+
+Launcher::~Launcher() = default;
+
+double Launcher::getStartupSeconds() const {
+    return mState->startupSeconds;
+}
+
+long Launcher::getResidentKilobytesAfterStartup() const {
+    return mState->residentAfterStartup;
+}
+
+int Launcher::run() {
+    State& s = *mState;
+    s.started = std::chrono::steady_clock::now();
+    int code = s.start();
+    if (code != kExitOk) return code;
+    FrameLoop loop(s);
+    long limit = s.options.frames.value_or(0);
+    if (s.script.quitFrame() >= 0 && (!s.options.frames || s.script.quitFrame() + 1 < limit))
+        limit = s.script.quitFrame() + 1;
+    loop.run(limit > 0 ? std::optional<long>(limit) : std::nullopt);
+    s.finish();
+    return s.exitCode;
+}
+
+int Launcher::State::start() {
+    if (!options.logFile.empty()) engine::log::setFile(options.logFile);
+    const LaunchOptions& o = options;
+
+    std::string dataDir =
+        DataDirectory::resolve(o.dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    std::string error;
+    if (!DataDirectory::prepare(dataDir, error)) {
+        engine::log::error(kTag, "%s", error.c_str());
+        return kExitData;
+    }
+    options.dataDir = DataDirectory::absolute(dataDir);
+    if (!o.inputScript.empty() && !script.load(o.inputScript, error)) {
+        engine::log::error(kTag, "bad input script: %s", error.c_str());
+        return kExitInput;
+    }
+
+    // Headless runs draw on SDL's offscreen driver and, unless told otherwise, play sound into
+    // the dummy driver, so they behave the same on every machine.
+    if (o.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    drawing = !o.noDraw;
+    engine::GLWindow::Options windowOptions;
+    windowOptions.width = Constants::Define::ScreenWidth;
+    windowOptions.height = Constants::Define::ScreenHeight;
+    windowOptions.visible = !o.headless;
+    windowOptions.vsync = !o.headless;
+    window = engine::GLWindow::create(windowOptions);
+    if (!window) {
+        engine::log::error(kTag, "no window and no offscreen GL ES 2 surface could be made");
+        return kExitSurface;
+    }
+    renderer = std::make_unique<engine::GLRenderer>();
+    if (!renderer->init()) {
+        engine::log::error(kTag, "the GL renderer did not start");
+        return kExitSurface;
+    }
+    int width = window->getDrawableWidth(), height = window->getDrawableHeight();
+    renderer->setFrameSize(width, height);
+    renderer->setDesignResolution(
+        engine::Size(Constants::Define::ScreenWidth, Constants::Define::ScreenHeight));
+    int windowWidth = width, windowHeight = height;
+    if (window->getSDLWindow()) SDL_GetWindowSize(window->getSDLWindow(), &windowWidth, &windowHeight);
+    mapper.setPixelRatio(windowWidth > 0 ? static_cast<float>(width) / windowWidth : 1.0f);
+    mapper.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+
+    // The bundled assets: the option, else the tree this launcher was built from.
+    std::string assets = o.assetsDir.empty() ? BEATLING_DEFAULT_ASSETS : o.assetsDir;
+    if (!assets.empty() && fs::is_directory(assets)) {
+        engine::ResourceResolver::addSearchPath(assets);
+        std::ifstream searchPaths(fs::path(assets) / "search_paths.txt");
+        for (std::string line; std::getline(searchPaths, line);) {
+            if (line.empty() || line == "." || line.find("..") != std::string::npos || line[0] == '/')
+                continue;
+            engine::ResourceResolver::addSearchPath((fs::path(assets) / line).string());
+        }
+    } else {
+        engine::log::error(kTag, "no assets folder found (pass --assets DIR): screens will be empty");
+    }
+    engine::ResourceResolver::addSearchPath(options.dataDir);
+
+    media.setFixedStep(o.fixedStep);
+    media.setDrawing(drawing);
+    media.messageBox().setHeadless(o.headless);
+    media.messageBox().setWindow(window->getSDLWindow());
+    media.messageBox().setScriptedAnswers(o.msgBoxAnswers);
+    media.setResolver([](const std::string& name) -> std::string {
+        // A movie is a bundled asset, named without folders.
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            return {};
+        std::string path = engine::ResourceResolver::fullPath(name);
+        std::error_code ec;
+        return fs::is_regular_file(path, ec) ? path : std::string();
+    });
+
+    engine::Director* director = engine::Director::getInstance();
+    std::unique_ptr<engine::FrameClock> inner;
+    if (o.fixedStep)
+        inner = std::make_unique<engine::FixedStepClock>(Constants::Define::FrameRate);
+    else
+        inner = std::make_unique<engine::SteadyClock>(Constants::Define::FrameRate);
+    clock = std::make_unique<MediaClock>(std::move(inner), media);
+    director->setClock(clock.get());
+    director->setRenderer(drawing ? renderer.get() : nullptr);
+    if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
+
+    hostRunning = startHost();
+    if (!hostRunning) return kExitHost;
+
+    nativeInit(width, height, environmentJson().c_str());
+    if (!view()) {
+        engine::log::error(kTag, "the game did not start: no GL view after the native initialisation");
+        return kExitHost;
+    }
+    engine::log::debug(kTag, "running %s%s%s, %dx%d, data in %s", o.headless ? "headless" : "in a window",
+                       o.fixedStep ? ", fixed step" : "", drawing ? "" : ", not drawing", width, height,
+                       options.dataDir.c_str());
+    if (o.autoplay || o.untilResult || !o.summaryFile.empty())
+        engine::log::debug(kTag,
+                           "the play screen is not built yet: --autoplay, --until-result and --summary "
+                           "have no play to follow");
+    nextFrameAt = std::chrono::steady_clock::now();
+    return kExitOk;
+}
+
+bool Launcher::State::startHost() {
+    const LaunchOptions& o = options;
+    HostJvmOptions jvm;
+    const char* jarOverride = std::getenv("BEATLING_HOST_JAR");
+    jvm.classPath.push_back(jarOverride && *jarOverride ? jarOverride : HostJvm::hostJarPath());
+    // A small heap and the serial collector keep the whole app, VM included, well under 150 MB.
+    jvm.maxHeap = "64m";
+    jvm.extraOptions = {"-Xms8m",
+                        "-XX:+UseSerialGC",
+                        "-XX:TieredStopAtLevel=1",
+                        "-XX:ReservedCodeCacheSize=32m",
+                        "-XX:MaxMetaspaceSize=64m",
+                        "-Xss512k"};
+    jvm.properties["beatling.dataDir"] = options.dataDir;
+    std::string content = o.content.empty() ? BEATLING_DEFAULT_CONTENT : o.content;
+    if (!content.empty() && content.find("://") == std::string::npos) {
+        content = DataDirectory::absolute(content);
+        if (fs::is_regular_file(fs::path(content) / "catalog.json") &&
+            !fs::exists(fs::path(content) / "item_list.json"))
+            jvm.properties["beatling.catalogName"] = "catalog.json";
+    }
+    jvm.properties["beatling.contentBase"] = content;
+    jvm.properties["beatling.contentUrlPrefix"] = Constants::Define::ContentServerBase;
+    jvm.properties["beatling.headless"] = o.headless ? "true" : "false";
+    std::string error;
+    if (!HostJvm::start(jvm, &error)) {
+        engine::log::error(kTag, "the Java host did not start: %s", error.c_str());
+        return false;
+    }
+    std::string library = currentModulePath();
+    if (library.size() < 3 || library.compare(library.size() - 3, 3, ".so") != 0) {
+        engine::log::error(kTag,
+                           "the game is not running from its shared library (%s): the host cannot load it",
+                           library.c_str());
+        return false;
+    }
+    if (!HostJvm::loadLibrary(library, &error)) {
+        engine::log::error(kTag, "the host did not load the game library: %s", error.c_str());
+        return false;
+    }
+    if (!media.registerNatives(HostJvm::env(), error)) {
+        engine::log::error(kTag, "the media services are not available to the host: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string Launcher::State::environmentJson() const {
+    Json::Value env(Json::objectValue);
+    env["app_version"] = BEATLING_VERSION;
+    env["platform"] = "linux";
+    env["language"] = options.lang.empty() ? languageFromEnvironment() : options.lang;
+    env["headless"] = options.headless ? "true" : "false";
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, env);
+}
+
+void Launcher::State::input(long frame) {
+    actions.clear();
+    SDL_Event event;
+    if (background && !options.headless) {
+        // Nothing draws while in the background; wait for the window instead of spinning.
+        if (SDL_WaitEventTimeout(&event, 100)) mapper.map(event, actions);
+    }
+    while (SDL_PollEvent(&event))
+        mapper.map(event, actions);
+    const std::vector<InputAction>& scripted = script.eventsAt(frame);
+    actions.insert(actions.end(), scripted.begin(), scripted.end());
+    for (const InputAction& action : actions)
+        apply(action);
+}
+
+void Launcher::State::touch(InputAction::Kind kind, int id, float x, float y, bool design) {
+    engine::GLView* v = view();
+    if (!v) return;
+    if (design) {
+        // Design points (origin bottom left) to frame pixels (origin top left).
+        const engine::Rect& port = v->getViewPortRect();
+        float px = port.origin.x + x * v->getScaleX();
+        float py = v->getFrameSize().height - (port.origin.y + y * v->getScaleY());
+        x = px;
+        y = py;
+    }
+    switch (kind) {
+        case InputAction::Kind::TouchBegin:
+            v->handleTouchesBegin(1, &id, &x, &y);
+            break;
+        case InputAction::Kind::TouchMove:
+            v->handleTouchesMove(1, &id, &x, &y);
+            break;
+        case InputAction::Kind::TouchEnd:
+            v->handleTouchesEnd(1, &id, &x, &y);
+            break;
+        default:
+            v->handleTouchesCancel(1, &id, &x, &y);
+            break;
+    }
+}
+
+void Launcher::State::apply(const InputAction& action) {
+    GameApplication* app = GameApplication::sharedApplication();
+    switch (action.kind) {
+        case InputAction::Kind::TouchBegin:
+        case InputAction::Kind::TouchMove:
+        case InputAction::Kind::TouchEnd:
+        case InputAction::Kind::TouchCancel:
+            if (!background) touch(action.kind, action.id, action.x, action.y, action.design);
+            return;
+        case InputAction::Kind::KeyPress:
+        case InputAction::Kind::KeyRelease: {
+            if (background) return;
+            KeyTouch k = keyTouch(action.key);
+            touch(action.kind == InputAction::Kind::KeyPress ? InputAction::Kind::TouchBegin
+                                                             : InputAction::Kind::TouchEnd,
+                  k.id, k.x, k.y, true);
+            return;
+        }
+        case InputAction::Kind::Back:
+            if (!background && view()) view()->handleBackKey();
+            return;
+        case InputAction::Kind::Background:
+            if (background || !app) return;
+            background = true;
+            if (view()) view()->cancelAllTouches();
+            app->applicationDidEnterBackground();
+            return;
+        case InputAction::Kind::Foreground:
+            if (!background || !app) return;
+            background = false;
+            clock->reset();
+            app->applicationWillEnterForeground();
+            return;
+        case InputAction::Kind::Resize:
+            if (action.x > 0 && action.y > 0 && view()) {
+                view()->setFrameSize(action.x, action.y);
+                renderer->setFrameSize(static_cast<int>(action.x), static_cast<int>(action.y));
+                mapper.setFrameSize(action.x, action.y);
+            }
+            return;
+        case InputAction::Kind::Quit:
+            stop = true;
+            return;
+    }
+}
+
+void Launcher::State::hostQueue(long) {
+    if (HostJvm::drainHostQueue() < 0) engine::log::error(kTag, "the host queue cannot be reached");
+}
+
+void Launcher::State::directorFrame(long) {
+    engine::Director::getInstance()->mainLoop();
+    media.update(HostJvm::env());
+    if (drawing && media.isMovieShowing())
+        overlay.draw(*renderer, media.movie());
+    else
+        overlay.clear();
+}
+
+void Launcher::State::capture(long frame) {
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        if (shot.frame != frame) continue;
+        if (!drawing || !renderer->screenshot(shot.file)) {
+            engine::log::error(kTag, "the screenshot of frame %ld was not written to %s", frame,
+                               shot.file.c_str());
+            exitCode = kExitScreenshot;
+            stop = true;
+        } else {
+            engine::log::debug(kTag, "frame %ld written to %s", frame, shot.file.c_str());
+        }
+    }
+}
+
+void Launcher::State::present(long frame) {
+    if (drawing) window->swapBuffers();
+    if (frame == 0) {
+        startupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        residentAfterStartup = residentKilobytes();
+        engine::log::debug(kTag, "first frame after %.3f s, resident memory %.1f MB", startupSeconds,
+                           residentAfterStartup / 1024.0);
+    }
+    if (HostJvm::exitRequested()) {
+        engine::log::debug(kTag, "the game asked to end");
+        stop = true;
+    }
+    if (!options.headless) {
+        // A window runs at the frame interval; headless runs go as fast as they can.
+        nextFrameAt += std::chrono::microseconds(static_cast<long>(Constants::Define::FrameRate * 1e6));
+        auto now = std::chrono::steady_clock::now();
+        if (nextFrameAt > now)
+            std::this_thread::sleep_until(nextFrameAt);
+        else
+            nextFrameAt = now;
+    }
+}
+
+void Launcher::State::finish() {
+    unsigned int frames = engine::Director::getInstance()->getTotalFrames();
+    engine::log::debug(kTag, "ended after %u director frames", frames);
+    if (!options.summaryFile.empty()) {
+        // Until a play screen reports a result the summary says that nothing was played.
+        Json::Value summary(Json::objectValue);
+        summary["played"] = false;
+        summary["frames"] = frames;
+        std::ofstream out(options.summaryFile);
+        out << summary.toStyledString();
+        if (!out.good())
+            engine::log::error(kTag, "cannot write the summary to %s", options.summaryFile.c_str());
+    }
+    if (options.dumpProgress) {
+        NuGameProperty* store = NuGameProperty::sharedInstance();
+        Json::Value progress(Json::objectValue);
+        for (const char* key :
+             {"point", "maintutorial", "freesongtutorial", "dailypresent", "dailypresent_day"})
+            progress[key] = store->getInt(key, 0);
+        progress["first_intro_shown"] = store->getBool("first_intro_shown", false);
+        std::printf("%s", progress.toStyledString().c_str());
+        std::fflush(stdout);
+    }
+    if (options.untilResult && exitCode == kExitOk) exitCode = kExitNoResult;
+}
+
+}  // namespace launcher

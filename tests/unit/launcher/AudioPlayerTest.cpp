@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "MediaFiles.h"
+#include "launcher/AudioPlayer.h"
+#include "launcher/MixBus.h"
+
+namespace {
+
+using launcher::AudioPlayer;
+using launcher::MixBus;
+using launcher::MixFormat;
+
+// Counts the sample frames the device takes, buffer by buffer: the reference the player's
+// position is held against.
+class DeviceCounter : public launcher::MixSource {
+  public:
+    void mixInto(std::uint8_t*, int bytes, const MixFormat& format) override {
+        frames += static_cast<std::uint64_t>(bytes / format.bytesPerFrame());
+        last = bytes / format.bytesPerFrame();
+        ++buffers;
+    }
+    std::atomic<std::uint64_t> frames{0};
+    std::atomic<int> buffers{0};
+    std::atomic<int> last{0};
+};
+
+// Waits (without asserting on time) until the device has taken `count` more buffers.
+bool waitBuffers(DeviceCounter& counter, int count) {
+    int until = counter.buffers + count;
+    for (int i = 0; i < 4000 && counter.buffers < until; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return counter.buffers >= until;
+}
+
+class AudioPlayerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        // Build machines have no sound card: play into SDL's dummy driver unless told otherwise.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        bus = MixBus::instance();
+        ASSERT_NE(nullptr, bus) << "the dummy audio driver must open";
+    }
+    MixBus* bus = nullptr;
+};
+
+TEST_F(AudioPlayerTest, KnowsTheExactLengthRightAfterPlay) {
+    const int rate = bus->format().frequency;
+    std::string wav = media_files::tempPath("exact.wav");
+    ASSERT_TRUE(media_files::writeWav(wav, rate, 2, rate * 3 / 2));
+    AudioPlayer player;
+    ASSERT_TRUE(player.play(wav, false));
+    EXPECT_DOUBLE_EQ(1.5, player.getTotalPlayTime());
+
+    // Another rate is converted to the device's; the length stays within one sample.
+    std::string half = media_files::tempPath("half.wav");
+    ASSERT_TRUE(media_files::writeWav(half, rate / 2, 1, rate / 4));
+    ASSERT_TRUE(player.play(half, true));
+    EXPECT_NEAR(0.5, player.getTotalPlayTime(), 2.0 / rate);
+
+    std::string ogg = media_files::tempPath("song.ogg");
+    std::string error;
+    ASSERT_TRUE(media_files::writeOgg(ogg, rate, rate * 3 / 4, &error)) << error;
+    ASSERT_TRUE(player.play(ogg, false));
+    EXPECT_NEAR(0.75, player.getTotalPlayTime(), 2.0 / rate);
+    std::remove(wav.c_str());
+    std::remove(half.c_str());
+    std::remove(ogg.c_str());
+}
+
+TEST_F(AudioPlayerTest, PositionStaysWithinOneBufferOfWhatTheDeviceTookAndPauseHoldsIt) {
+    const int rate = bus->format().frequency;
+    std::string wav = media_files::tempPath("long.wav");
+    ASSERT_TRUE(media_files::writeWav(wav, rate, 2, rate * 30));
+    DeviceCounter counter;
+    bus->add(&counter);
+    AudioPlayer player;
+    ASSERT_TRUE(player.play(wav, false));
+    std::uint64_t startFrames = counter.frames;
+    ASSERT_TRUE(waitBuffers(counter, 6));
+
+    double buffer = static_cast<double>(counter.last) / rate;
+    double taken = static_cast<double>(counter.frames - startFrames) / rate;
+    double position = player.getCurrentPlayTime();
+    EXPECT_GT(position, 0.0);
+    EXPECT_NEAR(taken, position, buffer + 1e-9);
+    EXPECT_TRUE(player.isPlaying());
+
+    player.pause();
+    double paused = player.getCurrentPlayTime();
+    ASSERT_TRUE(waitBuffers(counter, 4));
+    EXPECT_DOUBLE_EQ(paused, player.getCurrentPlayTime());
+    EXPECT_FALSE(player.isPlaying());
+
+    player.resume();
+    ASSERT_TRUE(waitBuffers(counter, 4));
+    EXPECT_GE(player.getCurrentPlayTime(), paused + 2 * buffer);
+
+    player.release();
+    EXPECT_EQ(-1.0, player.getTotalPlayTime());
+    EXPECT_EQ(0.0, player.getCurrentPlayTime());
+    bus->remove(&counter);
+    std::remove(wav.c_str());
+}
+
+TEST_F(AudioPlayerTest, AVirtualClockFollowsTheFixedStepAndStopsAtTheEnd) {
+    const int rate = bus->format().frequency;
+    std::string wav = media_files::tempPath("virtual.wav");
+    ASSERT_TRUE(media_files::writeWav(wav, rate, 2, rate));  // one second
+    AudioPlayer player;
+    player.setVirtualClock(true);
+    ASSERT_TRUE(player.play(wav, false));
+    for (int i = 0; i < 30; ++i)
+        player.advance(1.0 / 60.0);
+    EXPECT_NEAR(0.5, player.getCurrentPlayTime(), 1e-9);
+    player.pause();
+    player.advance(0.25);
+    EXPECT_NEAR(0.5, player.getCurrentPlayTime(), 1e-9);
+    player.resume();
+    player.advance(2.0);
+    EXPECT_DOUBLE_EQ(1.0, player.getCurrentPlayTime());
+    EXPECT_FALSE(player.isPlaying());
+
+    ASSERT_TRUE(player.play(wav, true));
+    player.advance(1.25);
+    EXPECT_NEAR(0.25, player.getCurrentPlayTime(), 1e-9);  // a loop wraps
+    std::remove(wav.c_str());
+}
+
+TEST_F(AudioPlayerTest, AMissingOrBrokenFileLeavesThePlayerEmpty) {
+    AudioPlayer player;
+    EXPECT_FALSE(player.play(media_files::tempPath("missing.mp3"), false));
+    std::string junk = media_files::tempPath("junk.ogg");
+    std::FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("this is not a sound", f);
+    std::fclose(f);
+    EXPECT_FALSE(player.play(junk, false));
+    EXPECT_FALSE(player.isLoaded());
+    EXPECT_EQ(-1.0, player.getTotalPlayTime());
+    player.pause();  // nothing loaded: tolerated
+    player.resume();
+    EXPECT_FALSE(player.isPlaying());
+    std::remove(junk.c_str());
+}
+
+}  // namespace
