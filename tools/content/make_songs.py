@@ -17,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
@@ -105,7 +106,7 @@ def drum(kind, loud=1.0):
     key = ("drum", kind, loud)
     if key in _cache:
         return _cache[key]
-    rnd = random.Random(hash(kind) & 0xFFFF)
+    rnd = random.Random(zlib.crc32(kind.encode()))
     n = int(0.25 * SR)
     out = [0.0] * n
     phase = 0.0
@@ -300,7 +301,7 @@ def derive_chart(song, arr, level):
     on_beat = lambda e: abs(e["beat"] - round(e["beat"])) < 1e-6  # noqa: E731
     kept, last = [], -1e9
     if level == 1:
-        min_gap, pick = 1.0, on_beat
+        min_gap, pick = 0.9, on_beat
     elif level == 2:
         min_gap, pick = 0.5, on_beat
     else:
@@ -328,7 +329,7 @@ def derive_chart(song, arr, level):
             held_done = True
         elif level == 3 and is_long:
             long_count += 1
-            if long_count % 2 == 1 or e["last"]:
+            if long_count % 2 == 0 or e["last"]:
                 notes += [note(1, 1, e["look"], e["beat"], spb), note(2, 1, e["look"], e["beat"], spb)]
             else:
                 notes += [note(e["lane"], 300, 300, e["beat"], spb),

@@ -86,6 +86,10 @@ VOICES = {
 
 
 def run(cmd):
+    # sox dithers with random noise unless it runs repeatable (-R): the same sources must give
+    # the same files, so regenerating changes nothing that did not change.
+    if cmd[0] == "sox" and "-R" not in cmd:
+        cmd = ["sox", "-R"] + cmd[1:]
     subprocess.run(cmd, check=True)
 
 
@@ -101,7 +105,7 @@ def effect(tmp, name, parts):
     pieces = []
     for k, (delay, args) in enumerate(parts):
         p = os.path.join(tmp, "%s_%d.wav" % (name, k))
-        run(["sox", "-n", "-r", str(SR), "-c", "1", "-b", "16", p] + args.split() + ["pad", "%.3f" % delay])
+        run(["sox", "-R", "-n", "-r", str(SR), "-c", "1", "-b", "16", p] + args.split() + ["pad", "%.3f" % delay])
         pieces.append(p)
     mixed = os.path.join(tmp, name + ".wav")
     if len(pieces) == 1:
