@@ -62,9 +62,13 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToW
 
 void TransitionScene::finish() {
     if (mFinished) return;
-    mFinished = true;
     unscheduleAllSelectors();
     Director* director = Director::getInstance();
+    // Another scene change overtook this transition (it is itself leaving under a newer one,
+    // or a replacement is already due): it ends unfinished and takes its scenes off stage.
+    if (director->getRunningScene() != this || (director->getNextScene() && director->getNextScene() != this))
+        return;
+    mFinished = true;
     bool sendCleanup = mSendCleanupToScene;
     director->replaceScene(mInScene);
     mSendCleanupToScene = sendCleanup;

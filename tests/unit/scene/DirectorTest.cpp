@@ -165,6 +165,37 @@ TEST_F(DirectorTest, FadeTransitionKeepsBothScenesOnStageAndExitsTheOldOneAtTheE
     EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
 }
 
+TEST_F(DirectorTest, AReplacementDuringAFadeTakesBothFadingScenesOffStage) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    frames(1);
+    director->replaceScene(TransitionFade::create(0.2f, JournalScene::create("b", &journal)));
+    frames(3);
+    take();
+    director->replaceScene(JournalScene::create("c", &journal));
+    frames(1);
+    Lines lines = take();
+    for (const char* line :
+         {"a:exit", "a:cleanup", "a:gone", "b:exit", "b:cleanup", "b:gone", "c:enter", "c:entered"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_EQ(static_cast<JournalScene*>(director->getRunningScene())->mName, "c");
+    EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
+}
+
+TEST_F(DirectorTest, AFadeStartedDuringAFadeEndsOnTheNewestScene) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    frames(1);
+    director->replaceScene(TransitionFade::create(0.2f, JournalScene::create("b", &journal)));
+    frames(6);
+    director->replaceScene(TransitionFade::create(0.4f, JournalScene::create("c", &journal)));
+    frames(60);
+    EXPECT_EQ(static_cast<JournalScene*>(director->getRunningScene())->mName, "c");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:gone"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:gone"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:enter"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:entered"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:entered"), 0);
+}
+
 TEST_F(DirectorTest, AFrameRunsTimersThenDrawsThenDrainsThePool) {
     RecordingRenderer renderer(&journal);
     director->setRenderer(&renderer);
