@@ -184,16 +184,19 @@ TEST_F(ContentDownloadTest, UrlsCannotReachOutsideTheStore) {
     std::ofstream(bridgetest::dataDir() + "/secret.txt") << "secret";
     bridgetest::setHostProperty("beatling.contentBase", root);
     bridgetest::setHostProperty("beatling.contentUrlPrefix", "http://content.example/appdata/");
-    std::string good = "http://content.example/appdata/songs/local.json";
-    std::string bad = "http://content.example/appdata/../secret.txt";
-    ASSERT_TRUE(proxy->download(good.c_str(), bridgetest::md5Hex("local chart").c_str(), true));
-    ASSERT_TRUE(proxy->download(bad.c_str(), "", true));
-    ASSERT_TRUE(finish(good));
-    ASSERT_TRUE(finish(bad));
-    EXPECT_EQ(recorder.finalState(good), 2);
-    EXPECT_EQ(readFile(proxy->getFilePathFromUrl(good.c_str())), "local chart");
-    EXPECT_EQ(recorder.finalState(bad), 5);
-    EXPECT_EQ(proxy->getFilePathFromUrl(bad.c_str()), "");
+    for (const char* good : {"http://content.example/appdata/songs/local.json", "songs/local.json"}) {
+        ASSERT_TRUE(proxy->download(good, bridgetest::md5Hex("local chart").c_str(), true)) << good;
+        ASSERT_TRUE(finish(good)) << good;
+        EXPECT_EQ(recorder.finalState(good), 2) << good;
+        EXPECT_EQ(readFile(proxy->getFilePathFromUrl(good)), "local chart") << good;
+    }
+    for (const char* bad :
+         {"http://content.example/appdata/../secret.txt", "../secret.txt", "songs/../../secret.txt"}) {
+        ASSERT_TRUE(proxy->download(bad, "", true)) << bad;
+        ASSERT_TRUE(finish(bad)) << bad;
+        EXPECT_EQ(recorder.finalState(bad), 5) << bad;
+        EXPECT_EQ(proxy->getFilePathFromUrl(bad), "") << bad;
+    }
 }
 
 }  // namespace

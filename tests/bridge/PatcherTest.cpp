@@ -12,6 +12,7 @@
 #include "BridgeJvm.h"
 #include "LoopbackServer.h"
 #include "NuGamePatcher.h"
+#include "json/json.h"
 
 namespace {
 
@@ -73,12 +74,12 @@ class PatcherTest : public ::testing::Test {
 TEST_F(PatcherTest, PatchesTheChosenFilesAndCompletesOnceAlsoWithTheServerDown) {
     std::string chart = "{\"note_info\":[]}";
     std::string icon = "icon bytes";
-    std::string chartUrl = server.url("/appdata/song1_easy.json");
+    std::string chartUrl = "songs/song1_easy.json";  // relative to the content base, as the catalog has it
     std::string iconUrl = server.url("/appdata/song1.png");
     std::string badUrl = server.url("/appdata/song2.png");
     std::string catalog = "{\"item_list\":[{\"id\":\"song1\"}],\"app_pref\":{}}";
-    server.route("/appdata/item_list.json", {200, catalog});
-    server.route("/appdata/song1_easy.json", {200, chart});
+    server.route("/appdata/catalog.json", {200, catalog});
+    server.route("/appdata/songs/song1_easy.json", {200, chart});
     server.route("/appdata/song1.png", {200, icon});
     server.route("/appdata/song2.png", {200, "tampered"});
     title.answer = "[{\"url\":\"" + chartUrl + "\",\"checksum\":\"" + bridgetest::md5Hex(chart) +
@@ -117,6 +118,34 @@ TEST_F(PatcherTest, AFirstRunWithNoServerStillCompletesOnce) {
     EXPECT_EQ(title.completions, 1);
     EXPECT_TRUE(title.catalogs.empty());
     EXPECT_EQ(patcher->getListConfig(), "");
+}
+
+TEST_F(PatcherTest, PatchesFromTheLocalDemoContentRoot) {
+    bridgetest::setHostProperty("beatling.contentBase", BEATLING_CONTENT_DIR);
+    std::ifstream in(std::string(BEATLING_CONTENT_DIR) + "/catalog.json");
+    Json::Value catalog;
+    ASSERT_TRUE(Json::Reader().parse(in, catalog));
+    const Json::Value& first = catalog["item_list"][0];
+    Json::Value selection(Json::arrayValue);
+    selection.append(first["icon_file"]);
+    selection.append(first["preview_song"]);
+    for (const Json::Value& level : first["levels"])
+        selection.append(level["note_file"]);
+    title.answer = Json::FastWriter().write(selection);
+
+    patch();
+    EXPECT_EQ(title.completions, 1);
+    ASSERT_EQ(title.catalogs.size(), 1u);
+    EXPECT_FLOAT_EQ(title.percents.back(), 100.0f);
+    for (const Json::Value& file : selection) {
+        std::string url = file["url"].asString();
+        std::string path = patcher->getPatchFilePath(url.c_str());
+        ASSERT_FALSE(path.empty()) << url;
+        EXPECT_EQ(patcher->calcMD5(path.c_str()), file["checksum"].asString()) << url;
+    }
+    std::string chart =
+        patcher->getTextDataFromUrl(first["levels"][0]["note_file"]["url"].asString().c_str());
+    EXPECT_NE(chart.find("note_info"), std::string::npos);
 }
 
 }  // namespace

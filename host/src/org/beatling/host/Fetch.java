@@ -62,20 +62,48 @@ final class Fetch {
         return cancelled;
     }
 
-    /** The local file a URL is served from when the content source is a local root, else null. */
-    static Path localFileFor(String url) {
-        if (!servedLocally(url)) return null;
-        String rest = url.substring(HostConfig.contentUrlPrefix().length());
-        int cut = rest.indexOf('?');
-        if (cut >= 0) rest = rest.substring(0, cut);
-        return resolveInside(Paths.get(HostConfig.contentBase()), rest);
+    /**
+     * Whether a URL is relative to the content source, as the catalog's are ("songs/x/song.mp3"):
+     * no scheme and no leading slash. Such a URL is resolved against the content base, as a web
+     * browser resolves it against the catalog's address.
+     */
+    static boolean isRelative(String url) {
+        if (url == null || url.isEmpty() || url.startsWith("/") || url.startsWith("\\")) return false;
+        int colon = url.indexOf(':');
+        int slash = url.indexOf('/');
+        return colon < 0 || (slash >= 0 && slash < colon);
     }
 
-    /** Whether a URL belongs to the local content root (present there or not). */
+    private static String withoutQuery(String text) {
+        int cut = text.indexOf('?');
+        if (cut >= 0) text = text.substring(0, cut);
+        cut = text.indexOf('#');
+        return cut >= 0 ? text.substring(0, cut) : text;
+    }
+
+    /** Whether a URL is served from the local content root (present there or not). */
     static boolean servedLocally(String url) {
         String base = HostConfig.contentBase();
+        if (base.isEmpty() || isHttp(base) || url == null) return false;
+        if (isRelative(url)) return true;
         String prefix = HostConfig.contentUrlPrefix();
-        return !base.isEmpty() && !isHttp(base) && !prefix.isEmpty() && url != null && url.startsWith(prefix);
+        return !prefix.isEmpty() && url.startsWith(prefix);
+    }
+
+    /** The local file of a URL served from the local root, or null when it would leave the root. */
+    static Path localFileFor(String url) {
+        if (!servedLocally(url)) return null;
+        String rest = isRelative(url) ? url : url.substring(HostConfig.contentUrlPrefix().length());
+        return resolveInside(Paths.get(HostConfig.contentBase()), withoutQuery(rest));
+    }
+
+    /** The HTTP address a URL is fetched from, or null when it is not fetched over HTTP. */
+    static String httpAddressFor(String url) {
+        if (url == null) return null;
+        if (isHttp(url)) return url;
+        String base = HostConfig.contentBase();
+        if (isRelative(url) && isHttp(base)) return base.endsWith("/") ? base + url : base + "/" + url;
+        return null;
     }
 
     /** `relative` under `root`, or null when it would leave the root. */
@@ -110,8 +138,8 @@ final class Fetch {
                 }
                 total = Files.size(local);
                 in = Files.newInputStream(local);
-            } else if (url != null && isHttp(url)) {
-                connection = (HttpURLConnection) new URL(url).openConnection();
+            } else if (httpAddressFor(url) != null) {
+                connection = (HttpURLConnection) new URL(httpAddressFor(url)).openConnection();
                 int timeout = HostConfig.timeoutSeconds() * 1000;
                 connection.setConnectTimeout(timeout);
                 connection.setReadTimeout(timeout);

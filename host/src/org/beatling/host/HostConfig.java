@@ -7,9 +7,9 @@ import java.nio.file.Paths;
 /**
  * Where the host keeps the user's data and where it gets content from. Set by the launcher through
  * system properties: "beatling.dataDir" (default: the XDG data home's "beatling" folder),
- * "beatling.contentBase" (an http or https address, or a local content root folder) and
- * "beatling.contentUrlPrefix" (the address the catalog's URLs start with; with a local root those
- * URLs are served from the root).
+ * "beatling.contentBase" (an http or https address, or a local content root folder; the catalog
+ * and every relative URL of it are found there) and "beatling.contentUrlPrefix" (an absolute
+ * address that, with a local root, also stands for the root).
  */
 public final class HostConfig {
     private HostConfig() {}
@@ -45,7 +45,7 @@ public final class HostConfig {
 
     /** The catalog's file name on the content server, next to the content base. */
     public static String catalogName() {
-        return System.getProperty("beatling.catalogName", "item_list.json");
+        return System.getProperty("beatling.catalogName", "catalog.json");
     }
 
     /** Seconds a download may wait for the server before it counts as unreachable. */
