@@ -15,6 +15,9 @@
 #include "engine/layout/TimelineCallbackResolver.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "strutil.h"
@@ -196,6 +199,28 @@ engine::Node* TamoUtil::loadLayout(const std::string& file, engine::Ref* owner,
 
 engine::Node* TamoUtil::loadLayout(const std::string& file, engine::Ref* owner) {
     return loadLayout(file, owner, engine::Director::getInstance()->getWinSize());
+}
+
+engine::Sprite* TamoUtil::newResizedSprite(engine::Sprite* sprite, int width, int height) {
+    if (!sprite || width <= 0 || height <= 0) return nullptr;
+    auto* gl = dynamic_cast<engine::GLRenderer*>(engine::Director::getInstance()->getRenderer());
+    const engine::Size& size = sprite->getContentSize();
+    if (!gl || size.width <= 0.0f || size.height <= 0.0f) return nullptr;
+    engine::RenderTexture* picture = engine::RenderTexture::create(width, height);
+    if (!picture) return nullptr;
+    picture->setRenderer(gl);
+    // The sprite itself, stretched over the picture from its bottom-left corner.
+    engine::AffineTransform stretch = engine::AffineTransform::makeScale(
+        static_cast<float>(width) / size.width, static_cast<float>(height) / size.height);
+    picture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
+    sprite->draw(*gl, stretch);
+    picture->end();
+    engine::Sprite* result = engine::Sprite::createWithTexture(picture->getTexture());
+    if (!result) return nullptr;
+    // Framebuffers keep the bottom row first.
+    result->setFlipY(true);
+    result->retain();
+    return result;
 }
 
 // --- screen ---------------------------------------------------------------------------------

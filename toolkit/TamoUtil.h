@@ -13,6 +13,10 @@
 #include "engine/math/Size.h"
 #include "engine/scene/Node.h"
 
+namespace engine {
+class Sprite;
+}
+
 class TamoUtil {
   public:
     TamoUtil() = delete;
@@ -68,6 +72,11 @@ class TamoUtil {
     static engine::Node* loadLayout(const std::string& file, engine::Ref* owner,
                                     const engine::Size& parentSize);
     static engine::Node* loadLayout(const std::string& file, engine::Ref* owner);
+
+    // A new sprite showing the sprite's image stretched to width × height, drawn into an offscreen
+    // picture with the director's GL renderer; upright, at scale 1, retained for the caller. Null
+    // for a null sprite or when the picture cannot be made.
+    static engine::Sprite* newResizedSprite(engine::Sprite* sprite, int width, int height);
 
     // --- screen -----------------------------------------------------------------------------
 

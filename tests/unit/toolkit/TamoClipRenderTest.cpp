@@ -11,6 +11,8 @@
 #include "TamoMaskSprite.h"
 #include "TamoRenderTexturePool.h"
 #include "TamoScrollView.h"
+#include "TamoTransition_CrossFade.h"
+#include "TamoUtil.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
@@ -40,6 +42,7 @@ class TamoClipRenderTest : public ::testing::Test {
     }
     void TearDown() override {
         root->release();
+        Director::getInstance()->setRenderer(nullptr);
         Director::getInstance()->end();
         PoolManager::getInstance()->pop();
         TextureCache::getInstance()->removeAllTextures();
@@ -240,6 +243,58 @@ TEST_F(TamoClipRenderTest, NestedScrollViewsDrawInTheIntersection) {
     EXPECT_EQ(hex(px(250, 150)), hex(kClear)) << "outside the outer view";
     EXPECT_EQ(hex(px(150, 250)), hex(kClear)) << "outside the outer view";
     EXPECT_EQ(hex(px(50, 50)), hex(kClear)) << "outside the inner view";
+}
+
+TEST_F(TamoClipRenderTest, ResizedSpriteShowsTheImageStretchedAndUpright) {
+    // 20 × 10: red top half, blue bottom half.
+    Sprite* source =
+        Sprite::create(rendertest::writePicture("halves.png", 20, 10, [](int, int y) -> std::uint32_t {
+            return y < 5 ? rendertest::kRed : rendertest::kBlue;
+        }));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(TamoUtil::newResizedSprite(source, 100, 60), nullptr) << "no renderer on the director";
+    Director::getInstance()->setRenderer(gl);
+    Sprite* resized = TamoUtil::newResizedSprite(source, 100, 60);
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->getReferenceCount(), 2u) << "retained for the caller, and autoreleased";
+    EXPECT_EQ(resized->getContentSize(), Size(100.0f, 60.0f));
+    EXPECT_FLOAT_EQ(resized->getScale(), 1.0f);
+    resized->setAnchorPoint(Point(0, 0));
+    root->addChild(resized);
+    resized->release();
+    EXPECT_EQ(TamoUtil::newResizedSprite(nullptr, 10, 10), nullptr);
+    drawFrame();
+    EXPECT_EQ(hex(px(50, 50)), hex(rendertest::kRed)) << "the top stays on top";
+    EXPECT_EQ(hex(px(50, 10)), hex(rendertest::kBlue));
+    EXPECT_EQ(hex(px(95, 55)), hex(rendertest::kRed)) << "stretched over the whole width";
+    EXPECT_EQ(hex(px(105, 30)), hex(kClear));
+}
+
+TEST_F(TamoClipRenderTest, CrossFadeBlendsTheOutgoingPictureIntoTheIncomingOne) {
+    Director* director = Director::getInstance();
+    director->setRenderer(gl);
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    director->mainLoop();
+    EXPECT_EQ(hex(px(480, 320)), hex(rendertest::kRed));
+
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    TamoTransition_CrossFade* fade = TamoTransition_CrossFade::create(0.5f, next);
+    ASSERT_NE(fade, nullptr);
+    director->replaceScene(fade);
+    for (int i = 0; i < 16; ++i)
+        director->mainLoop();  // about half way
+    EXPECT_TRUE(fade->hasPictures());
+    ASSERT_NE(fade->getChildByTag(static_cast<int>(TamoTransition_CrossFade::kLayerTag)), nullptr);
+    std::uint32_t middle = px(480, 320);
+    int red = static_cast<int>(middle >> 24), blue = static_cast<int>((middle >> 8) & 0xFF);
+    EXPECT_GT(red, 60) << hex(middle);
+    EXPECT_GT(blue, 60) << hex(middle);
+    for (int i = 0; i < 30; ++i)
+        director->mainLoop();
+    EXPECT_EQ(director->getRunningScene(), next);
+    EXPECT_EQ(fade->getChildByTag(static_cast<int>(TamoTransition_CrossFade::kLayerTag)), nullptr);
+    EXPECT_EQ(hex(px(480, 320)), hex(rendertest::kBlue));
 }
 
 }  // namespace
