@@ -57,8 +57,12 @@ void ActionManager::detach(Element& element, std::size_t index) {
 }
 
 void ActionManager::removeAllActions() {
+    // Each removal may compact the list (and release targets), so walk a copy of the targets.
+    std::vector<const Node*> targets;
     for (auto& element : mElements)
-        if (!element->dead) removeAllActionsFromTarget(element->target);
+        if (!element->dead) targets.push_back(element->target);
+    for (const Node* target : targets)
+        removeAllActionsFromTarget(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {

@@ -175,3 +175,32 @@ TEST_F(CompositeActions, ACallThatStopsItsOwnSequenceEndsItCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+class ActionTeardown : public testing_support::DirectorFixture {};
+
+TEST_F(ActionTeardown, EndingTheDirectorStopsEveryRunningActionAndFreesItsTargets) {
+    struct Counted : engine::Node {
+        int* alive = nullptr;
+        ~Counted() override { --*alive; }
+    };
+    int alive = 0;
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    for (int i = 0; i < 5; ++i) {
+        auto* node = new Counted();
+        node->init();
+        node->autorelease();
+        node->alive = &alive;
+        ++alive;
+        scene->addChild(node);
+        node->runAction(engine::RepeatForever::create(engine::MoveBy::create(1.0f, engine::Point(1, 0))));
+    }
+    frames(3);
+    EXPECT_EQ(alive, 5);
+    director->end();
+    EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
