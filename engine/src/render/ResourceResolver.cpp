@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/platform/FileUtils.h"
+
 namespace engine {
 
 namespace {
@@ -54,7 +56,8 @@ std::string ResourceResolver::fullPath(const std::string& name) {
         std::string candidate = dir + name;
         if (isFile(candidate)) return candidate;
     }
-    return name;
+    // Then the game's own search paths (bundled assets, then the data directory).
+    return FileUtils::getInstance()->fullPathForFilename(name);
 }
 
 bool ResourceResolver::readFile(const std::string& path, std::vector<unsigned char>& bytes,

@@ -3,8 +3,9 @@
 // "home_appjump.plist") into a host path, and read its bytes.
 //
 // An absolute path is used as it stands (downloaded files come as host paths). A relative name
-// is looked up in each search directory in order, then taken relative to the working directory.
-// The application may install its own resolver (its file utilities) in place of the default.
+// is looked up in each search directory added here, then through FileUtils (the bundled assets
+// and the data directory); a name found nowhere is answered unchanged. A resolver installed
+// with `setResolver` replaces all of that.
 
 #include <cstddef>
 #include <functional>
@@ -21,7 +22,7 @@ class ResourceResolver {
     static void addSearchPath(const std::string& directory);
     static void clearSearchPaths();
 
-    // The host path for a name; the name itself when no search directory has it.
+    // The host path for a name; the name itself when it is found nowhere.
     static std::string fullPath(const std::string& name);
 
     // Reads a whole file. Fails (false, with a reason) when it is missing, unreadable or larger
