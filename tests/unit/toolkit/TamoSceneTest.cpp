@@ -9,6 +9,7 @@
 #include "TamoClipLayer.h"
 #include "TamoCommand.h"
 #include "TamoCommandSet.h"
+#include "TamoCommandText.h"
 #include "TamoPopupScene.h"
 #include "TamoUtil.h"
 #include "ToolkitTestSupport.h"
@@ -278,6 +279,54 @@ TEST_F(TamoSceneTest, PopupFreezesAndRestoresExactlyTheControlsThatWereOn) {
     EXPECT_TRUE(on->isKeypadEnabled());
     EXPECT_TRUE(base->isTouchEnabled());
     EXPECT_FALSE(off->isTouchEnabled()) << "a control that was off stays off";
+}
+
+TEST_F(TamoSceneTest, TimelineCallbackKeyframesRunCommands) {
+    TamoScene* scene = TamoScene::create("toolkit_timeline_commands.ccbi");
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->replaceScene(scene);
+    frames(2);
+    Node* root = scene->getMainRootLayoutNode();
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->hasTagStr("fired"));
+    frames(20);  // past 0.25 s of the auto-play timeline
+    EXPECT_TRUE(root->hasTagStr("fired"));
+    EXPECT_EQ(scene->getMainRootLayoutNode(), nullptr) << "removeself took the layout with its clip layer";
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(TamoSceneTest, MotionLetsAnotherFilesTimelineDriveTaggedNodes) {
+    TamoScene* scene = TamoScene::create("toolkit_timeline_commands.ccbi");
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->replaceScene(scene);
+    frames(2);
+    Node* root = scene->getMainRootLayoutNode();
+    Node* hero = byTag(root, "hero");
+    ASSERT_NE(hero, nullptr);
+    LogLines log;
+    EXPECT_TRUE(scene->runTamoCommandText("@motion(toolkit_motion.ccbi#jump, hero)", root));
+    frames(30);  // half a second of the one-second track
+    EXPECT_NEAR(hero->getPositionX(), 50.0f, 2.0f);
+    EXPECT_NEAR(hero->getPositionY(), 100.0f, 4.0f);
+
+    EXPECT_TRUE(scene->runTamoCommandText("@motion(no_file.ccbi#jump, hero)", root));
+    EXPECT_TRUE(log.contains("no_file.ccbi : not exist"));
+    EXPECT_TRUE(scene->runTamoCommandText("@motion(toolkit_motion.ccbi#fly, hero)", root));
+    EXPECT_TRUE(log.contains("toolkit_motion.ccbi has no \"fly\" timeline"));
+}
+
+TEST_F(TamoSceneTest, MenuItemsRunTheCommandTextTheyCarry) {
+    RecordingScene* scene = showScene();
+    Node* item = engine::Node::create();
+    scene->getMainRootLayoutNode()->addChild(item);
+    engine::MenuHandler handler =
+        scene->onResolveMenuItemSelector(scene, "onMenuItemSector2TamoCommandAction:", item);
+    ASSERT_FALSE(handler.empty());
+    EXPECT_TRUE(scene->onResolveMenuItemSelector(scene, "onBtnOther:", item).empty());
+    item->setUserObject(TamoScene::kKeyMenuCommand, TamoCommandText::create("@tag(pressed)"));
+    handler(item);
+    frame();  // runs as an action on the scene
+    EXPECT_TRUE(item->hasTagStr("pressed"));
 }
 
 }  // namespace
