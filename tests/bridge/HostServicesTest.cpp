@@ -50,6 +50,9 @@ TEST_F(HostServicesTest, LocalTimeStartsWithTodaysDate) {
     EXPECT_EQ(text.substr(0, 8), before);
     EXPECT_GT(NuGameUtils::sharedInstance()->getAppVersion().size(), 0u);
     EXPECT_GT(NuGameUtils::sharedInstance()->getOSVersion().size(), 1u);
+    std::string id = NuGameUtils::sharedInstance()->getUniqueDeviceId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(NuGameUtils::sharedInstance()->getUniqueDeviceId(), id);
 }
 
 TEST_F(HostServicesTest, TerminateAsksTheLauncherToEnd) {

@@ -69,15 +69,31 @@ public final class NuGameUtils {
     }
 
     public static String getDevice() {
-        return System.getProperty("os.arch", "");
+        return "desktop " + System.getProperty("os.arch", "");
     }
 
     public static String getOSVersion() {
         return System.getProperty("os.name", "") + " " + System.getProperty("os.version", "");
     }
 
-    public static String getUniqueDeviceId() {
-        return "";
+    /** A random id made on first use and kept in the data folder, so it stays the same across runs. */
+    public static synchronized String getUniqueDeviceId() {
+        java.nio.file.Path file = HostConfig.dataDir().resolve("device-id");
+        try {
+            if (java.nio.file.Files.isRegularFile(file)) {
+                String id = java.nio.file.Files.readString(file).trim();
+                if (!id.isEmpty()) return id;
+            }
+            String id = java.util.UUID.randomUUID().toString();
+            java.nio.file.Path temp = java.nio.file.Files.createTempFile(file.getParent(), ".device-id", ".tmp");
+            java.nio.file.Files.writeString(temp, id);
+            java.nio.file.Files.move(temp, file, java.nio.file.StandardCopyOption.ATOMIC_MOVE,
+                    java.nio.file.StandardCopyOption.REPLACE_EXISTING);
+            return id;
+        } catch (java.io.IOException error) {
+            HostLog.error("NuGameUtils", "cannot keep the device id: " + error);
+            return "";
+        }
     }
 
     public static void openWebPage(String url) {
