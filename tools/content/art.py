@@ -61,6 +61,43 @@ def font(size):
     return ImageFont.truetype(FONT_FILE, int(size))
 
 
+class _Blend:
+    """Draws see-through colours over what is there (PIL's draw would replace the pixels)."""
+
+    def __init__(self, canvas):
+        self.canvas = canvas
+
+    def __enter__(self):
+        self.saved = self.canvas.d
+        self.layer = Image.new("RGBA", self.canvas.img.size, (0, 0, 0, 0))
+        self.canvas.d = ImageDraw.Draw(self.layer)
+        return self
+
+    def __exit__(self, *exc):
+        self.canvas.d = self.saved
+        self.canvas.img.alpha_composite(self.layer)
+
+
+def _see_through(*colours):
+    return any(c is not None and rgba(c)[3] < 255 for c in colours)
+
+
+def _blended(method):
+    def wrapper(self, *args, **kwargs):
+        colours = [a for a in args if isinstance(a, (tuple, str))] + [v for v in kwargs.values()
+                                                                       if isinstance(v, (tuple, str))]
+        colours = [c for c in colours if not isinstance(c, str) or c in PALETTE]
+        if self._blending or not _see_through(*colours):
+            return method(self, *args, **kwargs)
+        self._blending = True
+        try:
+            with _Blend(self):
+                return method(self, *args, **kwargs)
+        finally:
+            self._blending = False
+    return wrapper
+
+
 class Canvas:
     """A picture of w x h pixels; coordinates are in final pixels, y down."""
 
@@ -68,10 +105,12 @@ class Canvas:
         self.w, self.h = w, h
         self.img = Image.new("RGBA", (w * SS, h * SS), rgba(bg))
         self.d = ImageDraw.Draw(self.img)
+        self._blending = False
 
     def _s(self, *v):
         return [x * SS for x in v]
 
+    @_blended
     def rect(self, x0, y0, x1, y1, fill, outline=None, width=0, radius=0):
         box = self._s(x0, y0, x1, y1)
         ol = rgba(outline) if outline else None
@@ -80,6 +119,7 @@ class Canvas:
         else:
             self.d.rectangle(box, fill=rgba(fill), outline=ol, width=int(width * SS))
 
+    @_blended
     def ellipse(self, cx, cy, rx, ry, fill, outline=None, width=0):
         box = self._s(cx - rx, cy - ry, cx + rx, cy + ry)
         self.d.ellipse(box, fill=rgba(fill) if fill else None, outline=rgba(outline) if outline else None,
@@ -88,6 +128,7 @@ class Canvas:
     def circle(self, cx, cy, r, fill, outline=None, width=0):
         self.ellipse(cx, cy, r, r, fill, outline, width)
 
+    @_blended
     def polygon(self, pts, fill, outline=None, width=0):
         sp = [(x * SS, y * SS) for x, y in pts]
         self.d.polygon(sp, fill=rgba(fill) if fill else None)
@@ -97,6 +138,7 @@ class Canvas:
             for x, y in sp:
                 self.d.ellipse((x - r, y - r, x + r, y + r), fill=rgba(outline))
 
+    @_blended
     def line(self, pts, colour, width):
         sp = [(x * SS, y * SS) for x, y in pts]
         self.d.line(sp, fill=rgba(colour), width=int(width * SS), joint="curve")
@@ -104,6 +146,7 @@ class Canvas:
         for x, y in (sp[0], sp[-1]):
             self.d.ellipse((x - r, y - r, x + r, y + r), fill=rgba(colour))
 
+    @_blended
     def arc(self, cx, cy, r, start, end, colour, width):
         box = self._s(cx - r, cy - r, cx + r, cy + r)
         self.d.arc(box, start, end, fill=rgba(colour), width=int(width * SS))
