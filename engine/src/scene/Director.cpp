@@ -61,6 +61,14 @@ Point Director::getVisibleOrigin() const {
     return mView ? mView->getVisibleOrigin() : Point();
 }
 
+Point Director::convertToGL(const Point& viewPoint) const {
+    return Point(viewPoint.x, getWinSize().height - viewPoint.y);
+}
+
+Point Director::convertToUI(const Point& glPoint) const {
+    return Point(glPoint.x, getWinSize().height - glPoint.y);
+}
+
 // --- Scenes -------------------------------------------------------------------------------------
 
 void Director::runWithScene(Scene* scene) {

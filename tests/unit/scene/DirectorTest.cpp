@@ -269,6 +269,8 @@ TEST_F(DirectorTest, SizesComeFromTheViewsDesignResolution) {
     EXPECT_EQ(director->getWinSize(), Size(960, 640));
     EXPECT_EQ(director->getVisibleSize(), Size(960, 640));
     EXPECT_EQ(director->getWinSizeInPixels(), Size(1280, 720));
+    EXPECT_EQ(director->convertToGL(Point(100, 40)), Point(100, 600));
+    EXPECT_EQ(director->convertToUI(Point(100, 600)), Point(100, 40));
     director->setOpenGLView(nullptr);
 }
 

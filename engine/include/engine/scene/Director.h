@@ -54,6 +54,10 @@ class Director {
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
     Point getVisibleOrigin() const;
+    // A design point with the origin at the top left (a touch's view location) to GL
+    // coordinates (origin bottom left), and back.
+    Point convertToGL(const Point& viewPoint) const;
+    Point convertToUI(const Point& glPoint) const;
 
     void setProjection(Projection projection) { mProjection = projection; }
     Projection getProjection() const { return mProjection; }
