@@ -195,6 +195,18 @@ TEST_F(Actions, ActionsOfANodeOffStageWaitForItToEnter) {
     EXPECT_NEAR(node->getPositionX(), 10, 1e-3f);
 }
 
+TEST_F(Actions, PausingATargetHoldsItsActionsWhereTheyAre) {
+    Node* node = newNode();
+    node->runAction(MoveBy::create(1.0f, Point(60, 0)));
+    frames(15);
+    node->pauseSchedulerAndActions();
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 15, 1e-3f);
+    node->resumeSchedulerAndActions();
+    frames(15);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3f);
+}
+
 struct Zoomer : Node, ActionTweenDelegate {
     std::vector<float> values;
     std::string key;
