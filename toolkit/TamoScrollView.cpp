@@ -68,6 +68,9 @@ bool TamoScrollView::initWithViewSize(const Size& viewSize, Node* container) {
         mContainer->setAnchorPoint(Point(0.0f, 0.0f));
     }
     setViewSize(viewSize);
+    // One touch at a time, without keeping touches from the handlers after this one.
+    setTouchMode(engine::TouchMode::OneByOne);
+    setSwallowsTouches(false);
     setTouchEnabled(true);
     mTouches.clear();
     mDelegate = nullptr;

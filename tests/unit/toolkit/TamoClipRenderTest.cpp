@@ -8,12 +8,15 @@
 #include "RenderTestSupport.h"
 #include "TamoClipLayer.h"
 #include "TamoClipNode.h"
+#include "TamoDemoScene.h"
 #include "TamoMaskSprite.h"
 #include "TamoRenderTexturePool.h"
 #include "TamoScrollView.h"
 #include "TamoTransition_CrossFade.h"
 #include "TamoUtil.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -295,6 +298,51 @@ TEST_F(TamoClipRenderTest, CrossFadeBlendsTheOutgoingPictureIntoTheIncomingOne) 
     EXPECT_EQ(director->getRunningScene(), next);
     EXPECT_EQ(fade->getChildByTag(static_cast<int>(TamoTransition_CrossFade::kLayerTag)), nullptr);
     EXPECT_EQ(hex(px(480, 320)), hex(rendertest::kBlue));
+}
+
+TEST_F(TamoClipRenderTest, DemoSceneShowsAScrollingListOfSongsThatTakesTaps) {
+    Director* director = Director::getInstance();
+    director->setRenderer(gl);
+    std::vector<std::string> titles;
+    for (int i = 0; i < 12; ++i)
+        titles.push_back("Song " + std::to_string(i + 1));
+    TamoDemoScene* demo = TamoDemoScene::create(titles);
+    ASSERT_NE(demo, nullptr);
+    director->replaceScene(demo);
+    director->mainLoop();
+    director->mainLoop();
+    ASSERT_EQ(director->getRunningScene(), demo);
+    TamoTableView* table = demo->getTable();
+    EXPECT_EQ(table->getCellsInUse().size(), 6u) << "432 units of 72-unit rows";
+    EXPECT_NE(table->cellAtIndex(0), nullptr);
+    EXPECT_EQ(table->cellAtIndex(11), nullptr);
+
+    // The list's top-left corner in the window: the frame is centred, the list 12 units inside.
+    Rect list = table->getViewRect();
+    EXPECT_EQ(list.size, Size(560.0f, 432.0f));
+    int x = static_cast<int>(list.getMinX()) + 300;
+    int topRow = static_cast<int>(list.getMaxY()) - 36;
+    EXPECT_EQ(hex(px(x, topRow)), hex(0x569CD6FFu)) << "row 0 at the top, in its colour";
+    EXPECT_EQ(hex(px(x, static_cast<int>(list.getMaxY()) + 6)), hex(0x14141EFFu)) << "the frame's margin";
+
+    // A tap on row 1 picks it.
+    engine::Touch* touch = engine::Touch::create();
+    touch->retain();
+    touch->setTouchInfo(1, Point(static_cast<float>(x), 640.0f - (list.getMaxY() - 108.0f)), 640.0f);
+    director->getTouchDispatcher()->touchesBegan({touch});
+    director->getTouchDispatcher()->touchesEnded({touch});
+    touch->release();
+    EXPECT_EQ(demo->getSelectedIndex(), 1);
+    EXPECT_EQ(demo->getSelectedTitle(), "Song 2");
+    director->mainLoop();
+    EXPECT_EQ(hex(px(x, static_cast<int>(list.getMaxY()) - 108)), hex(0xFFC828FFu))
+        << "the picked row is gold";
+
+    // A drag scrolls the list; rows outside the frame are never drawn outside it.
+    table->setContentOffset(table->getContentOffset() + Point(0.0f, 300.0f));
+    director->mainLoop();
+    EXPECT_NE(table->cellAtIndex(7), nullptr);
+    EXPECT_EQ(hex(px(x, static_cast<int>(list.getMaxY()) + 6)), hex(0x14141EFFu));
 }
 
 }  // namespace
