@@ -70,9 +70,4 @@ constexpr Point operator*(float s, const Point& p) {
     return p * s;
 }
 
-// Short constructor, as game code writes positions.
-constexpr Point ccp(float x, float y) {
-    return Point(x, y);
-}
-
 }  // namespace engine
