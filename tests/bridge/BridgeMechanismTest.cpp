@@ -45,6 +45,16 @@ void hostCallsBackVoid(const std::string& cls, const char* method, const char* s
     EXPECT_TRUE(jnicall::callStaticVoid("test", cls.c_str(), method, signature, args...)) << method;
 }
 
+// Runs before any VM exists when ctest gives it a process of its own.
+TEST(BridgeWithoutVm, CallsFailWithTheirFailValueAndSaySo) {
+    if (JniHelper::getJavaVM()) GTEST_SKIP() << "a VM was started earlier in this process";
+    bridgetest::LogCapture log;
+    EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("point", 0), -1);
+    EXPECT_DOUBLE_EQ(NuGameAudioPlayer::sharedInstance()->getCurrentPlayTime(), -1.0);
+    EXPECT_TRUE(log.contains("NuGameProperty", "Failed to get the environment: no Java VM is registered"));
+    EXPECT_TRUE(log.contains("NuGameAudioPlayer", "Failed to get the environment: no Java VM is registered"));
+}
+
 class BridgeMechanismTest : public ::testing::Test {
   protected:
     void SetUp() override {

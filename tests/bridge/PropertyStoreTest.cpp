@@ -2,6 +2,8 @@
 // the app (a second JVM reading the same file) and survive a kill in the middle of writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BridgeJvm.h"
@@ -78,6 +80,18 @@ TEST_F(PropertyStoreTest, AKillInTheMiddleOfWritesLosesNoEarlierWrite) {
         EXPECT_EQ(readIntInFreshProcess(file, "count_" + std::to_string(n)), std::to_string(n)) << n;
     int stored = std::stoi(readIntInFreshProcess(file, "count_last"));
     EXPECT_TRUE(stored == last || stored == last + 1) << stored;
+}
+
+TEST_F(PropertyStoreTest, ABrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
+    std::string dir = bridgetest::dataDir() + "/broken";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/properties.txt") << "\xff\xfe garbage that is no property file";
+    EXPECT_EQ(readIntInFreshProcess(dir + "/properties.txt", "point"), "none");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/properties.txt"));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        aside += entry.path().filename().string().rfind("properties.txt.broken-", 0) == 0;
+    EXPECT_EQ(aside, 1);
 }
 
 }  // namespace

@@ -64,12 +64,21 @@ public final class PropertyStore {
         List<String> lines;
         try {
             lines = Files.readAllLines(file, StandardCharsets.UTF_8);
+        } catch (java.nio.charset.MalformedInputException error) {
+            lines = List.of();
         } catch (IOException error) {
             HostLog.error(TAG, "cannot read " + file + ": " + error);
             return;
         }
         if (lines.isEmpty() || !lines.get(0).equals(HEADER)) {
-            HostLog.error(TAG, "not a property file, starting empty: " + file);
+            // Keep what is there for a person to look at; the next write must not destroy it.
+            Path aside = file.resolveSibling(file.getFileName() + ".broken-" + System.currentTimeMillis());
+            HostLog.error(TAG, "not a property file, starting empty and keeping it as " + aside);
+            try {
+                Files.move(file, aside);
+            } catch (IOException error) {
+                HostLog.error(TAG, "cannot move it aside: " + error);
+            }
             return;
         }
         for (int i = 1; i < lines.size(); ++i) {
