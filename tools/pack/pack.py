@@ -33,9 +33,18 @@ def load_json(path, errors):
             return json.load(f)
     except FileNotFoundError:
         errors.append("%s: missing" % path)
-    except (ValueError, UnicodeDecodeError) as e:
+    except (ValueError, UnicodeDecodeError, RecursionError) as e:
         errors.append("%s: not valid JSON: %s" % (path, e))
     return None
+
+
+def dig(value, *keys):
+    """value[k1][k2]..., or None when a step is missing or not an object."""
+    for key in keys:
+        if not isinstance(value, dict):
+            return None
+        value = value.get(key)
+    return value
 
 
 def md5_of(path):
@@ -87,7 +96,8 @@ def build_catalog(root, errors):
             if not os.path.isfile(os.path.join(root, rel)):
                 continue
             chart = load_json(os.path.join(root, rel), errors)
-            note_id = chart.get("note_info", {}).get("id", "") if isinstance(chart, dict) else ""
+            note_id = dig(chart, "note_info", "id")
+            note_id = note_id if isinstance(note_id, str) else ""
             item["levels"].append({"level": level, "note_id": note_id, "note_file": file_object(root, base, rel)})
         items.append(item)
     return {"item_list": items, "app_pref": pack.get("app_pref", {})}
@@ -272,7 +282,8 @@ def check_catalog(root, errors):
             errors.append("%s: \"id\" is not a non-empty text" % where)
         elif iid in ids:
             errors.append("%s: the id is listed twice" % where)
-        ids.add(iid)
+        else:
+            ids.add(iid)
         if not isinstance(item.get("title"), str) or not item.get("title"):
             errors.append("%s: no title" % where)
         point = item.get("point", 0)
@@ -281,9 +292,10 @@ def check_catalog(root, errors):
         elif k == 0 and point > 0:
             errors.append("%s: the first song must be free (the free-song tutorial offers it)" % where)
         mark = item.get("item_mark", "")
-        if mark not in MARKS:
+        if not isinstance(mark, str) or mark not in MARKS:
             errors.append("%s: \"item_mark\" %r is not one of best, event, new or empty" % (where, mark))
-        marks.add(mark)
+        else:
+            marks.add(mark)
         for key in ("cover_file", "icon_file", "preview_song", "song_file"):
             check_file_object(root, base, item.get(key), "%s %s" % (where, key), errors, seen)
         shots = item.get("screenshot_list")
@@ -298,7 +310,7 @@ def check_catalog(root, errors):
             continue
         got = set()
         for lv in levels:
-            if not isinstance(lv, dict) or lv.get("level") not in LEVELS or lv.get("level") in got:
+            if not isinstance(lv, dict) or not is_int(lv.get("level")) or lv["level"] not in LEVELS or lv["level"] in got:
                 errors.append("%s: a level that is not 1, 2 or 3, or is listed twice" % where)
                 continue
             got.add(lv["level"])
@@ -314,9 +326,8 @@ def check_catalog(root, errors):
     for m in MARKS[1:]:
         if m not in marks:
             errors.append('%s: no song carries the mark "%s"' % (path, m))
-    jump = cat.get("app_pref", {}).get("home_appjump", {}).get("android", {}) if isinstance(cat.get("app_pref"), dict) else {}
     for lang in ("en", "ko", "ja"):
-        entry = jump.get(lang) if isinstance(jump, dict) else None
+        entry = dig(cat, "app_pref", "home_appjump", "android", lang)
         if not isinstance(entry, dict) or not all(isinstance(entry.get(k), str) for k in APPJUMP_KEYS):
             errors.append('%s: "app_pref" > "home_appjump" > "android" > "%s" lacks %s' % (path, lang, "/".join(APPJUMP_KEYS)))
     rebuilt = build_catalog(root, [])
