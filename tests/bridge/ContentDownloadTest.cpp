@@ -142,6 +142,15 @@ TEST_F(ContentDownloadTest, AServerThatNeverAnswersCountsAsUnreachable) {
     EXPECT_EQ(proxy->getFilePathFromUrl(url.c_str()), "");
 }
 
+TEST_F(ContentDownloadTest, CancelWhileWaitingForTheServerEndsAsCancelled) {
+    server.route("/slow.mp3", Route{200, "x", -1, true});
+    std::string url = server.url("/slow.mp3");
+    ASSERT_TRUE(proxy->download(url.c_str(), "", true));
+    EXPECT_TRUE(proxy->cancelDownload(url.c_str()));
+    ASSERT_TRUE(finish(url));
+    EXPECT_EQ(recorder.finalState(url), 4);
+}
+
 TEST_F(ContentDownloadTest, CancelInMidDownloadStopsItAndForgetsTheTag) {
     std::string body = bigBody();
     server.route("/held.mp3", Route{200, body, -1, false, true});

@@ -12,6 +12,7 @@
 #include "HostJvm.h"
 #include "MoviePlayerProxy.h"
 #include "NuGameAudioPlayer.h"
+#include "NuGameIServiceAPI.h"
 #include "NuGameLocalPush.h"
 #include "NuGameMsgBox.h"
 #include "NuGameUtils.h"
@@ -127,6 +128,42 @@ TEST_F(HostServicesTest, WithoutAnAudioServiceThePlayTimesFailAndTheCallsAreHarm
     audio->setVolume(0.5f);
     EXPECT_DOUBLE_EQ(audio->getTotalPlayTime(), -1.0);
     EXPECT_DOUBLE_EQ(audio->getCurrentPlayTime(), -1.0);
+}
+
+class Social : public NuGameIServiceAPIHandler {
+  public:
+    void onPlayerRegisterToRealm(bool, bool) override {}
+    void onPlayerGetMetaByKey(bool ok, std::string value) override {
+        got.push_back((ok ? "ok " : "failed ") + value);
+    }
+    void onPlayerSetMetaByKey(bool) override {}
+    void onPlayerSetMetaExtensionByKey(bool, std::string, std::string) override {}
+    void onPlayerClearMetaByKey(bool, std::string) override {}
+    void onCounter(bool, std::string, int) override {}
+    void onEventList(bool ok, std::string list) override { got.push_back((ok ? "ok " : "failed ") + list); }
+    void onEventApply(bool, int, int) override {}
+    void onPlayerRegisterToKakao(bool, bool) override {}
+    void onPlayerGetMetaByKakaoId(bool, std::string, std::string) override {}
+    void onPlayerRegisterToFacebook(bool, bool) override {}
+    void onPlayerGetMetaByFacebookId(bool, std::string, std::string) override {}
+    std::vector<std::string> got;
+};
+
+TEST_F(HostServicesTest, SocialRequestsAnswerAsFailedWithEmptyTexts) {
+    Social social;
+    NuGameIServiceAPI* service = NuGameIServiceAPI::sharedInstance();
+    EXPECT_FALSE(service->isLoggedIn());
+    service->playerGetMetaByKey("score");
+    service->eventList(true);
+    EXPECT_TRUE(social.got.empty());
+    for (int i = 0; i < 5; ++i)
+        bridgetest::drain();  // nobody listens yet: nothing happens
+    service->setHandler(&social);
+    service->playerGetMetaByKey("score");
+    service->eventList(true);
+    ASSERT_TRUE(bridgetest::drainUntil([&] { return social.got.size() >= 2; }));
+    EXPECT_EQ(social.got, (std::vector<std::string>{"failed ", "failed "}));
+    service->setHandler(nullptr);
 }
 
 }  // namespace

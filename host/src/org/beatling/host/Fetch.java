@@ -40,6 +40,7 @@ final class Fetch {
     volatile long total = -1;
     private volatile boolean cancelled;
     private volatile InputStream stream;
+    private volatile HttpURLConnection connection;
 
     Fetch(String url, String checksum) {
         this.url = url;
@@ -48,6 +49,9 @@ final class Fetch {
 
     void cancel() {
         cancelled = true;
+        // Closing the connection also ends a wait for a server that does not answer.
+        HttpURLConnection openConnection = connection;
+        if (openConnection != null) openConnection.disconnect();
         InputStream open = stream;
         if (open != null) {
             try {
@@ -140,6 +144,8 @@ final class Fetch {
                 in = Files.newInputStream(local);
             } else if (httpAddressFor(url) != null) {
                 connection = (HttpURLConnection) new URL(httpAddressFor(url)).openConnection();
+                this.connection = connection;
+                if (cancelled) return CANCELLED;
                 int timeout = HostConfig.timeoutSeconds() * 1000;
                 connection.setConnectTimeout(timeout);
                 connection.setReadTimeout(timeout);
@@ -196,6 +202,7 @@ final class Fetch {
             return cancelled ? CANCELLED : FAILED;
         } finally {
             stream = null;
+            this.connection = null;
             if (connection != null) connection.disconnect();
             if (temp != null) {
                 try {
