@@ -33,10 +33,6 @@ class ActionManager;
 class Renderer;
 class Touch;
 
-// A scheduled callback on a node: receives the elapsed time in seconds.
-typedef void (Ref::*SEL_SCHEDULE)(float);
-#define schedule_selector(SELECTOR) static_cast<::engine::SEL_SCHEDULE>(&SELECTOR)
-
 // The tag of a node or action that has none.
 constexpr int kInvalidTag = -1;
 
