@@ -18,6 +18,8 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   # bundled font fallback for tests
   fonts-nanum
+  # the chart and catalog linters
+  python3
 )
 
 missing=()
