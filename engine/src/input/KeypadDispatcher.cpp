@@ -59,7 +59,7 @@ void KeypadDispatcher::apply(const Change& change) {
     mDelegates.push_back({change.delegate, ref});
 }
 
-bool KeypadDispatcher::dispatchKeypadMSG(Key key) {
+bool KeypadDispatcher::dispatchKey(Key key) {
     if (mLocked) return false;
     mLocked = true;
     bool delivered = false;

@@ -133,7 +133,7 @@ void GLView::cancelAllTouches() {
 }
 
 void GLView::handleBackKey() {
-    Director::getInstance()->getKeypadDispatcher()->dispatchKeypadMSG(KeypadDispatcher::Key::Back);
+    Director::getInstance()->getKeypadDispatcher()->dispatchKey(KeypadDispatcher::Key::Back);
 }
 
 }  // namespace engine

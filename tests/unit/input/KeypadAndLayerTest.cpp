@@ -128,11 +128,11 @@ TEST_F(LayerInput, ALayerMayLeaveTheStageFromItsOwnBackKey) {
     scene->addChild(first);
     scene->addChild(second);
     KeypadDispatcher* keys = director->getKeypadDispatcher();
-    EXPECT_TRUE(keys->dispatchKeypadMSG(KeypadDispatcher::Key::Back));
+    EXPECT_TRUE(keys->dispatchKey(KeypadDispatcher::Key::Back));
     EXPECT_EQ(second->backs, 1);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_FALSE(keys->isRegistered(first));
-    keys->dispatchKeypadMSG(KeypadDispatcher::Key::Back);
+    keys->dispatchKey(KeypadDispatcher::Key::Back);
     EXPECT_EQ(second->backs, 2);
 }
 

@@ -27,7 +27,7 @@ class KeypadDispatcher {
     bool isRegistered(const KeypadDelegate* delegate) const;
 
     // Answers whether any handler received the key.
-    bool dispatchKeypadMSG(Key key);
+    bool dispatchKey(Key key);
 
   private:
     struct Change {
