@@ -110,6 +110,14 @@ TEST_F(PatcherTest, PatchesTheChosenFilesAndCompletesOnceAlsoWithTheServerDown) 
     EXPECT_EQ(title.completions, 1);
     EXPECT_EQ(patcher->getListConfig(), catalog);
     EXPECT_EQ(patcher->getTextDataFromUrl(chartUrl.c_str()), chart);
+
+    // A broken catalog from the server does not replace the last good one either.
+    title = TitleStandIn();
+    server.route("/appdata/catalog.json", {200, "{\"item_list\": [ broken"});
+    bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
+    patch();
+    EXPECT_EQ(title.completions, 1);
+    EXPECT_EQ(patcher->getListConfig(), catalog);
 }
 
 TEST_F(PatcherTest, AFirstRunWithNoServerStillCompletesOnce) {
