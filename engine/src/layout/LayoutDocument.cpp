@@ -655,7 +655,6 @@ void Parser::parseProperty(const std::string& key, const Json::Value& v, const s
         {"titleFontSize", bit(LayoutClass::ControlButton)},
         {"background", bit(LayoutClass::ControlButton)},
         {"zoomOnTouchDown", bit(LayoutClass::ControlButton)},
-        {"labelAnchorPoint", bit(LayoutClass::ControlButton)},
         {"file", bit(LayoutClass::SubLayout)},
         {"startFromVisible", bit(LayoutClass::SubLayout)},
         {"timelineName", bit(LayoutClass::SubLayout)},
@@ -821,8 +820,6 @@ void Parser::parseProperty(const std::string& key, const Json::Value& v, const s
         }
     } else if (key == "zoomOnTouchDown") {
         if (boolean(v, path, b)) p.zoomOnTouchDown = b;
-    } else if (key == "labelAnchorPoint") {
-        if (pair(v, path, point)) p.labelAnchorPoint = point;
     } else if (key == "file") {
         if (nonEmptyString(v, path, s)) {
             p.file = s;

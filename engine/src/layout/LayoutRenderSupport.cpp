@@ -5,16 +5,36 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/LayerGradient.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace engine::layout_detail {
 namespace {
 
 constexpr const char* kTag = "layout";
+
+const ControlState kStates[4] = {kControlStateNormal, kControlStateHighlighted, kControlStateDisabled,
+                                 kControlStateSelected};
+
+SpriteFrame* findFrame(const std::string& name, const std::string& where) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) log::error(kTag, "%s: sprite frame \"%s\" not found", where.c_str(), name.c_str());
+    return frame;
+}
+
+// A menu item's picture for one state: a sprite showing the frame, or null.
+Node* menuImage(const std::string& name, const std::string& where) {
+    SpriteFrame* frame = findFrame(name, where);
+    return frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
+}
 
 }  // namespace
 
@@ -34,6 +54,14 @@ Node* createEngineNode(LayoutClass layoutClass) {
             return LabelBMFont::create();
         case LayoutClass::LabelTTF:
             return LabelTTF::create();
+        case LayoutClass::Scale9Sprite:
+            return Scale9Sprite::create();
+        case LayoutClass::Menu:
+            return Menu::create();
+        case LayoutClass::MenuItemImage:
+            return MenuItemImage::create();
+        case LayoutClass::ControlButton:
+            return ControlButton::create();
         default:
             break;
     }
@@ -58,6 +86,14 @@ bool isOfClass(Node* node, LayoutClass layoutClass) {
             return dynamic_cast<LabelBMFont*>(node) != nullptr;
         case LayoutClass::LabelTTF:
             return dynamic_cast<LabelTTF*>(node) != nullptr;
+        case LayoutClass::Scale9Sprite:
+            return dynamic_cast<Scale9Sprite*>(node) != nullptr;
+        case LayoutClass::Menu:
+            return dynamic_cast<Menu*>(node) != nullptr;
+        case LayoutClass::MenuItemImage:
+            return dynamic_cast<MenuItemImage*>(node) != nullptr;
+        case LayoutClass::ControlButton:
+            return dynamic_cast<ControlButton*>(node) != nullptr;
         default:
             return false;
     }
@@ -114,6 +150,57 @@ void applyClassProperties(Node* node, LayoutClass layoutClass, const LayoutPrope
             label->setVerticalAlignment(static_cast<TextVAlignment>(*p.verticalAlignment));
         if (p.text) label->setString(*p.text);
     }
+    if (auto* panel = dynamic_cast<Scale9Sprite*>(node)) {
+        const Size designed = node->getContentSize();
+        SpriteFrame* frame = p.spriteFrame ? findFrame(*p.spriteFrame, where) : nullptr;
+        if (frame) panel->setSpriteFrame(frame);
+        if (frame && p.capInsets) {
+            // The file gives the border widths; the picture wants the centre slice.
+            const auto& [left, top, right, bottom] = *p.capInsets;
+            const Size size = frame->getOriginalSize();
+            if (left == 0 && top == 0 && right == 0 && bottom == 0) {
+                // No borders given: the picture's default, even thirds.
+            } else if (left + right < size.width && top + bottom < size.height) {
+                panel->setCapInsets(Rect(left, top, size.width - left - right, size.height - top - bottom));
+            } else {
+                log::error(kTag, "%s: cap insets wider than the picture; sliced in thirds", where.c_str());
+            }
+        }
+        if (p.preferredSize) {
+            panel->setPreferredSize(Size(p.preferredSize->x, p.preferredSize->y));
+        } else if (p.contentSize) {
+            panel->setContentSize(designed);
+        }
+    }
+    if (auto* item = dynamic_cast<MenuItemImage*>(node)) {
+        if (p.normalImage) {
+            if (Node* image = menuImage(*p.normalImage, where)) item->setNormalImage(image);
+        }
+        if (p.selectedImage) {
+            if (Node* image = menuImage(*p.selectedImage, where)) item->setSelectedImage(image);
+        }
+        if (p.disabledImage) {
+            if (Node* image = menuImage(*p.disabledImage, where)) item->setDisabledImage(image);
+        }
+        if (p.enabled) item->setEnabled(*p.enabled);
+    }
+    if (auto* button = dynamic_cast<ControlButton*>(node)) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (p.background[i]) {
+                if (SpriteFrame* frame = findFrame(*p.background[i], where))
+                    button->setBackgroundSpriteFrameForState(frame, kStates[i]);
+            }
+            if (p.title[i]) button->setTitleForState(*p.title[i], kStates[i]);
+            if (p.titleColor[i]) {
+                const LayoutColor& c = *p.titleColor[i];
+                button->setTitleColorForState(Color3B(c.r, c.g, c.b), kStates[i]);
+            }
+        }
+        if (p.titleFont || p.titleFontSize)
+            button->setTitleFont(p.titleFont.value_or(""), p.titleFontSize.value_or(24.0f));
+        if (p.preferredSize) button->setPreferredSize(Size(p.preferredSize->x, p.preferredSize->y));
+        if (p.enabled) button->setEnabled(*p.enabled);
+    }
 }
 
 void loadSpriteSheet(const std::string& fileName, const std::string& where) {
@@ -122,11 +209,17 @@ void loadSpriteSheet(const std::string& fileName, const std::string& where) {
 }
 
 bool setMenuHandler(Node* node, const MenuHandler& handler) {
-    return false;
+    auto* item = dynamic_cast<MenuItem*>(node);
+    if (!item) return false;
+    item->setCallback(handler);
+    return true;
 }
 
 bool setControlHandler(Node* node, const ControlHandler& handler, unsigned int events) {
-    return false;
+    auto* control = dynamic_cast<Control*>(node);
+    if (!control) return false;
+    control->addHandlerForControlEvents(handler, events);
+    return true;
 }
 
 bool showSpriteFrame(Node* node, const std::string& frameName) {

@@ -4,9 +4,13 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/layout/LayoutSelectorResolver.h"
 #include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/render/GLWindow.h"
@@ -20,6 +24,10 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "support/TouchScript.h"
 
 namespace {
 
@@ -46,6 +54,45 @@ class LayoutPicturesTest : public ::testing::Test {
 };
 
 std::unique_ptr<GLWindow> LayoutPicturesTest::window;
+
+// Binds the fixture's controls and records what their callbacks are told.
+class ButtonPanel : public Node, public LayoutMemberAssigner, public LayoutSelectorResolver {
+  public:
+    ENGINE_CREATE_FUNC(ButtonPanel)
+    ~ButtonPanel() override {
+        safeRelease(mButton);
+        safeRelease(mItem);
+        safeRelease(mPanel);
+    }
+    bool onAssignMember(Ref* target, const char* name, Node* node) override {
+        const std::string member = name;
+        if (member == "mButton") safeAssign(mButton, dynamic_cast<ControlButton*>(node));
+        if (member == "mItem") safeAssign(mItem, dynamic_cast<MenuItemImage*>(node));
+        if (member == "mPanel") safeAssign(mPanel, dynamic_cast<Scale9Sprite*>(node));
+        return true;
+    }
+    MenuHandler onResolveMenuItemSelector(Ref* target, const char* name, Node* node) override {
+        return std::string(name) == "onItem:" ? MenuHandler(this, &ButtonPanel::onItem) : MenuHandler();
+    }
+    ControlHandler onResolveControlSelector(Ref* target, const char* name, Node* node) override {
+        return std::string(name) == "onPress:" ? ControlHandler(this, &ButtonPanel::onPress)
+                                               : ControlHandler();
+    }
+    void onPress(Ref* sender, unsigned int event) { events.push_back(event); }
+    void onItem(Ref* sender) { ++itemPresses; }
+
+    ControlButton* mButton = nullptr;
+    MenuItemImage* mItem = nullptr;
+    Scale9Sprite* mPanel = nullptr;
+    std::vector<unsigned int> events;
+    int itemPresses = 0;
+};
+
+// The world position of the centre of a node's content.
+Point centreOf(Node* node) {
+    const Size& size = node->getContentSize();
+    return node->convertToWorldSpace(Point(size.width / 2, size.height / 2));
+}
 
 TEST_F(LayoutPicturesTest, SpritesAndColourLayersTakeTheirProperties) {
     LayoutReader reader(nullptr);
@@ -87,6 +134,32 @@ TEST_F(LayoutPicturesTest, SpritesAndColourLayersTakeTheirProperties) {
     EXPECT_TRUE(sprite->isFrameDisplayed(zero));
     Director::getInstance()->getScheduler()->update(0.5f);
     EXPECT_TRUE(sprite->isFrameDisplayed(one)) << "the sprite-frame track switched frames";
+    root->onExit();
+}
+
+TEST_F(LayoutPicturesTest, ControlAndMenuCallbacksFireWhenTouched) {
+    NodeLoaderLibrary library;
+    library.registerDefaultLoaders();
+    library.registerClass<ButtonPanel>("ButtonPanel", LayoutClass::Node);
+    LayoutReader reader(&library);
+    auto* root =
+        dynamic_cast<ButtonPanel*>(reader.readNodeGraphFromFile("buttons.ccbi", nullptr, Size(960, 640)));
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->mButton && root->mItem && root->mPanel);
+    EXPECT_EQ(root->mButton->getPreferredSize(), Size(100, 60));
+    EXPECT_EQ(root->mButton->getTitleForState(kControlStateNormal), "Go");
+    EXPECT_EQ(root->mPanel->getContentSize(), Size(300, 200));
+    EXPECT_EQ(root->mPanel->getCapInsets().origin, Point(10, 10));
+
+    root->onEnter();
+    testing_support::TouchScript touches(Director::getInstance()->getTouchDispatcher());
+    touches.tap(1, centreOf(root->mButton));
+    EXPECT_EQ(root->events, (std::vector<unsigned int>{1, 32})) << "touch down, then touch up inside";
+    touches.tap(2, centreOf(root->mItem));
+    EXPECT_EQ(root->itemPresses, 1);
+    touches.tap(3, Point(900, 600));  // on nothing
+    EXPECT_EQ(root->events.size(), 2u);
+    EXPECT_EQ(root->itemPresses, 1);
     root->onExit();
 }
 

@@ -136,8 +136,7 @@ struct LayoutProperties {
     PerState<std::string> background;
     std::optional<std::string> titleFont;
     std::optional<float> titleFontSize;
-    std::optional<bool> zoomOnTouchDown;
-    std::optional<LayoutPoint> labelAnchorPoint;
+    std::optional<bool> zoomOnTouchDown;  // accepted for the designers' files; buttons do not zoom
     // Sub-layouts.
     std::string file;
     std::optional<bool> startFromVisible;
