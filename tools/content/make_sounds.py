@@ -58,6 +58,11 @@ EFFECTS = {
                           (0.30, "synth 0.8 triangle 1047 fade 0 0.8 0.6 vol 0.55"),
                           (0.30, "synth 0.8 triangle 1319 fade 0 0.8 0.6 vol 0.35")],
 }
+# Peak level in dB of full scale. The sounds of every tap play over the song many times a second,
+# so they sit well below it; one-off cues and voices are louder.
+PEAK_DB = {"game_note_default": -9, "game_note_cont": -9, "game_note_drum": -7, "game_note_fail": -9,
+           "btn_default": -6, "btn_type1": -6}
+DEFAULT_PEAK_DB = -3
 WAV_EFFECTS = {"game_dlg_pause_beep", "game_dlg_result_star1", "game_dlg_result_star2", "game_dlg_result_star3",
                "game_note_default"}
 
@@ -108,10 +113,11 @@ def effect(tmp, name, parts):
         run(["sox", "-R", "-n", "-r", str(SR), "-c", "1", "-b", "16", p] + args.split() + ["pad", "%.3f" % delay])
         pieces.append(p)
     mixed = os.path.join(tmp, name + ".wav")
+    peak = str(PEAK_DB.get(name, DEFAULT_PEAK_DB))
     if len(pieces) == 1:
-        run(["sox", pieces[0], mixed, "norm", "-1"])
+        run(["sox", pieces[0], mixed, "norm", peak])
     else:
-        run(["sox", "-m"] + pieces + [mixed, "norm", "-1"])
+        run(["sox", "-m"] + pieces + [mixed, "norm", peak])
     return mixed
 
 
@@ -119,7 +125,7 @@ def voice(tmp, name, text):
     raw = os.path.join(tmp, name + "_raw.wav")
     run(["espeak-ng", "-v", "en-us+f4", "-s", "140", "-p", "70", "-a", "180", "-w", raw, text])
     out = os.path.join(tmp, name + ".wav")
-    run(["sox", raw, "-r", str(SR), out, "gain", "-8", "highpass", "120", "reverb", "20", "norm", "-1"])
+    run(["sox", raw, "-r", str(SR), out, "gain", "-8", "highpass", "120", "reverb", "20", "norm", str(DEFAULT_PEAK_DB)])
     return out
 
 
