@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -70,6 +72,42 @@ inline jvalue toJava(JNIEnv*, LocalRefs&, double v) {
     return j;
 }
 
+// How an argument reads in the host trace.
+inline std::string traceText(const char* v) {
+    return v ? v : "null";
+}
+inline std::string traceText(const std::string& v) {
+    return v;
+}
+inline std::string traceText(bool v) {
+    return v ? "true" : "false";
+}
+inline std::string traceText(int v) {
+    return std::to_string(v);
+}
+inline std::string traceText(long long v) {
+    return std::to_string(v);
+}
+inline std::string traceText(unsigned long long v) {
+    return std::to_string(v);
+}
+inline std::string traceText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+template <typename... Args>
+void traceCall(const char* className, const char* method, const Args&... args) {
+    if (!JniHelper::isTracing()) return;
+    const char* slash = std::strrchr(className, '/');
+    std::string line = std::string(slash ? slash + 1 : className) + "." + method + "(";
+    bool first = true;
+    ((line += (first ? "" : ", ") + traceText(args), first = false), ...);
+    (void)first;
+    JniHelper::trace(line + ")");
+}
+
 template <typename R>
 struct Invoke;
 
@@ -124,6 +162,7 @@ template <typename R, typename... Args>
 R callStaticReached(bool& reached, const char* tag, const char* className, const char* method,
                     const char* signature, R fail, const Args&... args) {
     reached = false;
+    traceCall(className, method, args...);
     JniMethodInfo info;
     if (!JniHelper::getStaticMethodInfo(info, tag, className, method, signature)) return fail;
     R result = fail;
@@ -154,6 +193,7 @@ R callStatic(const char* tag, const char* className, const char* method, const c
 template <typename... Args>
 bool callStaticVoid(const char* tag, const char* className, const char* method, const char* signature,
                     const Args&... args) {
+    traceCall(className, method, args...);
     JniMethodInfo info;
     if (!JniHelper::getStaticMethodInfo(info, tag, className, method, signature)) return false;
     bool ok = false;

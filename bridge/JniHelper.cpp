@@ -1,6 +1,9 @@
 #include "JniHelper.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -93,7 +96,40 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+std::mutex g_traceMutex;
+std::FILE* g_traceFile = nullptr;
+std::atomic<int> g_traceState{-1};  // -1 not yet decided, 0 off, 1 on
+
+void openTrace(const std::string& path) {
+    if (g_traceFile) std::fclose(g_traceFile);
+    g_traceFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    g_traceState = g_traceFile ? 1 : 0;
+}
+
 }  // namespace
+
+void JniHelper::setTraceFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_traceMutex);
+    openTrace(path);
+}
+
+bool JniHelper::isTracing() {
+    if (g_traceState.load() < 0) {
+        std::lock_guard<std::mutex> lock(g_traceMutex);
+        if (g_traceState.load() < 0) {
+            const char* path = std::getenv("BEATLING_HOST_TRACE");
+            openTrace(path ? path : "");
+        }
+    }
+    return g_traceState.load() == 1;
+}
+
+void JniHelper::trace(const std::string& line) {
+    std::lock_guard<std::mutex> lock(g_traceMutex);
+    if (!g_traceFile) return;
+    std::fprintf(g_traceFile, "%s\n", line.c_str());
+    std::fflush(g_traceFile);
+}
 
 void JniHelper::setJavaVM(JavaVM* vm) {
     g_javaVM.store(vm);

@@ -40,6 +40,13 @@ class JniHelper {
     static jstring newString(JNIEnv* env, const char* text);
     static jstring newString(JNIEnv* env, const std::string& text);
 
+    // The host trace: when a file is set (or the environment variable BEATLING_HOST_TRACE names
+    // one when the first call is made), every call into the host appends one line
+    // "Class.method(arg, arg)" to it. Empty closes the trace.
+    static void setTraceFile(const std::string& path);
+    static bool isTracing();
+    static void trace(const std::string& line);
+
     // Clears a pending Java exception, logging it under `tag`; answers whether there was one.
     static bool clearException(JNIEnv* env, const char* tag, const char* methodName);
 };

@@ -3,6 +3,8 @@
 // fail values with the right log lines, callbacks reach their handlers or nobody.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,6 +141,23 @@ TEST_F(BridgeMechanismTest, AMissingClassOrMethodLogsAndGivesTheFailValue) {
 
     // The game goes on: the VM is still usable afterwards.
     EXPECT_EQ(NuGameUtils::sharedInstance()->getNetworkState(), 3);
+}
+
+TEST_F(BridgeMechanismTest, TheHostTraceShowsEveryCallWithItsArguments) {
+    std::string path = bridgetest::dataDir() + "/trace.txt";
+    JniHelper::setTraceFile(path);
+    NuGameWebLog::sharedInstance()->log("download_complete", "item_name", "http://x/a.mp3", nullptr);
+    NuGameProperty::sharedInstance()->getInt("point", 0);
+    NuGameAudioPlayer::sharedInstance()->setVolume(0.5f);
+    JniHelper::setTraceFile("");
+    std::ifstream in(path);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all,
+              "NuGameWebLog.addLogArgs(item_name, http://x/a.mp3)\n"
+              "NuGameWebLog.sendLog(download_complete)\n"
+              "NuGameProperty.getInt(point, 0)\n"
+              "NuGameAudioPlayer.setVolume(0.5)\n");
+    takeCalls();
 }
 
 TEST_F(BridgeMechanismTest, AThreadThatWasNeverAttachedIsAttachedAndSucceeds) {
