@@ -4,6 +4,21 @@
 
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/TimelineManager.h"
+#include "presentation/GameComboNumber.h"
+#include "presentation/GameComboPanel.h"
+#include "presentation/GameDrumChar.h"
+#include "presentation/GameDrumProgress.h"
+#include "presentation/GameLayerObjectAutoHide.h"
+#include "presentation/GameNavScore.h"
+#include "presentation/GameNoteBarBase.h"
+#include "presentation/GameNoteCont.h"
+#include "presentation/GameNoteContCover.h"
+#include "presentation/GameNoteDrum.h"
+#include "presentation/GameNoteNormal.h"
+#include "presentation/GameNoteNormalHit.h"
+#include "presentation/GameObjectAutoHide.h"
+#include "presentation/GameSideFeverGauge.h"
+#include "shell/DlgMessageBox.h"
 #include "shell/TamoSoundManager.h"
 
 using engine::LayoutClass;
@@ -34,4 +49,19 @@ engine::Node* RegisterNodeLoader::loadNodeFromLayout(const char* file) {
 
 void RegisterNodeLoader::Register() {
     // One line per layout-bound class, added with the class itself.
+    registerClass<DlgMessageBox>("DlgMessageBox", LayoutClass::Node);
+    registerClass<GameNoteNormal>("GameNoteNormal", LayoutClass::Node);
+    registerClass<GameNoteNormalHit>("GameNoteNormalHit", LayoutClass::Node);
+    registerClass<GameNoteBarBase>("GameNoteBarBase", LayoutClass::Node);
+    registerClass<GameNoteCont>("GameNoteCont", LayoutClass::Node);
+    registerClass<GameNoteContCover>("GameNoteContCover", LayoutClass::Node);
+    registerClass<GameNoteDrum>("GameNoteDrum", LayoutClass::Node);
+    registerClass<GameDrumChar>("GameDrumChar", LayoutClass::Node);
+    registerClass<GameDrumProgress>("GameDrumProgress", LayoutClass::Node);
+    registerClass<GameNavScore>("GameNavScore", LayoutClass::Node);
+    registerClass<GameComboNumber>("GameComboNumber", LayoutClass::Node);
+    registerClass<GameComboPanel>("GameComboPanel", LayoutClass::Node);
+    registerClass<GameSideFeverGauge>("GameSideFeverGauge", LayoutClass::Node);
+    registerClass<GameObjectAutoHide>("GameObjectAutoHide", LayoutClass::Node);
+    registerClass<GameLayerObjectAutoHide>("GameLayerObjectAutoHide", LayoutClass::Layer);
 }
