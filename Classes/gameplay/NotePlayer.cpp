@@ -13,7 +13,10 @@
 #include "presentation/GameNoteDrum.h"
 #include "presentation/GameNoteNormal.h"
 #include "presentation/GameNoteNormalHit.h"
+#include "presentation/ViewSupport.h"
 #include "shell/Constants.h"
+#include "shell/RegisterNodeLoader.h"
+#include "shell/SoundManager.h"
 
 namespace {
 
@@ -24,12 +27,11 @@ constexpr int kCategoryDrum = 200;
 constexpr int kCategoryContinuous = 300;
 
 NotePlayer::LayoutLoader g_layoutLoader;
-NotePlayer::EffectQueue g_effectQueue;
-NotePlayer::TimelineRunner g_timelineRunner;
 int g_cheerCount = 0;
 
 engine::Node* loadLayout(const char* file) {
-    engine::Node* node = g_layoutLoader(file);
+    engine::Node* node =
+        g_layoutLoader.empty() ? RegisterNodeLoader::Inst()->loadNodeFromLayout(file) : g_layoutLoader(file);
     if (node == nullptr) engine::log::error(kTag, "layout \"%s\" could not be loaded", file);
     return node;
 }
@@ -53,18 +55,6 @@ void NotePlayer::setLayoutLoader(LayoutLoader loader) {
 }
 engine::Node* NotePlayer::loadLayoutFile(const char* file) {
     return loadLayout(file);
-}
-void NotePlayer::enqueueEffect(const char* file) {
-    g_effectQueue(file);
-}
-void NotePlayer::runTimeline(engine::Node* node, const char* name) {
-    g_timelineRunner(node, name);
-}
-void NotePlayer::setEffectQueue(EffectQueue queue) {
-    g_effectQueue = queue;
-}
-void NotePlayer::setTimelineRunner(TimelineRunner runner) {
-    g_timelineRunner = runner;
 }
 int NotePlayer::getCheerCount() {
     return g_cheerCount;
@@ -661,22 +651,22 @@ void NotePlayer::playNoteLineAnimation(Song::Direction lane, Song::NoteType type
 
 void NotePlayer::playSound(Song::NoteType type, bool fail) {
     if (fail) {
-        g_effectQueue("game_note_fail.mp3");
+        SoundManager::Inst()->enqueueEffect("game_note_fail.mp3");
         return;
     }
     switch (type) {
         case Song::NoteType::Normal1:
         case Song::NoteType::Normal2:
         case Song::NoteType::Normal3:
-            g_effectQueue("game_note_default.wav");
+            SoundManager::Inst()->enqueueEffect("game_note_default.wav");
             break;
         case Song::NoteType::Continuous:
-            g_effectQueue("game_note_cont.mp3");
+            SoundManager::Inst()->enqueueEffect("game_note_cont.mp3");
             break;
         case Song::NoteType::SpecialHeart:
         case Song::NoteType::SpecialStar:
-            g_effectQueue("note_touch_special.mp3");
-            g_effectQueue("game_state9.mp3");
+            SoundManager::Inst()->enqueueEffect("note_touch_special.mp3");
+            SoundManager::Inst()->enqueueEffect("game_state9.mp3");
             return;
         default:
             return;
@@ -687,7 +677,7 @@ void NotePlayer::playSound(Song::NoteType type, bool fail) {
         g_cheerCount = 0;
         char name[32];
         std::snprintf(name, sizeof name, "game_cheer%d.mp3", int(lrand48() % 8 + 1));
-        g_effectQueue(name);
+        SoundManager::Inst()->enqueueEffect(name);
     }
 }
 
@@ -701,5 +691,5 @@ void NotePlayer::traverseAndRunAnimation(engine::Node* node, const char* name) {
         traverseAndRunAnimation(child, name);
     for (engine::Node* child : children)
         child->release();
-    g_timelineRunner(node, name);
+    view_support::runTimeline(node, name);
 }

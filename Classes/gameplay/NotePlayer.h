@@ -42,13 +42,8 @@ class NotePlayer {
     static constexpr unsigned kEventTouchDown = 1;
     static constexpr unsigned kEventTouchUpInside = 32;
 
-    // Loads a layout file into a node tree (the layout reader of the class registry); null when
-    // the file cannot be read.
+    // Loads a layout file into a node tree; null when the file cannot be read.
     using LayoutLoader = FastDelegate<engine::Node*(const char*)>;
-    // Queues a sound effect to start on a later frame (the sound manager's queue).
-    using EffectQueue = FastDelegate<void(const char*)>;
-    // Runs a named timeline on one node when it carries a layout's animation manager.
-    using TimelineRunner = FastDelegate<void(engine::Node*, const char*)>;
     using ShowDrumNoteListener = FastDelegate<void()>;
 
     // The song, level and chart to play next.
@@ -59,15 +54,10 @@ class NotePlayer {
     // Stores the play selection; the home screen calls it when a song is started.
     static void setPlayItem(Song::PlayItem item, double speed);
 
-    // The process's layout reader, sound queue and timeline runner, wired once by the shell.
-    // Until a loader is set no view can be made and the notes wait on the chart.
+    // Where views and effects come from: the class registry's layout reader unless another
+    // loader is set (tools and tests build views in code); an unbound loader restores it.
     static void setLayoutLoader(LayoutLoader loader);
-    static void setEffectQueue(EffectQueue queue);
-    static void setTimelineRunner(TimelineRunner runner);
-    // Through the process's loader and queue, for the views the player drives.
     static engine::Node* loadLayoutFile(const char* file);
-    static void enqueueEffect(const char* file);
-    static void runTimeline(engine::Node* node, const char* name);
 
     NotePlayer();
     virtual ~NotePlayer();

@@ -1,9 +1,7 @@
 #include "presentation/GameDrumChar.h"
 
-#include "gameplay/NotePlayer.h"
+#include "presentation/ViewSupport.h"
 
 void GameDrumChar::changeAnimation(const char* name) {
-    if (name == nullptr) return;
-    mLastAnimation = name;
-    NotePlayer::runTimeline(this, name);
+    view_support::runTimeline(this, name);
 }

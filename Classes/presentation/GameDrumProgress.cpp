@@ -1,19 +1,21 @@
 #include "presentation/GameDrumProgress.h"
 
-#include "gameplay/NotePlayer.h"
+#include <cstring>
+
+#include "presentation/ViewSupport.h"
 
 GameDrumProgress::~GameDrumProgress() {
-    if (mProgressBar != nullptr) mProgressBar->release();
-    if (mSec != nullptr) mSec->release();
+    engine::safeRelease(mProgressBar);
+    engine::safeRelease(mSec);
 }
 
-void GameDrumProgress::setParts(engine::Node* progressBar, engine::Node* sec) {
-    if (progressBar != nullptr) progressBar->retain();
-    if (sec != nullptr) sec->retain();
-    if (mProgressBar != nullptr) mProgressBar->release();
-    if (mSec != nullptr) mSec->release();
-    mProgressBar = progressBar;
-    mSec = sec;
+bool GameDrumProgress::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this) {
+        if (std::strcmp(memberName, "mProgressBar") == 0)
+            return view_support::bindMember(mProgressBar, node, memberName);
+        if (std::strcmp(memberName, "mSec") == 0) return view_support::bindMember(mSec, node, memberName);
+    }
+    return GameObject::onAssignMember(target, memberName, node);
 }
 
 void GameDrumProgress::initProgress(float total) {
@@ -30,7 +32,5 @@ void GameDrumProgress::updateGame(float frameSeconds) {
 }
 
 void GameDrumProgress::changeAnimation(const char* name) {
-    if (name == nullptr) return;
-    mLastAnimation = name;
-    NotePlayer::runTimeline(this, name);
+    view_support::runTimeline(this, name);
 }

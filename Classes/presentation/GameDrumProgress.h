@@ -2,25 +2,28 @@
 // The drum section's time display: a bar whose width is the fraction of time left and a hand
 // that turns once per second of time left.
 
-#include <string>
+#include "shell/GameObject.h"
 
-#include "engine/scene/Node.h"
+namespace engine {
+class Sprite;
+}
 
-class GameDrumProgress : public engine::Node {
+class GameDrumProgress : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameDrumProgress)
     ~GameDrumProgress() override;
 
-    // Binds the layout members "mProgressBar" and "mSec"; each is retained while bound.
-    void setParts(engine::Node* progressBar, engine::Node* sec);
+    // Binds "mProgressBar" and "mSec", both sprites.
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    engine::Sprite* getProgressBar() const { return mProgressBar; }
+    engine::Sprite* getSec() const { return mSec; }
 
     void initProgress(float total);
     float getProgress() const { return mTimeLeft; }
     // Counts the time down, never below 0, and shows it.
-    void updateGame(float frameSeconds);
+    void updateGame(float frameSeconds) override;
 
     void changeAnimation(const char* name);
-    const std::string& getLastAnimation() const { return mLastAnimation; }
 
   protected:
     GameDrumProgress() = default;
@@ -28,7 +31,6 @@ class GameDrumProgress : public engine::Node {
   private:
     float mTimeLeft = 0.0f;
     float mTotalTime = 0.0f;
-    engine::Node* mProgressBar = nullptr;
-    engine::Node* mSec = nullptr;
-    std::string mLastAnimation;
+    engine::Sprite* mProgressBar = nullptr;
+    engine::Sprite* mSec = nullptr;
 };

@@ -1,42 +1,46 @@
 #include "presentation/GameNoteBarBase.h"
 
+#include <cstring>
+
+#include "presentation/ViewSupport.h"
+
 GameNoteBarBase::~GameNoteBarBase() {
-    if (mSprDefault != nullptr) mSprDefault->release();
+    engine::safeRelease(mSprDefault);
 }
 
-void GameNoteBarBase::setDefaultSprite(engine::Node* sprite) {
-    if (sprite != nullptr) sprite->retain();
-    if (mSprDefault != nullptr) mSprDefault->release();
-    mSprDefault = sprite;
+bool GameNoteBarBase::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this && std::strcmp(memberName, "mSprDefault") == 0)
+        return view_support::bindMember(mSprDefault, node, memberName);
+    return GameObject::onAssignMember(target, memberName, node);
+}
+
+const char* GameNoteBarBase::pictureForType(Song::NoteType type) {
+    switch (type) {
+        case Song::NoteType::None:
+            return "line_normal_none.png";
+        case Song::NoteType::Normal1:
+            return "line_normal_1.png";
+        case Song::NoteType::Normal2:
+            return "line_normal_2.png";
+        case Song::NoteType::Normal3:
+            return "line_normal_3.png";
+        case Song::NoteType::SpecialHeart:
+            return "line_special_1.png";
+        case Song::NoteType::SpecialStar:
+            return "line_special_2.png";
+        case Song::NoteType::Continuous:
+            return "line_cont.png";
+        default:
+            return nullptr;
+    }
 }
 
 void GameNoteBarBase::setNoteBarByType(Song::NoteType type) {
     if (mSprDefault == nullptr) return;
-    const char* name = nullptr;
-    switch (type) {
-        case Song::NoteType::None:
-            name = "line_normal_none.png";
-            break;
-        case Song::NoteType::Normal1:
-            name = "line_normal_1.png";
-            break;
-        case Song::NoteType::Normal2:
-            name = "line_normal_2.png";
-            break;
-        case Song::NoteType::Normal3:
-            name = "line_normal_3.png";
-            break;
-        case Song::NoteType::SpecialHeart:
-            name = "line_special_1.png";
-            break;
-        case Song::NoteType::SpecialStar:
-            name = "line_special_2.png";
-            break;
-        case Song::NoteType::Continuous:
-            name = "line_cont.png";
-            break;
-        default:
-            return;
-    }
-    mPictureName = name;
+    view_support::showPicture(mSprDefault, pictureForType(type));
+}
+
+void GameNoteBarBase::onTimelineCompleted(const char* sequenceName) {
+    GameObject::onTimelineCompleted(sequenceName);
+    setVisible(false);
 }

@@ -1,28 +1,34 @@
 #pragma once
 // A lane flash: the short picture a lane shows when it is tapped, in the look of the note type
-// that was hit (0 when the tap hit nothing). Pooled per lane and reused in turn.
+// that was hit (0 when the tap hit nothing). Pooled per lane and reused in turn; it hides itself
+// when its timeline ends.
 
-#include <string>
-
-#include "engine/scene/Node.h"
 #include "gameplay/Song.h"
+#include "shell/GameObject.h"
 
-class GameNoteBarBase : public engine::Node {
+namespace engine {
+class Sprite;
+}
+
+class GameNoteBarBase : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteBarBase)
     ~GameNoteBarBase() override;
 
-    // Binds the layout member "mSprDefault"; retained while bound.
-    void setDefaultSprite(engine::Node* sprite);
+    // Binds "mSprDefault", the flash picture.
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    engine::Sprite* getDefaultSprite() const { return mSprDefault; }
 
     // Shows the flash picture for the type; a type without one leaves the picture as it is.
     void setNoteBarByType(Song::NoteType type);
-    const std::string& getPictureName() const { return mPictureName; }
+    // The picture name for a type, null for a type without one.
+    static const char* pictureForType(Song::NoteType type);
+
+    void onTimelineCompleted(const char* sequenceName) override;
 
   protected:
     GameNoteBarBase() = default;
 
   private:
-    engine::Node* mSprDefault = nullptr;
-    std::string mPictureName;
+    engine::Sprite* mSprDefault = nullptr;
 };

@@ -3,30 +3,31 @@
 #include "gameplay/NotePlayer.h"
 #include "gameplay/StageTimeManager.h"
 #include "presentation/GameNoteContCover.h"
+#include "presentation/ViewSupport.h"
 
-namespace {
-void assign(engine::Node*& member, engine::Node* node) {
-    if (node != nullptr) node->retain();
-    if (member != nullptr) member->release();
-    member = node;
-}
-}  // namespace
+#include <cstring>
 
 GameNoteCont::~GameNoteCont() {
-    for (engine::Node* part :
-         {mSprHead, mSprTail, mSprBody, static_cast<engine::Node*>(mCover), mCoverOutroSuccessBase})
-        if (part != nullptr) part->release();
+    engine::safeRelease(mSprHead);
+    engine::safeRelease(mSprTail);
+    engine::safeRelease(mSprBody);
+    engine::safeRelease(mCover);
+    engine::safeRelease(mCoverOutroSuccessBase);
 }
 
-void GameNoteCont::setParts(engine::Node* head, engine::Node* body, engine::Node* tail,
-                            GameNoteContCover* cover, engine::Node* coverOutroSuccessBase) {
-    assign(mSprHead, head);
-    assign(mSprBody, body);
-    assign(mSprTail, tail);
-    engine::Node* coverNode = mCover;
-    assign(coverNode, cover);
-    mCover = cover;
-    assign(mCoverOutroSuccessBase, coverOutroSuccessBase);
+bool GameNoteCont::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this) {
+        if (std::strcmp(memberName, "mSprHead") == 0)
+            return view_support::bindMember(mSprHead, node, memberName);
+        if (std::strcmp(memberName, "mSprTail") == 0)
+            return view_support::bindMember(mSprTail, node, memberName);
+        if (std::strcmp(memberName, "mSprBody") == 0)
+            return view_support::bindMember(mSprBody, node, memberName);
+        if (std::strcmp(memberName, "mCover") == 0) return view_support::bindMember(mCover, node, memberName);
+        if (std::strcmp(memberName, "mCoverOutroSuccessBase") == 0)
+            return view_support::bindMember(mCoverOutroSuccessBase, node, memberName);
+    }
+    return GameObject::onAssignMember(target, memberName, node);
 }
 
 void GameNoteCont::setNoteInfo(Song::Note& start, Song::Note& end) {
@@ -100,7 +101,7 @@ void GameNoteCont::setFail() {
 
 void GameNoteCont::setFailAfterTimeOver() {
     mReadyToFail = false;
-    for (engine::Node* part : {mSprHead, mSprBody, mSprTail})
+    for (engine::Sprite* part : {mSprHead, mSprBody, mSprTail})
         if (part != nullptr) part->setVisible(false);
     setFail();
     scheduleOnce(&GameNoteCont::setReadyToRelease, float(StageTimeManager::Inst()->convertGameTime(0.5)));
@@ -116,8 +117,9 @@ void GameNoteCont::setTouch(int touched) {
 }
 
 void GameNoteCont::setFinish() {
-    for (engine::Node* part : {mSprHead, mSprBody, mSprTail, static_cast<engine::Node*>(mCover)})
+    for (engine::Sprite* part : {mSprHead, mSprBody, mSprTail})
         if (part != nullptr) part->setVisible(false);
+    if (mCover != nullptr) mCover->setVisible(false);
 }
 
 void GameNoteCont::invalidateSprite() {
@@ -137,18 +139,8 @@ void GameNoteCont::invalidateSprite() {
     if (mSprTail != nullptr) mSprTail->setPositionX(0.0f);
 }
 
-void GameNoteCont::setNoteBySpriteName(engine::Node* sprite, const char* name) {
-    if (sprite == nullptr || name == nullptr) return;
-    if (sprite == mSprHead) mHeadPicture = name;
-    if (sprite == mSprBody) mBodyPicture = name;
-    if (sprite == mSprTail) mTailPicture = name;
-}
-
-std::string GameNoteCont::getPictureName(const engine::Node* part) const {
-    if (part != nullptr && part == mSprHead) return mHeadPicture;
-    if (part != nullptr && part == mSprBody) return mBodyPicture;
-    if (part != nullptr && part == mSprTail) return mTailPicture;
-    return std::string();
+void GameNoteCont::setNoteBySpriteName(engine::Sprite* sprite, const char* name) {
+    view_support::showPicture(sprite, name);
 }
 
 void GameNoteCont::update(float dt) {
@@ -157,12 +149,12 @@ void GameNoteCont::update(float dt) {
 }
 
 void GameNoteCont::onEnter() {
-    engine::Node::onEnter();
+    GameObject::onEnter();
     scheduleUpdate();
     if (mCover != nullptr) mCover->setVisible(false);
 }
 
 void GameNoteCont::onExit() {
     unscheduleUpdate();
-    engine::Node::onExit();
+    GameObject::onExit();
 }

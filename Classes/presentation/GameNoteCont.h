@@ -7,14 +7,15 @@
 // exactly that distance, tells when the hold has gone on too long (isReadyToFail) and judges the
 // release from the tail's height above the head. The body picture is 132 points tall at scale 1.
 
-#include <string>
-
-#include "engine/scene/Node.h"
 #include "gameplay/Song.h"
+#include "shell/GameObject.h"
 
+namespace engine {
+class Sprite;
+}
 class GameNoteContCover;
 
-class GameNoteCont : public engine::Node {
+class GameNoteCont : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteCont)
     ~GameNoteCont() override;
@@ -22,13 +23,12 @@ class GameNoteCont : public engine::Node {
     // The height of the body picture at scale 1.
     static constexpr double kBodyHeight = 132.0;
 
-    // Binds the layout members "mSprHead", "mSprBody", "mSprTail", "mCover" and
-    // "mCoverOutroSuccessBase"; each is retained while bound.
-    void setParts(engine::Node* head, engine::Node* body, engine::Node* tail, GameNoteContCover* cover,
-                  engine::Node* coverOutroSuccessBase = nullptr);
-    engine::Node* getHead() const { return mSprHead; }
-    engine::Node* getBody() const { return mSprBody; }
-    engine::Node* getTail() const { return mSprTail; }
+    // Binds "mSprHead", "mSprBody", "mSprTail" (sprites), "mCover" (a GameNoteContCover) and
+    // "mCoverOutroSuccessBase" (any node, for the layout's own use).
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    engine::Sprite* getHead() const { return mSprHead; }
+    engine::Sprite* getBody() const { return mSprBody; }
+    engine::Sprite* getTail() const { return mSprTail; }
     GameNoteContCover* getCover() const { return mCover; }
 
     void setNoteInfo(Song::Note& start, Song::Note& end);
@@ -66,9 +66,7 @@ class GameNoteCont : public engine::Node {
     void setFinish();
 
     void invalidateSprite();
-    void setNoteBySpriteName(engine::Node* sprite, const char* name);
-    // The picture last shown on a part, empty while the layout's own picture stands.
-    std::string getPictureName(const engine::Node* part) const;
+    void setNoteBySpriteName(engine::Sprite* sprite, const char* name);
 
     // Counts the note's lifetime; past the hold time plus 5 s it may be removed whatever happened.
     void update(float dt) override;
@@ -79,9 +77,9 @@ class GameNoteCont : public engine::Node {
     GameNoteCont() = default;
 
   private:
-    engine::Node* mSprHead = nullptr;
-    engine::Node* mSprTail = nullptr;
-    engine::Node* mSprBody = nullptr;
+    engine::Sprite* mSprHead = nullptr;
+    engine::Sprite* mSprTail = nullptr;
+    engine::Sprite* mSprBody = nullptr;
     GameNoteContCover* mCover = nullptr;
     engine::Node* mCoverOutroSuccessBase = nullptr;
     Song::Note mStartNote;
@@ -95,5 +93,4 @@ class GameNoteCont : public engine::Node {
     double mTouchedTime = 0.0;
     double mIdentyChangePos = 0.0;
     double mLifeTime = 0.0;
-    std::string mHeadPicture, mBodyPicture, mTailPicture;
 };

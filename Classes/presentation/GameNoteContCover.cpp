@@ -1,9 +1,19 @@
 #include "presentation/GameNoteContCover.h"
 
-#include "gameplay/NotePlayer.h"
+#include <cstring>
+
+#include "presentation/ViewSupport.h"
+
+GameNoteContCover::~GameNoteContCover() {
+    engine::safeRelease(mCover);
+}
+
+bool GameNoteContCover::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this && std::strcmp(memberName, "mCover") == 0)
+        return view_support::bindMember(mCover, node, memberName);
+    return GameObject::onAssignMember(target, memberName, node);
+}
 
 void GameNoteContCover::changeAnimation(const char* name) {
-    if (name == nullptr) return;
-    mLastAnimation = name;
-    NotePlayer::runTimeline(this, name);
+    view_support::runTimeline(this, name);
 }

@@ -2,25 +2,28 @@
 // The cover shown over a held note's head while it is held; plays "intro" when the hold starts
 // and "outro_fail" when the hold fails.
 
-#include <string>
+#include "shell/GameObject.h"
 
-#include "engine/scene/Node.h"
+namespace engine {
+class Sprite;
+}
 
-class GameNoteContCover : public engine::Node {
+class GameNoteContCover : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteContCover)
+    ~GameNoteContCover() override;
+
+    // Binds "mCover", the cover's picture.
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
 
     // Runs a timeline of the cover's layout; without an animation manager nothing runs.
     void changeAnimation(const char* name);
     void setFail() { changeAnimation("outro_fail"); }
     void setFever(bool) {}
 
-    // The timeline last asked for, empty before any.
-    const std::string& getLastAnimation() const { return mLastAnimation; }
-
   protected:
     GameNoteContCover() = default;
 
   private:
-    std::string mLastAnimation;
+    engine::Sprite* mCover = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "presentation/GameNoteDrum.h"
 
+#include <cstring>
+
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
@@ -7,20 +9,22 @@
 #include "gameplay/StageTimeManager.h"
 #include "presentation/GameDrumChar.h"
 #include "presentation/GameDrumProgress.h"
+#include "presentation/ViewSupport.h"
 #include "shell/Constants.h"
+#include "shell/SoundManager.h"
 
 GameNoteDrum::~GameNoteDrum() {
-    if (mChar != nullptr) mChar->release();
-    if (mProgress != nullptr) mProgress->release();
+    engine::safeRelease(mChar);
+    engine::safeRelease(mProgress);
 }
 
-void GameNoteDrum::setParts(GameDrumChar* character, GameDrumProgress* progress) {
-    if (character != nullptr) character->retain();
-    if (progress != nullptr) progress->retain();
-    if (mChar != nullptr) mChar->release();
-    if (mProgress != nullptr) mProgress->release();
-    mChar = character;
-    mProgress = progress;
+bool GameNoteDrum::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this) {
+        if (std::strcmp(memberName, "mChar") == 0) return view_support::bindMember(mChar, node, memberName);
+        if (std::strcmp(memberName, "mProgress") == 0)
+            return view_support::bindMember(mProgress, node, memberName);
+    }
+    return GameObject::onAssignMember(target, memberName, node);
 }
 
 void GameNoteDrum::setDrumNoteShowTime(float seconds) {
@@ -62,7 +66,7 @@ void GameNoteDrum::updateGame(float seconds) {
             mOutroEffect->setScale(1.2f);
             addChild(mOutroEffect);
         }
-        NotePlayer::enqueueEffect("game_cheer3.mp3");
+        SoundManager::Inst()->enqueueEffect("game_cheer3.mp3");
     }
 }
 
@@ -88,7 +92,7 @@ bool GameNoteDrum::hitAt(float x, float y) {
     if (mChar != nullptr) {
         mChar->changeAnimation(mNextHitIsFirst ? "hit1" : "hit2");
         mNextHitIsFirst = !mNextHitIsFirst;
-        NotePlayer::enqueueEffect("game_note_drum.mp3");
+        SoundManager::Inst()->enqueueEffect("game_note_drum.mp3");
     }
     if (mNotePlayer != nullptr) {
         const double now = StageTimeManager::Inst()->getCurrTime();
@@ -102,11 +106,11 @@ bool GameNoteDrum::hitAt(float x, float y) {
 }
 
 void GameNoteDrum::onEnter() {
-    engine::Node::onEnter();
+    GameObject::onEnter();
     engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
 }
 
 void GameNoteDrum::onExit() {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-    engine::Node::onExit();
+    GameObject::onExit();
 }

@@ -7,22 +7,21 @@
 // Made once per play by the note player, which shows it for each section, advances it each frame
 // and hides it when the outro is over.
 
-#include "engine/input/TouchDelegate.h"
-#include "engine/scene/Node.h"
+#include "shell/GameObject.h"
 
 class GameDrumChar;
 class GameDrumProgress;
 class NotePlayer;
 
-class GameNoteDrum : public engine::Node, public engine::TouchDelegate {
+class GameNoteDrum : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteDrum)
     ~GameNoteDrum() override;
 
     // The player to report counted hits to; not owned.
     void setNotePlayer(NotePlayer* player) { mNotePlayer = player; }
-    // Binds the layout members "mChar" and "mProgress"; each is retained while bound.
-    void setParts(GameDrumChar* character, GameDrumProgress* progress);
+    // Binds "mChar" (a GameDrumChar) and "mProgress" (a GameDrumProgress).
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
     GameDrumChar* getChar() const { return mChar; }
     GameDrumProgress* getProgress() const { return mProgress; }
 
@@ -30,7 +29,7 @@ class GameNoteDrum : public engine::Node, public engine::TouchDelegate {
     void setDrumNoteShowTime(float seconds);
     // Showing the drum restarts its intro and the hit alternation.
     void setVisible(bool visible) override;
-    void updateGame(float seconds);
+    void updateGame(float seconds) override;
     void removeSelf();
 
     // A tap inside the central zone (the middle 60 % of the screen each way) while the drum is

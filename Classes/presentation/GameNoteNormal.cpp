@@ -1,13 +1,17 @@
 #include "presentation/GameNoteNormal.h"
 
+#include <cstring>
+
+#include "presentation/ViewSupport.h"
+
 GameNoteNormal::~GameNoteNormal() {
-    if (mNote != nullptr) mNote->release();
+    engine::safeRelease(mNote);
 }
 
-void GameNoteNormal::setNoteSprite(engine::Node* sprite) {
-    if (sprite != nullptr) sprite->retain();
-    if (mNote != nullptr) mNote->release();
-    mNote = sprite;
+bool GameNoteNormal::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this && std::strcmp(memberName, "mNote") == 0)
+        return view_support::bindMember(mNote, node, memberName);
+    return GameObject::onAssignMember(target, memberName, node);
 }
 
 void GameNoteNormal::setNoteInfo(Song::Note& note) {
@@ -38,6 +42,5 @@ void GameNoteNormal::invalidateSprite() {
 }
 
 void GameNoteNormal::setNoteBySpriteName(const char* name) {
-    if (mNote == nullptr || name == nullptr) return;
-    mPictureName = name;
+    view_support::showPicture(mNote, name);
 }

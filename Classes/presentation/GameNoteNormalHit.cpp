@@ -1,13 +1,17 @@
 #include "presentation/GameNoteNormalHit.h"
 
+#include <cstring>
+
+#include "presentation/ViewSupport.h"
+
 GameNoteNormalHit::~GameNoteNormalHit() {
-    if (mNote != nullptr) mNote->release();
+    engine::safeRelease(mNote);
 }
 
-void GameNoteNormalHit::setNoteSprite(engine::Node* sprite) {
-    if (sprite != nullptr) sprite->retain();
-    if (mNote != nullptr) mNote->release();
-    mNote = sprite;
+bool GameNoteNormalHit::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this && std::strcmp(memberName, "mNote") == 0)
+        return view_support::bindMember(mNote, node, memberName);
+    return GameObject::onAssignMember(target, memberName, node);
 }
 
 void GameNoteNormalHit::setInfo(Song::Note& note, bool) {
@@ -28,5 +32,10 @@ void GameNoteNormalHit::setInfo(Song::Note& note, bool) {
         default:
             return;
     }
-    if (mNote != nullptr) mPictureName = name;
+    view_support::showPicture(mNote, name);
+}
+
+void GameNoteNormalHit::onTimelineCompleted(const char* sequenceName) {
+    GameObject::onTimelineCompleted(sequenceName);
+    setVisible(false);
 }

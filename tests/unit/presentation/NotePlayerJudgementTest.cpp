@@ -28,7 +28,8 @@ TEST_P(JudgementWindows, PressAtHeight) {
         bool flashed = false;
         for (engine::Node* bar : player->getLineBarPool(1)->getNodes())
             if (bar->isVisible())
-                flashed = static_cast<GameNoteBarBase*>(bar)->getPictureName() == "line_normal_none.png";
+                flashed =
+                    shows(static_cast<GameNoteBarBase*>(bar)->getDefaultSprite(), "line_normal_none.png");
         EXPECT_TRUE(flashed) << "an empty tap flashes the lane in the empty look";
     }
 }
@@ -58,7 +59,7 @@ TEST_F(NotePlayerJudgementTest, BothHandsOnADoubleNoteScoreTwiceWithOneComboStep
     EXPECT_EQ(scores.getHitTypeCnt(3), 2);
     EXPECT_EQ(scores.getScoreInfo().combo, 1);
     EXPECT_EQ(scores.getScore(), 30 + 130) << "the second sees the combo the first made";
-    EXPECT_EQ(count("game_note_default.wav"), 2);
+    EXPECT_EQ(count("game_note_default.wav"), 1) << "the sound queue takes one of a kind per frame";
 }
 
 TEST_F(NotePlayerJudgementTest, SameTimeNotesOfDifferentTypesAreTwoSeparateHits) {
@@ -95,22 +96,16 @@ TEST_F(NotePlayerJudgementTest, AHitShowsItsBurstLabelFlashAndFlyingEffect) {
     frame();
     auto* burst = static_cast<GameNoteNormalHit*>(player->getHitNodePool(1)->getNodes()[0]);
     EXPECT_TRUE(burst->isVisible());
-    EXPECT_EQ(burst->getPictureName(), "normal_node_03_touch.png");
+    EXPECT_TRUE(shows(burst->getNoteSprite(), "normal_node_03_touch.png"));
     EXPECT_EQ(burst->getPositionX(), 149.0f);
     engine::Node* label = player->getJudgeLabelPool(3)->getNodes()[0];
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->getPosition(), engine::Point(149.0f, 250.0f));
     auto* bar = static_cast<GameNoteBarBase*>(player->getLineBarPool(1)->getNodes()[0]);
-    EXPECT_EQ(bar->getPictureName(), "line_normal_3.png");
+    EXPECT_TRUE(shows(bar->getDefaultSprite(), "line_normal_3.png"));
     EXPECT_TRUE(player->getHitFlyingPool(1)->getNodes()[0]->isVisible());
-    // The burst's timeline runs on its picture first, then on the burst.
-    std::vector<engine::Node*> burstRuns;
-    for (const auto& [node, name] : timelines)
-        if (name == "Default Timeline" && (node == burst || node->getParent() == burst))
-            burstRuns.push_back(node);
-    ASSERT_EQ(burstRuns.size(), 2u);
-    EXPECT_EQ(burstRuns[0]->getParent(), burst);
-    EXPECT_EQ(burstRuns[1], burst);
+    EXPECT_EQ(running(burst), "Default Timeline");
+    EXPECT_EQ(running(label), "Default Timeline");
     frame();
     EXPECT_TRUE(active().empty()) << "a hit note goes at the next movement step";
 }
@@ -134,7 +129,7 @@ TEST_F(NotePlayerJudgementTest, EveryTenthNoteSoundAddsACheerAndMissesDoNotCount
     int cheers = 0;
     for (const std::string& e : effects)
         cheers += e.rfind("game_cheer", 0) == 0;
-    EXPECT_EQ(count("game_note_default.wav"), 12);
+    EXPECT_EQ(count("game_note_default.wav"), 6);
     EXPECT_EQ(count("game_note_fail.mp3"), 1);
     EXPECT_EQ(cheers, 1);
     EXPECT_EQ(NotePlayer::getCheerCount(), 2);
@@ -163,7 +158,7 @@ TEST_F(HeldNoteTest, PressingTheHeadHoldsTheNoteOnTheLine) {
     EXPECT_EQ(record->hitCnt, 1);
     EXPECT_FALSE(record->canMove);
     EXPECT_TRUE(view->getCover()->isVisible());
-    EXPECT_EQ(view->getCover()->getLastAnimation(), "intro");
+    EXPECT_EQ(running(view->getCover()), "intro");
     EXPECT_NEAR(view->getHoldTime(), 1.3125, 1e-6);
     EXPECT_EQ(scores.getHitTypeCnt(3), 1);
     EXPECT_EQ(count("game_note_cont.mp3"), 1);
@@ -194,7 +189,8 @@ TEST_F(HeldNoteTest, ReleasingEarlyIsAMissAndTheNoteScrollsOn) {
     EXPECT_TRUE(record->fail);
     EXPECT_TRUE(record->canMove);
     EXPECT_TRUE(view->isFailed());
-    EXPECT_EQ(view->getCover()->getLastAnimation(), "outro_fail");
+    EXPECT_EQ(running(view->getCover()), "outro_fail");
+    EXPECT_TRUE(shows(view->getHead(), "cont_node_normal_fail.png"));
     EXPECT_EQ(scores.getHitTypeCnt(1), 1);
     EXPECT_EQ(scores.getScoreInfo().combo, 0);
     const float y = view->getPositionY();

@@ -1,10 +1,10 @@
 #pragma once
-// A play on a real scene graph without drawing: the note player, a score manager and real note
-// views. The views are put together in code the way their layouts put them together (the same
-// classes and members), the sounds and timelines asked for are recorded, and frames run on a
-// fixed 1/60 s step through the engine's scheduler.
+// A play on a real scene graph: the note player, a score manager and the note views made from
+// the game's own layouts through the class registry, on a headless GL surface. Frames run on a
+// fixed 1/60 s step through the engine's scheduler; the sounds queued in a frame are collected.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <map>
 #include <memory>
@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/layout/TimelineManager.h"
+#include "engine/render/GLWindow.h"
+#include "engine/render/ResourceResolver.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -27,72 +32,36 @@
 #include "presentation/GameNoteDrum.h"
 #include "presentation/GameNoteNormal.h"
 #include "presentation/GameNoteNormalHit.h"
+#include "shell/RegisterNodeLoader.h"
+#include "shell/SoundManager.h"
 
 class NotePlayerFixture : public ::testing::Test {
   public:
     static constexpr double kStep = 1.0 / 60.0;
 
+    // The registry's reader, except for the layouts a test makes unreadable.
     engine::Node* load(const char* file) {
-        const std::string name = file;
-        loads[name] += 1;
-        if (failLayouts.count(name) != 0) return nullptr;
-        if (name == "game_note_normal.ccbi" || name == "game_note_special_hart.ccbi" ||
-            name == "game_note_special_star.ccbi") {
-            auto* view = GameNoteNormal::create();
-            engine::Node* sprite = engine::Node::create();
-            view->addChild(sprite);
-            view->setNoteSprite(sprite);
-            return view;
-        }
-        if (name == "game_note_cont.ccbi") {
-            auto* view = GameNoteCont::create();
-            engine::Node* head = engine::Node::create();
-            engine::Node* body = engine::Node::create();
-            body->setContentSize(engine::Size(60.0f, 132.0f));
-            body->setAnchorPoint(engine::Point(0.5f, 0.0f));
-            engine::Node* tail = engine::Node::create();
-            tail->setAnchorPoint(engine::Point(0.5f, 0.0f));
-            auto* cover = GameNoteContCover::create();
-            for (engine::Node* part : {body, tail, head, static_cast<engine::Node*>(cover)})
-                view->addChild(part);
-            view->setParts(head, body, tail, cover);
-            return view;
-        }
-        if (name == "game_note_bar_base.ccbi") {
-            auto* bar = GameNoteBarBase::create();
-            engine::Node* sprite = engine::Node::create();
-            bar->addChild(sprite);
-            bar->setDefaultSprite(sprite);
-            return bar;
-        }
-        if (name == "game_note_normal_hit.ccbi") {
-            auto* hit = GameNoteNormalHit::create();
-            engine::Node* sprite = engine::Node::create();
-            hit->addChild(sprite);
-            hit->setNoteSprite(sprite);
-            return hit;
-        }
-        if (name == "game_note_drum.ccbi") {
-            auto* drum = GameNoteDrum::create();
-            auto* character = GameDrumChar::create();
-            auto* progress = GameDrumProgress::create();
-            drum->addChild(character);
-            drum->addChild(progress);
-            drum->setParts(character, progress);
-            return drum;
-        }
-        return engine::Node::create();
+        loads[file] += 1;
+        if (failLayouts.count(file) != 0) return nullptr;
+        return RegisterNodeLoader::Inst()->loadNodeFromLayout(file);
     }
-    void queueEffect(const char* file) { effects.push_back(file); }
-    void runTimeline(engine::Node* node, const char* name) { timelines.push_back({node, name}); }
+
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        window = engine::GLWindow::create(engine::GLWindow::Options());
+        for (const char* folder : {"", "/images", "/fonts", "/sounds"})
+            engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
+    }
+    static void TearDownTestSuite() { window.reset(); }
 
   protected:
     void SetUp() override {
+        ASSERT_TRUE(window) << "no headless GL surface";
         engine::PoolManager::getInstance()->push();
         NotePlayer::setLayoutLoader(NotePlayer::LayoutLoader(this, &NotePlayerFixture::load));
-        NotePlayer::setEffectQueue(NotePlayer::EffectQueue(this, &NotePlayerFixture::queueEffect));
-        NotePlayer::setTimelineRunner(NotePlayer::TimelineRunner(this, &NotePlayerFixture::runTimeline));
         NotePlayer::resetCheerCountForTest();
+        SoundManager::Inst()->removeAll();
         StageTimeManager::Inst()->restart();
         stage = engine::Node::create();
         stage->retain();
@@ -112,8 +81,7 @@ class NotePlayerFixture : public ::testing::Test {
         stage->release();
         NotePlayer::setPlayItem(Song::PlayItem(), 1.0);
         NotePlayer::setLayoutLoader(NotePlayer::LayoutLoader());
-        NotePlayer::setEffectQueue(NotePlayer::EffectQueue());
-        NotePlayer::setTimelineRunner(NotePlayer::TimelineRunner());
+        SoundManager::Inst()->removeAll();
         engine::PoolManager::getInstance()->pop();
     }
 
@@ -135,6 +103,7 @@ class NotePlayerFixture : public ::testing::Test {
         item.valid = true;
         NotePlayer::setPlayItem(item, speed);
         scores.setPlayItem(item);
+        player.reset();
         player = std::make_unique<NotePlayer>();
         player->setGameScoreManager(&scores);
         player->setParentNodes(noteLayer, effectLayer);
@@ -142,18 +111,26 @@ class NotePlayerFixture : public ::testing::Test {
         player->initPlayer();
         player->setPause(false);
         playTime = 0.0;
+        collectSounds();
     }
 
-    // One frame: the scheduler (note lifetimes, timers), the stage clock, then the player.
+    // One frame: the scheduler (note lifetimes, timers, timelines), the stage clock, the player.
     void frame(double dt = kStep) {
         playTime += dt;
         engine::Director::getInstance()->getScheduler()->update(float(dt));
         StageTimeManager::Inst()->updateGame(dt);
         player->processNote(playTime);
+        collectSounds();
     }
     void runUntil(double t) {
         while (playTime + kStep <= t + 1e-9)
             frame();
+    }
+    // The sound queue keeps one entry per file per frame; what a frame queued is recorded here.
+    void collectSounds() {
+        for (const std::string& e : SoundManager::Inst()->queuedEffects())
+            effects.push_back(e);
+        SoundManager::Inst()->removeAll();
     }
 
     std::vector<NoteNode*> active() const { return player->getActiveNotes(); }
@@ -163,7 +140,19 @@ class NotePlayerFixture : public ::testing::Test {
             n += e == effect;
         return n;
     }
+    static bool shows(engine::Sprite* sprite, const char* picture) {
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(picture);
+        return sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame);
+    }
 
+    // The timeline the node's layout is running, empty when none runs or it has no layout.
+    static std::string running(engine::Node* node) {
+        auto* manager =
+            node != nullptr ? dynamic_cast<engine::TimelineManager*>(node->getUserObject()) : nullptr;
+        return manager != nullptr ? manager->getRunningSequenceName() : std::string();
+    }
+
+    static std::unique_ptr<engine::GLWindow> window;
     engine::Node* stage = nullptr;
     engine::Node* noteLayer = nullptr;
     engine::Node* effectLayer = nullptr;
@@ -173,8 +162,9 @@ class NotePlayerFixture : public ::testing::Test {
     GameScoreManager scores;
     std::unique_ptr<NotePlayer> player;
     double playTime = 0.0;
-    std::map<std::string, int> loads;
     std::set<std::string> failLayouts;
+    std::map<std::string, int> loads;
     std::vector<std::string> effects;
-    std::vector<std::pair<engine::Node*, std::string>> timelines;
 };
+
+inline std::unique_ptr<engine::GLWindow> NotePlayerFixture::window;

@@ -70,12 +70,12 @@ TEST_F(NotePlayerScrollTest, MissedNotesFailBelowTheFailLineAndLeaveBelowTheScre
     auto* view = dynamic_cast<GameNoteNormal*>(active()[0]->view);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getPositionX(), 809.0f);
-    EXPECT_EQ(view->getPictureName(), "normal_node_02.png");
+    EXPECT_TRUE(shows(view->getNoteSprite(), "normal_node_02.png"));
     view->retain();
     while (view->getPositionY() >= 90.0f)
         frame();
     EXPECT_TRUE(view->isFailed());
-    EXPECT_EQ(view->getPictureName(), "normal_node_02_fail.png");
+    EXPECT_TRUE(shows(view->getNoteSprite(), "normal_node_02_fail.png"));
     EXPECT_EQ(scores.getHitTypeCnt(1), 1);
     EXPECT_EQ(count("game_note_fail.mp3"), 1);
     while (!active().empty())

@@ -4,16 +4,18 @@
 
 namespace {
 
-using NotePlayerDrumTest = NotePlayerFixture;
-
-// Taps the screen at a point (design coordinates, origin bottom left) through the dispatcher.
-void tap(float x, float y) {
-    engine::Touch* touch = engine::Touch::create();
-    touch->setTouchInfo(1, engine::Point(x, 640.0f - y), 640.0f);
-    auto* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
-    dispatcher->touchesBegan({touch});
-    dispatcher->touchesEnded({touch});
-}
+class NotePlayerDrumTest : public NotePlayerFixture {
+  protected:
+    // Taps the screen at a point (design coordinates, origin bottom left) through the dispatcher.
+    void tap(float x, float y) {
+        engine::Touch* touch = engine::Touch::create();
+        touch->setTouchInfo(1, engine::Point(x, 640.0f - y), 640.0f);
+        auto* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
+        dispatcher->touchesBegan({touch});
+        dispatcher->touchesEnded({touch});
+        collectSounds();
+    }
+};
 
 TEST_F(NotePlayerDrumTest, ASectionWithTwinMarksShowsTheDrumForEndMinusStart) {
     chart.notes = {note(1.0, 1, 200, 200, 4), note(1.0, 2, 200, 200, 4), note(4.7, 1, 200, 200, 19),
@@ -35,7 +37,7 @@ TEST_F(NotePlayerDrumTest, ASectionWithTwinMarksShowsTheDrumForEndMinusStart) {
     EXPECT_TRUE(drum->isVisible());
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(drum->getRequiredHits(), 7) << "two counted hits per second of 3.7 s";
-    EXPECT_EQ(drum->getChar()->getLastAnimation(), "intro");
+    EXPECT_EQ(running(drum->getChar()), "intro");
     EXPECT_EQ(drum->getProgress()->getProgress(), 3.7f);
     for (const Song::Note& n : player->getNotes())
         EXPECT_TRUE(n.enqueued);
@@ -44,7 +46,7 @@ TEST_F(NotePlayerDrumTest, ASectionWithTwinMarksShowsTheDrumForEndMinusStart) {
     tap(480.0f, 320.0f);
     tap(480.0f, 320.0f);
     EXPECT_EQ(count("game_note_drum.mp3"), 2);
-    EXPECT_EQ(drum->getChar()->getLastAnimation(), "hit2");
+    EXPECT_EQ(running(drum->getChar()), "hit2");
     EXPECT_EQ(drum->getHitCount(), 1);
     EXPECT_EQ(scores.getScore(), 100);
     EXPECT_EQ(scores.getScoreInfo().combo, 0) << "drum hits touch neither combo nor counts";
@@ -63,7 +65,7 @@ TEST_F(NotePlayerDrumTest, ASectionWithTwinMarksShowsTheDrumForEndMinusStart) {
     while (!drum->isInOutro())
         frame();
     EXPECT_NEAR(playTime, 4.7, 2 * kStep);
-    EXPECT_EQ(drum->getChar()->getLastAnimation(), "outro");
+    EXPECT_EQ(running(drum->getChar()), "outro");
     EXPECT_NE(drum->getOutroEffect(), nullptr);
     EXPECT_EQ(count("game_cheer3.mp3"), 1);
     tap(480.0f, 320.0f);
