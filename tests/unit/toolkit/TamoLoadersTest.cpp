@@ -10,17 +10,14 @@
 #include "TamoMaskSprite.h"
 #include "TamoScrollView.h"
 #include "TamoUtil.h"
+#include "ToolkitTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/render/ResourceResolver.h"
 
 namespace {
 
-std::string dataFolder() {
-    if (const char* data = std::getenv("BEATLING_TEST_DATA")) return std::string(data) + "/toolkit";
-    const char* source = std::getenv("BEATLING_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data/toolkit";
-}
+using toolkit_test::dataFolder;
 
 TEST(TamoLoaders, LayoutsBuildTheToolkitClassesWithTheirProperties) {
     engine::PoolManager::getInstance()->push();

@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "TamoUtil.h"
+#include "ToolkitTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/render/ResourceResolver.h"
 
 namespace {
 
 std::string dataFile(const std::string& name) {
-    // The test runner passes the data folder, or at least the source folder.
-    if (const char* data = std::getenv("BEATLING_TEST_DATA")) return std::string(data) + "/toolkit/" + name;
-    const char* source = std::getenv("BEATLING_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data/toolkit/" + name;
+    return toolkit_test::dataFolder() + "/" + name;
 }
 
 std::string text(const TamoLocalizedString& table, const std::string& key) {

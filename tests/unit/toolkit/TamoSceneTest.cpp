@@ -24,11 +24,7 @@ namespace {
 using engine::Node;
 using engine::Point;
 
-std::string dataFolder() {
-    if (const char* data = std::getenv("BEATLING_TEST_DATA")) return std::string(data) + "/toolkit";
-    const char* source = std::getenv("BEATLING_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data/toolkit";
-}
+using toolkit_test::dataFolder;
 
 // Records the hooks a screen built on the scene would override.
 class RecordingScene : public TamoScene {
@@ -327,6 +323,34 @@ TEST_F(TamoSceneTest, MenuItemsRunTheCommandTextTheyCarry) {
     handler(item);
     frame();  // runs as an action on the scene
     EXPECT_TRUE(item->hasTagStr("pressed"));
+}
+
+TEST_F(TamoSceneTest, LayoutTypesFitLayoutsMadeForOtherScreens) {
+    struct Case {
+        int type;
+        float scale;
+        Point position;
+    };
+    // The popup layout is 400 × 300; the design area 960 × 640.
+    const Case cases[] = {
+        {TamoScene::kLayoutDefault, 1.0f, Point(0.0f, 0.0f)},
+        {TamoScene::kLayout1366x768, 1.0f, Point(280.0f, 0.0f)},
+        {TamoScene::kLayout1024x768, 960.0f / 1024.0f, Point(0.0f, 24.0f)},
+        {TamoScene::kLayout768x1366, 1.0f, Point(0.0f, 170.0f)},
+        {TamoScene::kLayout768x1024, 640.0f / 1024.0f, Point(144.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        TamoScene* scene = TamoScene::create("toolkit_popup.ccbi", c.type);
+        ASSERT_NE(scene, nullptr);
+        Node* root = scene->getMainRootLayoutNode();
+        EXPECT_EQ(scene->getLayoutType(), c.type);
+        EXPECT_FLOAT_EQ(root->getScale(), c.scale) << c.type;
+        EXPECT_FLOAT_EQ(root->getPositionX(), c.position.x) << c.type;
+        EXPECT_FLOAT_EQ(root->getPositionY(), c.position.y) << c.type;
+        EXPECT_EQ(root->getAnchorPoint(), Point(0.0f, 0.0f));
+        EXPECT_EQ(root->getParent()->getContentSize(), scene->getContentSize())
+            << "clip layer of the scene's size";
+    }
 }
 
 }  // namespace

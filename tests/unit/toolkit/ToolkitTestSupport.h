@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "TamoUtil.h"
@@ -15,6 +17,12 @@
 namespace toolkit_test {
 
 constexpr float kViewHeight = 640.0f;
+
+// The folder of the toolkit's test files: from the runner's environment, else the source tree.
+inline std::string dataFolder() {
+    if (const char* data = std::getenv("BEATLING_TEST_DATA")) return std::string(data) + "/toolkit";
+    return TOOLKIT_TEST_DATA;
+}
 
 class SceneFixture : public ::testing::Test {
   protected:
