@@ -1,0 +1,48 @@
+// Every layout the game ships builds through the game's registry without an error line: its
+// classes, pictures, fonts and sub-layouts all resolve.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/render/GLWindow.h"
+#include "engine/render/ResourceResolver.h"
+#include "shell/RegisterNodeLoader.h"
+
+namespace {
+
+TEST(AssetLayoutsTest, EveryShippedLayoutBuildsWithoutErrors) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    std::unique_ptr<engine::GLWindow> window = engine::GLWindow::create(engine::GLWindow::Options());
+    ASSERT_TRUE(window);
+    const std::string assets = std::string(BEATLING_SOURCE_DIR) + "/assets";
+    for (const char* folder : {"", "/images", "/fonts", "/sounds"})
+        engine::ResourceResolver::addSearchPath(assets + folder);
+
+    std::vector<std::string> errors;
+    const int sink =
+        engine::log::addSink([&](engine::LogPriority priority, const std::string&, const std::string& text) {
+            if (priority == engine::LogPriority::Error) errors.push_back(text);
+        });
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+        if (entry.path().extension() != ".ccbi") continue;
+        const std::string name = entry.path().filename().string();
+        ++layouts;
+        engine::PoolManager::getInstance()->push();
+        EXPECT_TRUE(RegisterNodeLoader::Inst()->loadNodeFromLayout(name.c_str())) << name;
+        engine::PoolManager::getInstance()->pop();
+    }
+    engine::log::removeSink(sink);
+    EXPECT_GT(layouts, 40);
+    for (const std::string& e : errors)
+        ADD_FAILURE() << e;
+}
+
+}  // namespace
