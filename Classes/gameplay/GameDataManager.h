@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "NuGameAppLaunch.h"
 #include "gameplay/Song.h"
 
 class GameDataManager {
@@ -53,9 +54,14 @@ class GameDataManager {
     // A price of 0 or less is free.
     static bool isFreeItem(int point);
 
+    // The sibling app the home screen can open; the title screen fills it from the catalog's
+    // cross-promotion settings. Empty texts until then.
+    AppLaunchInfo* getHomeAppLaunchInfo() { return &homeAppLaunchInfo; }
+
   private:
     std::string itemListText;
     std::vector<Song::ItemInfo*> itemInfoList;
+    AppLaunchInfo homeAppLaunchInfo;
     std::map<std::string, Song::ItemInfo> itemInfos;
     std::map<std::string, Song::MovieInfo> movieInfos;
     std::map<std::string, Song::NoteInfo> noteInfos;

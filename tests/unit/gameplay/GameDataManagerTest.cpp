@@ -268,6 +268,18 @@ TEST(GameDataManagerTest, ItemMarksAndFreeItems) {
         EXPECT_EQ(GameDataManager::isFreeItem(point), free) << point;
 }
 
+TEST(GameDataManagerTest, TheHomeAppLaunchRecordIsKeptAcrossCatalogs) {
+    GameDataManager store;
+    AppLaunchInfo* record = store.getHomeAppLaunchInfo();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->pkgname, "");
+    record->pkgname = "org.example.sibling";
+    record->urlscheme = "sibling://";
+    store.loadItemData(R"({"item_list": []})");
+    EXPECT_EQ(store.getHomeAppLaunchInfo(), record);
+    EXPECT_EQ(store.getHomeAppLaunchInfo()->pkgname, "org.example.sibling");
+}
+
 TEST(GameDataManagerTest, SetPlayItemStoresTheSelection) {
     EXPECT_EQ(NotePlayer::mSpeed, 1.0) << "1x before anything sets it";
     Song::PlayItem item;
