@@ -1,0 +1,90 @@
+// Builds every shipped layout with the engine's layout reader on a headless GL surface, the way
+// the game reads them: each tree must build without an error line, and every sprite must end up
+// with a picture (a frame from the file's atlases, or an image file).
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/render/GLWindow.h"
+#include "engine/render/ResourceResolver.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelTTF.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+fs::path assets() {
+    const char* dir = std::getenv("BEATLING_SOURCE_DIR");
+    return (dir ? fs::path(dir) : fs::path(".")) / "assets";
+}
+
+class ContentLayouts : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        window = GLWindow::create(GLWindow::Options());
+        // The search folders the launcher adds, from the list that ships with the assets.
+        std::ifstream list(assets() / "search_paths.txt");
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty()) ResourceResolver::addSearchPath((assets() / line).string());
+    }
+    static void TearDownTestSuite() { window.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(window) << "no headless GL surface";
+        PoolManager::getInstance()->push();
+    }
+    void TearDown() override { PoolManager::getInstance()->pop(); }
+
+    static std::unique_ptr<GLWindow> window;
+};
+
+std::unique_ptr<GLWindow> ContentLayouts::window;
+
+void collectSprites(Node* node, std::vector<Sprite*>& out) {
+    // A system-font label is a sprite too; an empty one rightly has no picture.
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    if (sprite && !dynamic_cast<LabelTTF*>(node)) out.push_back(sprite);
+    for (Node* child : node->getChildren())
+        collectSprites(child, out);
+}
+
+}  // namespace
+
+TEST_F(ContentLayouts, EveryLayoutBuildsWithPicturesAndNoErrorLine) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(assets()))
+        if (entry.path().extension() == ".ccbi") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 41u);
+
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> errors;
+        int sink = log::addSink([&](LogPriority priority, const std::string& tag, const std::string& text) {
+            if (priority == LogPriority::Error) errors.push_back(tag + ": " + text);
+        });
+        LayoutReader reader(nullptr);
+        Node* root = reader.readNodeGraphFromFile(name);
+        log::removeSink(sink);
+        ASSERT_NE(root, nullptr);
+        for (const auto& line : errors)
+            ADD_FAILURE() << line;
+        std::vector<Sprite*> sprites;
+        collectSprites(root, sprites);
+        for (Sprite* sprite : sprites)
+            EXPECT_NE(sprite->getTexture(), nullptr) << "a sprite without a picture";
+    }
+}
