@@ -13,7 +13,10 @@
 #include "ToolkitTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/layout/NodeLoaderLibrary.h"
+#include "engine/layout/TimelineManager.h"
 #include "engine/render/ResourceResolver.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -52,6 +55,43 @@ TEST(TamoLoaders, LayoutsBuildTheToolkitClassesWithTheirProperties) {
     ASSERT_NE(mask, nullptr);
     EXPECT_TRUE(mask->isUseMask());
 
+    engine::ResourceResolver::clearSearchPaths();
+    engine::PoolManager::getInstance()->pop();
+}
+
+TEST(TamoSubLayouts, StartFromVisibleRestartsTheAutoPlayTimelineEachTimeItIsShown) {
+    engine::PoolManager::getInstance()->push();
+    engine::ResourceResolver::addSearchPath(dataFolder());
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(scene);
+    director->mainLoop();
+    engine::Node* root = TamoUtil::loadLayout("toolkit_sublayouts.ccbi", nullptr);
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+
+    engine::Node* blinker = TamoUtil::findFirstChildByTag(root, std::string("blinker"));
+    ASSERT_NE(blinker, nullptr);
+    EXPECT_EQ(blinker->getTag(), 7) << "the embedded root takes the node's tags";
+    auto* manager = dynamic_cast<engine::TimelineManager*>(blinker->getUserObject());
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 30; ++i)
+        director->mainLoop();
+    float halfway = blinker->getRotation();
+    EXPECT_GT(halfway, 30.0f);
+    blinker->setVisible(false);
+    EXPECT_EQ(manager->getRunningSequenceName(), "") << "hidden: its timelines stop";
+    blinker->setVisible(true);
+    EXPECT_EQ(manager->getRunningSequenceName(), "blink") << "shown: the auto-play timeline starts again";
+    director->mainLoop();
+    EXPECT_LT(blinker->getRotation(), halfway);
+
+    // The stretch factor slows the embedded timelines down.
+    engine::Node* slow = TamoUtil::findFirstChildByTag(root, std::string("slow"));
+    ASSERT_NE(slow, nullptr);
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::TimelineManager*>(slow->getUserObject())->getStretchFactor(), 2.0f);
+
+    director->end();
     engine::ResourceResolver::clearSearchPaths();
     engine::PoolManager::getInstance()->pop();
 }

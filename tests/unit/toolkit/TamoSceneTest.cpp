@@ -353,4 +353,21 @@ TEST_F(TamoSceneTest, LayoutTypesFitLayoutsMadeForOtherScreens) {
     }
 }
 
+TEST_F(TamoSceneTest, BackKeyPopsTheSceneWhileKeysAreOn) {
+    engine::Director* director = engine::Director::getInstance();
+    TamoScene* pushed = TamoScene::create("toolkit_popup.ccbi");
+    ASSERT_NE(pushed, nullptr);
+    director->pushScene(pushed);
+    frames(2);
+    ASSERT_EQ(director->getRunningScene(), pushed);
+    pushed->setKeypadEnabled(false);
+    pushed->keyBackClicked();
+    frames(2);
+    EXPECT_EQ(director->getRunningScene(), pushed) << "keys off: the back key does nothing";
+    pushed->setKeypadEnabled(true);
+    pushed->keyBackClicked();
+    frames(2);
+    EXPECT_EQ(director->getRunningScene(), mScene);
+}
+
 }  // namespace

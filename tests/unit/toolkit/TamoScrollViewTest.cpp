@@ -356,4 +356,27 @@ TEST_F(TamoScrollViewTest, ClippingQueryUsesTheViewRectangle) {
     EXPECT_EQ(view->getViewRect(), engine::Rect(100.0f, 50.0f, 320.0f, 480.0f));
 }
 
+class EndRecorder : public TamoScrollEndListener {
+  public:
+    int horizontal = 0;
+    int vertical = 0;
+    void onHorizontalScrollEnd(TamoScrollView*) override { ++horizontal; }
+    void onVerticalScrollEnd(TamoScrollView*) override { ++vertical; }
+};
+
+TEST_F(TamoScrollViewTest, ScrollEndListenerHearsEachAxisComeToRest) {
+    EndRecorder ends;
+    TamoScrollView* view = makeView(Size(320.0f, 20000.0f));
+    view->setScrollEndListener(&ends);
+    view->setContentOffset(Point(0.0f, -10000.0f));
+    engine::Touch* touch = drag(view, Point(100.0f, 400.0f), Point(0.0f, -20.0f), 5);
+    view->onTouchEnded(touch, nullptr);
+    frame();
+    EXPECT_EQ(ends.horizontal, 1) << "no horizontal speed: at rest at once";
+    EXPECT_EQ(ends.vertical, 0);
+    settle(view);
+    EXPECT_EQ(ends.vertical, 1);
+    EXPECT_EQ(ends.horizontal, 1);
+}
+
 }  // namespace
