@@ -17,6 +17,7 @@
 #include "NuGameBoard.h"
 #include "NuGameContentProxy.h"
 #include "NuGameIServiceAPI.h"
+#include "NuGameKakaoLink.h"
 #include "NuGameMediaPlayer.h"
 #include "NuGameMsgBox.h"
 #include "NuGamePatcher.h"
@@ -138,6 +139,14 @@ TEST_F(BridgeMechanismTest, AMissingClassOrMethodLogsAndGivesTheFailValue) {
     EXPECT_TRUE(log.contains("NuGameUtils", "Failed to find static method id of terminateApp"));
     EXPECT_EQ(NuGameUtils::sharedInstance()->getLocalTimeWithDelta(0), "");
     EXPECT_EQ(NuGameUtils::sharedInstance()->getCountryCode(), "") << "a host method that throws fails too";
+
+    // A link with no message box makes no call at all; with one it reaches for the host class.
+    NuGameKakaoLink::sharedInstance()->openAppLinkWithMsgBox("a", "b", "c", "d", nullptr);
+    EXPECT_FALSE(
+        log.contains("NuGameKakaoLink", "Failed to find class of org/beatling/host/NuGameKakaoLink"));
+    NuGameKakaoLinkMsgBox box{"t", "m", "ok", "cancel"};
+    NuGameKakaoLink::sharedInstance()->openAppLinkWithMsgBox("a", "b", "c", "d", &box);
+    EXPECT_TRUE(log.contains("NuGameKakaoLink", "Failed to find class of org/beatling/host/NuGameKakaoLink"));
 
     // The game goes on: the VM is still usable afterwards.
     EXPECT_EQ(NuGameUtils::sharedInstance()->getNetworkState(), 3);
