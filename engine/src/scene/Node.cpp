@@ -319,10 +319,11 @@ void Node::setZOrder(int zOrder) {
 // --- Life cycle ---------------------------------------------------------------------------------
 
 void Node::onEnter() {
+    // Running before the children enter: a child added while they do enters at once.
+    mRunning = true;
     ChildSnapshot snapshot(mChildren);
     for (Node* child : snapshot.nodes)
-        if (child->mParent == this) child->onEnter();
-    mRunning = true;
+        if (child->mParent == this && !child->mRunning) child->onEnter();
     resumeSchedulerAndActions();
 }
 

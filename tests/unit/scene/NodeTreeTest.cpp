@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,27 @@ TEST_F(NodeTree, LifecycleHooksFollowTheStage) {
     frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a:leaving", "a1:leaving", "a:exit", "a1:exit", "a:gone",
                                                  "a1:gone"}));
+}
+
+TEST_F(NodeTree, AChildAddedWhileItsParentEntersEntersToo) {
+    struct Spawner : Node {
+        Node* sibling = nullptr;
+        void onEnter() override {
+            Node::onEnter();
+            getParent()->addChild(sibling);
+        }
+    };
+    engine::Scene* scene = engine::Scene::create();
+    auto* spawner = new Spawner();
+    spawner->init();
+    spawner->autorelease();
+    Probe* late = Probe::create("late", &journal);
+    spawner->sibling = late;
+    scene->addChild(spawner);
+    director->runWithScene(scene);
+    frames(1);
+    EXPECT_TRUE(late->isRunning());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "late:enter"), 1);
 }
 
 TEST_F(NodeTree, TagsAndUserObjects) {
