@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "TamoUtil.h"
+#include "engine/action/ActionTween.h"
+#include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "engine/render/GLRenderer.h"
 
@@ -178,30 +182,16 @@ void TamoScrollView::setContentOffset(const Point& offset, bool animated) {
 
 void TamoScrollView::setContentOffsetInDuration(const Point& offset, float seconds) {
     if (!mContainer) return;
-    // A linear move of the container, stepped by the view's own per-frame update.
-    mAnimationFrom = mContainer->getPosition();
-    mAnimationTo = offset;
-    mAnimationDuration = seconds;
-    mAnimationElapsed = 0.0f;
-    mAnimating = true;
+    mContainer->runAction(
+        engine::Sequence::create(engine::MoveTo::create(seconds, offset),
+                                 engine::CallFuncN::create(this, &TamoScrollView::stoppedAnimatedScroll)));
     schedule(&TamoScrollView::performedAnimatedScroll);
 }
 
 void TamoScrollView::performedAnimatedScroll(float dt) {
     if (mDragging) {
         unschedule(&TamoScrollView::performedAnimatedScroll);
-        mAnimating = false;
         return;
-    }
-    if (mAnimating && mContainer) {
-        mAnimationElapsed += dt;
-        float t = mAnimationDuration > 0.0f ? std::min(mAnimationElapsed / mAnimationDuration, 1.0f) : 1.0f;
-        mContainer->setPosition(mAnimationFrom.lerp(mAnimationTo, t));
-        if (t >= 1.0f) {
-            mAnimating = false;
-            stoppedAnimatedScroll(mContainer);
-            return;
-        }
     }
     if (mDelegate) mDelegate->scrollViewDidScroll(this);
 }
@@ -227,9 +217,6 @@ void TamoScrollView::stopScrollAnimation() {
     unschedule(&TamoScrollView::computeScrollY);
     unschedule(&TamoScrollView::computeScrollX);
     unschedule(&TamoScrollView::performedAnimatedScroll);
-    unschedule(&TamoScrollView::updateZoomTween);
-    mAnimating = false;
-    mZoomTweening = false;
     if (mContainer) mContainer->stopAllActions();
 }
 
@@ -385,27 +372,11 @@ void TamoScrollView::setZoomScaleInDuration(float scale, float seconds) {
         return;
     }
     if (scale == getZoomScale()) return;
-    // The "zoomScale" tween: every stepped value goes through setZoomScale.
-    mZoomFrom = getZoomScale();
-    mZoomTo = scale;
-    mZoomDuration = seconds;
-    mZoomElapsed = 0.0f;
-    mZoomTweening = true;
-    schedule(&TamoScrollView::updateZoomTween);
+    runAction(engine::ActionTween::create(seconds, "zoomScale", getZoomScale(), scale));
 }
 
-void TamoScrollView::updateZoomTween(float dt) {
-    if (!mZoomTweening) {
-        unschedule(&TamoScrollView::updateZoomTween);
-        return;
-    }
-    mZoomElapsed += dt;
-    float t = std::min(mZoomElapsed / mZoomDuration, 1.0f);
-    setZoomScale(mZoomFrom + (mZoomTo - mZoomFrom) * t);
-    if (t >= 1.0f) {
-        mZoomTweening = false;
-        unschedule(&TamoScrollView::updateZoomTween);
-    }
+void TamoScrollView::updateTweenAction(float value, const std::string& key) {
+    if (key == "zoomScale") setZoomScale(value);
 }
 
 // --- drawing --------------------------------------------------------------------------------

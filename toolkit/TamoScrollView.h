@@ -20,6 +20,7 @@
 
 #include "TamoScrollEndListener.h"
 #include "TamoScrollViewDelegate.h"
+#include "engine/action/ActionTween.h"
 #include "engine/layout/LayoutNodeLoadedListener.h"
 #include "engine/scene/Layer.h"
 
@@ -28,7 +29,9 @@ class Event;
 class Touch;
 }  // namespace engine
 
-class TamoScrollView : public engine::Layer, public engine::LayoutNodeLoadedListener {
+class TamoScrollView : public engine::Layer,
+                       public engine::LayoutNodeLoadedListener,
+                       public engine::ActionTweenDelegate {
   public:
     enum Direction { kDirectionHorizontal = 0, kDirectionVertical = 1, kDirectionBoth = 2 };
 
@@ -115,6 +118,8 @@ class TamoScrollView : public engine::Layer, public engine::LayoutNodeLoadedList
     void setZoomScale(float scale);
     void setZoomScale(float scale, bool animated);
     void setZoomScaleInDuration(float scale, float seconds);
+    // Applies each value of the "zoomScale" tween.
+    void updateTweenAction(float value, const std::string& key) override;
 
     // --- state ------------------------------------------------------------------------------
     bool isDragging() const { return mDragging; }
@@ -151,7 +156,6 @@ class TamoScrollView : public engine::Layer, public engine::LayoutNodeLoadedList
 
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll(engine::Node* node);
-    void updateZoomTween(float dt);
     bool isTracked(engine::Touch* touch) const;
     // One inertia step along an axis (0 = x, 1 = y); answers whether the axis keeps moving.
     bool stepInertia(int axis, float dt);
@@ -185,12 +189,5 @@ class TamoScrollView : public engine::Layer, public engine::LayoutNodeLoadedList
     std::deque<std::pair<engine::Point, int>> mDragSamples;  // (delta, interval in ms), at most 3
     int mDirection = kDirectionVertical;
     TamoScrollEndListener* mScrollEndListener = nullptr;  // not owned
-
-    // The animated offset change and the zoom tween, stepped by per-frame updates of the view.
-    bool mAnimating = false;
-    engine::Point mAnimationFrom, mAnimationTo;
-    float mAnimationDuration = 0.0f, mAnimationElapsed = 0.0f;
-    bool mZoomTweening = false;
-    bool mLoadingFromLayout = false;
-    float mZoomFrom = 1.0f, mZoomTo = 1.0f, mZoomDuration = 0.0f, mZoomElapsed = 0.0f;
+    bool mLoadingFromLayout = false;                      // while a layout reader builds the view
 };
