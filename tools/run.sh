@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Beatling and starts it on its bundled content: in a window when there is a display,
-# headless (with the autoplay bot, printing a summary) when there is none.
-# Extra arguments go to the launcher.
+# headless when there is none (ten seconds of fixed-step frames, the last one saved as a
+# picture). Extra arguments go to the launcher instead (see `beatling --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/bootstrap.sh
@@ -10,13 +10,18 @@ cmake --build --preset dev -j "$(nproc)"
 
 launcher=build/dev/launcher/beatling
 if [ ! -x "$launcher" ]; then
-  echo "The launcher is not part of this build yet: only the engine libraries and their tests exist."
-  echo "Run 'bash tools/test.sh' to build and run every test."
-  exit 0
+  echo "The launcher was not built; see the build output above."
+  exit 1
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running headless."
+  if [ $# -eq 0 ]; then
+    shot=build/dev/last-frame.png
+    "$launcher" --headless --fixed-step --frames 600 --screenshot "599:$shot"
+    echo "The last frame is in $shot."
+    exit 0
+  fi
   exec "$launcher" --headless "$@"
 fi
 exec "$launcher" "$@"

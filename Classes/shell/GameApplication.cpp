@@ -8,10 +8,12 @@
 #include "NuGameAudioPlayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "shell/Constants.h"
+#include "shell/IntroScene.h"
 #include "shell/NativeInit.h"
 
 namespace {
@@ -64,10 +66,15 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 engine::Scene* GameApplication::createFirstScene() {
-    // The intro screen comes first; until it is part of the build the app starts on an empty
-    // scene and says so.
-    engine::log::debug(kTag, "the intro screen is not built yet: starting on an empty scene");
-    return engine::Scene::create();
+    // The game always starts at the intro; a layout that cannot be read leaves the scene empty
+    // (and says so) rather than stopping the app.
+    engine::Scene* scene = engine::Scene::create();
+    if (IntroScene* intro = IntroScene::create()) {
+        scene->addChild(intro);
+        if (!intro->getBaseNode())
+            engine::log::error(kTag, "the intro screen's layout gave nothing: the first scene is empty");
+    }
+    return scene;
 }
 
 void GameApplication::applicationDidEnterBackground() {
@@ -76,14 +83,14 @@ void GameApplication::applicationDidEnterBackground() {
     // The host's audio player is paused on every screen: on the play screen too, so a song never
     // keeps playing in the background while the play waits in a state the pause button ignores.
     NuGameAudioPlayer::sharedInstance()->pause();
-    engine::log::debug(kTag, "come_to_background");
+    engine::NotificationCenter::getInstance()->postNotification("come_to_background");
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     if (!getGameLayer()) NuGameAudioPlayer::sharedInstance()->resume();
-    engine::log::debug(kTag, "come_to_foreground");
+    engine::NotificationCenter::getInstance()->postNotification("come_to_foreground");
 }
 
 void GameApplication::applicationOpenedThroughLink() {}

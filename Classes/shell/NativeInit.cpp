@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
@@ -32,5 +33,5 @@ void nativeInit(int width, int height, const char* envJson) {
     engine::log::debug(kTag, "nativeInit : second..");
     // Everything GL is made again on the new context; the scenes and the game state stay.
     if (auto* renderer = dynamic_cast<engine::GLRenderer*>(director->getRenderer())) renderer->rebuild();
-    engine::log::debug(kTag, "event_come_to_foreground");
+    engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
 }

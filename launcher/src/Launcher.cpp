@@ -26,6 +26,7 @@
 #include "launcher/DataDirectory.h"
 #include "launcher/FrameLoop.h"
 #include "launcher/InputMapper.h"
+#include "launcher/InputRouter.h"
 #include "launcher/InputScript.h"
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
@@ -49,24 +50,6 @@ namespace launcher {
 namespace {
 
 const char* const kTag = "launcher";
-
-// Where the keyboard presses the game: the middle of each lane button and of the drum zone, in
-// design points. Key touches use ids of their own, above any finger's.
-struct KeyTouch {
-    int id;
-    float x, y;
-};
-KeyTouch keyTouch(GameKey key) {
-    switch (key) {
-        case GameKey::LeftLane:
-            return {100, 95.0f, 260.0f};
-        case GameKey::RightLane:
-            return {101, 865.0f, 260.0f};
-        case GameKey::Drum:
-        default:
-            return {102, 480.0f, 320.0f};
-    }
-}
 
 // The director takes its delta from here; the media players advance by the same delta at the
 // same moment, so the song position the game reads in a frame belongs to that frame.
@@ -122,12 +105,12 @@ struct Launcher::State : FrameStages {
     MediaServices media;
     MovieOverlay overlay;
     InputMapper mapper;
+    InputRouter router;
     InputScript script;
     std::vector<InputAction> actions;
     bool hostRunning = false;
     bool drawing = true;
     bool stop = false;
-    bool background = false;
     int exitCode = kExitOk;
     std::chrono::steady_clock::time_point started;
     double startupSeconds = -1.0;
@@ -147,10 +130,8 @@ struct Launcher::State : FrameStages {
     void directorFrame(long frame) override;
     void capture(long frame) override;
     void present(long frame) override;
-    bool wantsToStop() const override { return stop; }
+    bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
-    void apply(const InputAction& action);
-    void touch(InputAction::Kind kind, int id, float x, float y, bool design);
     void finish();
 };
 
@@ -285,6 +266,19 @@ int Launcher::State::start() {
         engine::log::debug(kTag,
                            "the play screen is not built yet: --autoplay, --until-result and --summary "
                            "have no play to follow");
+    router.setView(view());
+    router.onBackground = [] {
+        if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
+    };
+    router.onForeground = [this] {
+        clock->reset();
+        if (GameApplication* app = GameApplication::sharedApplication())
+            app->applicationWillEnterForeground();
+    };
+    router.onResize = [this](float w, float h) {
+        renderer->setFrameSize(static_cast<int>(w), static_cast<int>(h));
+        mapper.setFrameSize(w, h);
+    };
     nextFrameAt = std::chrono::steady_clock::now();
     return kExitOk;
 }
@@ -350,7 +344,7 @@ std::string Launcher::State::environmentJson() const {
 void Launcher::State::input(long frame) {
     actions.clear();
     SDL_Event event;
-    if (background && !options.headless) {
+    if (router.isInBackground() && !options.headless) {
         // Nothing draws while in the background; wait for the window instead of spinning.
         if (SDL_WaitEventTimeout(&event, 100)) mapper.map(event, actions);
     }
@@ -359,80 +353,7 @@ void Launcher::State::input(long frame) {
     const std::vector<InputAction>& scripted = script.eventsAt(frame);
     actions.insert(actions.end(), scripted.begin(), scripted.end());
     for (const InputAction& action : actions)
-        apply(action);
-}
-
-void Launcher::State::touch(InputAction::Kind kind, int id, float x, float y, bool design) {
-    engine::GLView* v = view();
-    if (!v) return;
-    if (design) {
-        // Design points (origin bottom left) to frame pixels (origin top left).
-        const engine::Rect& port = v->getViewPortRect();
-        float px = port.origin.x + x * v->getScaleX();
-        float py = v->getFrameSize().height - (port.origin.y + y * v->getScaleY());
-        x = px;
-        y = py;
-    }
-    switch (kind) {
-        case InputAction::Kind::TouchBegin:
-            v->handleTouchesBegin(1, &id, &x, &y);
-            break;
-        case InputAction::Kind::TouchMove:
-            v->handleTouchesMove(1, &id, &x, &y);
-            break;
-        case InputAction::Kind::TouchEnd:
-            v->handleTouchesEnd(1, &id, &x, &y);
-            break;
-        default:
-            v->handleTouchesCancel(1, &id, &x, &y);
-            break;
-    }
-}
-
-void Launcher::State::apply(const InputAction& action) {
-    GameApplication* app = GameApplication::sharedApplication();
-    switch (action.kind) {
-        case InputAction::Kind::TouchBegin:
-        case InputAction::Kind::TouchMove:
-        case InputAction::Kind::TouchEnd:
-        case InputAction::Kind::TouchCancel:
-            if (!background) touch(action.kind, action.id, action.x, action.y, action.design);
-            return;
-        case InputAction::Kind::KeyPress:
-        case InputAction::Kind::KeyRelease: {
-            if (background) return;
-            KeyTouch k = keyTouch(action.key);
-            touch(action.kind == InputAction::Kind::KeyPress ? InputAction::Kind::TouchBegin
-                                                             : InputAction::Kind::TouchEnd,
-                  k.id, k.x, k.y, true);
-            return;
-        }
-        case InputAction::Kind::Back:
-            if (!background && view()) view()->handleBackKey();
-            return;
-        case InputAction::Kind::Background:
-            if (background || !app) return;
-            background = true;
-            if (view()) view()->cancelAllTouches();
-            app->applicationDidEnterBackground();
-            return;
-        case InputAction::Kind::Foreground:
-            if (!background || !app) return;
-            background = false;
-            clock->reset();
-            app->applicationWillEnterForeground();
-            return;
-        case InputAction::Kind::Resize:
-            if (action.x > 0 && action.y > 0 && view()) {
-                view()->setFrameSize(action.x, action.y);
-                renderer->setFrameSize(static_cast<int>(action.x), static_cast<int>(action.y));
-                mapper.setFrameSize(action.x, action.y);
-            }
-            return;
-        case InputAction::Kind::Quit:
-            stop = true;
-            return;
-    }
+        router.apply(action);
 }
 
 void Launcher::State::hostQueue(long) {

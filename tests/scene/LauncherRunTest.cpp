@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string output;  // standard output and error together
+};
+
+class LauncherRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("beatling-scene-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the launcher headless with its own data folder; arguments are ours, never outside text.
+    RunResult launch(const std::string& args) {
+        std::string log = (dir / "run.log").string();
+        std::string command = std::string("SDL_AUDIODRIVER=dummy '") + BEATLING_LAUNCHER +
+                              "' --headless --data-dir '" + (dir / "data").string() + "' " + args + " > '" +
+                              log + "' 2>&1";
+        RunResult run;
+        int status = std::system(command.c_str());
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        run.output = text.str();
+        return run;
+    }
+
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+
+    static int count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(LauncherRun, AFixedStepScreenshotIsTheDesignSizeAndTheSameEveryRun) {
+    RunResult first = launch("--fixed-step --frames 60 --screenshot 59:'" + file("a.png") + "'");
+    ASSERT_EQ(0, first.code) << first.output;
+    RunResult second = launch("--fixed-step --frames 60 --screenshot 59:'" + file("b.png") + "'");
+    ASSERT_EQ(0, second.code) << second.output;
+    engine::Image a, b;
+    std::string error;
+    ASSERT_TRUE(a.initWithFile(file("a.png"), &error)) << error;
+    ASSERT_TRUE(b.initWithFile(file("b.png"), &error)) << error;
+    EXPECT_EQ(960, a.getWidth());
+    EXPECT_EQ(640, a.getHeight());
+    EXPECT_EQ(a.getData(), b.getData());
+}
+
+TEST_F(LauncherRun, StartsTheHostLoadsTheGameOnceAndRunsTheFramesAsked) {
+    RunResult run = launch("--fixed-step --no-draw --frames 30 --dump-progress");
+    ASSERT_EQ(0, run.code) << run.output;
+    EXPECT_EQ(1, count(run.output, "nativeInit : first..")) << run.output;
+    EXPECT_EQ(0, count(run.output, "nativeInit : second.."));
+    EXPECT_NE(std::string::npos, run.output.find("ended after 30 director frames")) << run.output;
+    // The progress comes from the host's property store, reached over JNI.
+    EXPECT_NE(std::string::npos, run.output.find("\"point\" : 0")) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "data"));
+}
+
+TEST_F(LauncherRun, TheBackgroundStopsDirectorFramesUntilTheAppComesBack) {
+    std::ofstream(file("script.txt")) << "5 background\n15 foreground\n19 quit\n";
+    RunResult run = launch("--fixed-step --no-draw --frames 100 --input '" + file("script.txt") + "'");
+    ASSERT_EQ(0, run.code) << run.output;
+    // 20 frames ran; the 10 in the background did not reach the director.
+    EXPECT_NE(std::string::npos, run.output.find("ended after 10 director frames")) << run.output;
+}
+
+TEST_F(LauncherRun, BadCommandLinesAndScriptsEndWithTheirCodeAndAClearMessage) {
+    struct Row {
+        std::string args;
+        int code;
+        const char* says;
+    };
+    std::ofstream(file("bad.txt")) << "1 back\n2 wiggle\n";
+    std::vector<Row> rows = {
+        {"--frames 0", 2, "--frames"},
+        {"--screenshot 5", 2, "FRAME:FILE"},
+        {"--whatever", 2, "unknown option"},
+        {"--no-draw --frames 5 --input '" + file("bad.txt") + "'", 7, "line 2"},
+        {"--no-draw --frames 5 --input '" + file("missing.txt") + "'", 7, "cannot read"},
+    };
+    for (const Row& row : rows) {
+        RunResult run = launch(row.args);
+        EXPECT_EQ(row.code, run.code) << row.args << "\n" << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(row.says)) << row.args << "\n" << run.output;
+    }
+}
+
+}  // namespace
