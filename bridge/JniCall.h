@@ -156,8 +156,8 @@ struct Invoke<std::string> {
 };
 
 // Calls `className.method` (JNI `signature`) with `args`; answers `fail` when the call cannot be
-// made or throws, and says in `reached` whether the host answered. R is void, bool, int,
-// long long, double or std::string.
+// made or throws, and says in `reached` whether the host answered. R is bool, int, long long,
+// double or std::string; void methods go through callStaticVoid.
 template <typename R, typename... Args>
 R callStaticReached(bool& reached, const char* tag, const char* className, const char* method,
                     const char* signature, R fail, const Args&... args) {
@@ -182,6 +182,7 @@ R callStaticReached(bool& reached, const char* tag, const char* className, const
     return result;
 }
 
+// The same when the caller does not need to know whether the host answered.
 template <typename R, typename... Args>
 R callStatic(const char* tag, const char* className, const char* method, const char* signature, R fail,
              const Args&... args) {
