@@ -284,6 +284,24 @@ TEST_F(LayoutReaderTest, TimelineCallbackKeysRunTheirResolvedActionsAtTheirTime)
     root->onExit();
 }
 
+TEST_F(LayoutReaderTest, ASubLayoutStartingFromVisibleRestartsWhenShown) {
+    TestPanel* root = read("outer_visible.ccbi");
+    ASSERT_TRUE(root && root->mInner);
+    auto* outer = dynamic_cast<TimelineManager*>(root->getUserObject());
+    auto* inner = dynamic_cast<TimelineManager*>(root->mInner->getUserObject());
+    ASSERT_TRUE(outer && inner);
+
+    root->mInner->setVisible(false);
+    EXPECT_EQ(inner->getRunningSequenceName(), "") << "hidden: its sequences stop";
+    root->mInner->setVisible(true);
+    EXPECT_EQ(inner->getRunningSequenceName(), "intro") << "shown: its auto-play starts again";
+
+    inner->stopAll();
+    ASSERT_TRUE(outer->runSequence("show"));
+    EXPECT_TRUE(root->mInner->isVisible());
+    EXPECT_EQ(inner->getRunningSequenceName(), "intro") << "the outer sequence hid and showed it at time 0";
+}
+
 TEST_F(LayoutReaderTest, RepeatedLoadsBuildFromTheCache) {
     ASSERT_TRUE(read("timeline.ccbi"));
     const int parsed = LayoutDocumentCache::getInstance()->parseCount();
