@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/GLWindow.h"
+#include "engine/render/Image.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelTTF.h"
@@ -36,12 +39,22 @@ class ContentLayouts : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         window = GLWindow::create(GLWindow::Options());
+        if (window) {
+            renderer = std::make_unique<GLRenderer>();
+            if (renderer->init())
+                renderer->setFrameSize(window->getDrawableWidth(), window->getDrawableHeight());
+            else
+                renderer.reset();
+        }
         // The search folders the launcher adds, from the list that ships with the assets.
         std::ifstream list(assets() / "search_paths.txt");
         for (std::string line; std::getline(list, line);)
             if (!line.empty()) ResourceResolver::addSearchPath((assets() / line).string());
     }
-    static void TearDownTestSuite() { window.reset(); }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        window.reset();
+    }
     void SetUp() override {
         ASSERT_TRUE(window) << "no headless GL surface";
         PoolManager::getInstance()->push();
@@ -49,9 +62,11 @@ class ContentLayouts : public ::testing::Test {
     void TearDown() override { PoolManager::getInstance()->pop(); }
 
     static std::unique_ptr<GLWindow> window;
+    static std::unique_ptr<GLRenderer> renderer;
 };
 
 std::unique_ptr<GLWindow> ContentLayouts::window;
+std::unique_ptr<GLRenderer> ContentLayouts::renderer;
 
 void collectSprites(Node* node, std::vector<Sprite*>& out) {
     // A system-font label is a sprite too; an empty one rightly has no picture.
@@ -87,4 +102,49 @@ TEST_F(ContentLayouts, EveryLayoutBuildsWithPicturesAndNoErrorLine) {
         for (Sprite* sprite : sprites)
             EXPECT_NE(sprite->getTexture(), nullptr) << "a sprite without a picture";
     }
+}
+
+// Draws the screens and the dialogs as the game shows them (screens at the origin, dialogs at the
+// screen centre) over black, and checks that each covers as much of the screen as its art should.
+// The pictures are also written to a scratch folder for review.
+TEST_F(ContentLayouts, ScreensAndDialogsDrawTheirArt) {
+    ASSERT_TRUE(renderer);
+    char pattern[] = "/tmp/beatling-layout-renders-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    struct Case {
+        const char* file;
+        bool screen;
+        double minimumCover;  // share of the screen that is not black
+    };
+    const Case cases[] = {
+        {"title_main.ccbi", true, 0.9},
+        {"home_main.ccbi", true, 0.9},
+        {"tutorial_main.ccbi", true, 0.9},
+        {"game_main.ccbi", true, 0.9},
+        {"home_readygame.ccbi", false, 0.4},
+        {"game_dlg_result.ccbi", false, 0.4},
+        {"game_dlg_pause.ccbi", false, 0.15},
+        {"home_dlg_needpoint.ccbi", false, 0.15},
+        {"home_dlg_dailypresent_android.ccbi", false, 0.2},
+    };
+    renderer->setClearColor(0, 0, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LayoutReader reader(nullptr);
+        Node* root = reader.readNodeGraphFromFile(c.file);
+        ASSERT_NE(root, nullptr);
+        if (!c.screen) root->setPosition(480, 320);
+        renderer->beginFrame();
+        root->visit(*renderer, AffineTransform::identity());
+        renderer->endFrame();
+        Image image;
+        ASSERT_TRUE(renderer->readDesignArea(image));
+        image.saveToPng(std::string(pattern) + "/" + c.file + ".png");
+        const auto& px = image.getData();
+        std::size_t lit = 0, total = px.size() / 4;
+        for (std::size_t i = 0; i < total; ++i)
+            if (px[i * 4] > 8 || px[i * 4 + 1] > 8 || px[i * 4 + 2] > 8) ++lit;
+        EXPECT_GE(static_cast<double>(lit) / total, c.minimumCover);
+    }
+    std::printf("layout pictures in %s\n", pattern);
 }
