@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/DirectorFixture.h"
 
 namespace {
@@ -136,6 +138,21 @@ TEST_F(NodeTransform, BoundingBoxIsInTheParentSpace) {
     EXPECT_NEAR(box.origin.y, 30, 1e-4f);
     EXPECT_NEAR(box.size.width, 20, 1e-4f);
     EXPECT_NEAR(box.size.height, 40, 1e-4f);
+}
+
+TEST_F(NodeTransform, ScenesAndLayersCoverTheDesignAreaFromTheirCorner) {
+    for (Node* node :
+         {static_cast<Node*>(engine::Scene::create()), static_cast<Node*>(engine::Layer::create())}) {
+        EXPECT_EQ(node->getContentSize(), Size(960, 640));
+        EXPECT_TRUE(node->isIgnoreAnchorPointForPosition());
+        EXPECT_EQ(node->getAnchorPoint(), Point(0.5f, 0.5f));
+        EXPECT_EQ(node->boundingBox(), Rect(0, 0, 960, 640));
+        node->setScale(0.5f);
+        // Scaled about its centre, as layers zoom.
+        EXPECT_EQ(node->boundingBox(), Rect(240, 160, 480, 320));
+    }
+    // A plain node's anchor is its bottom-left corner.
+    EXPECT_EQ(Node::create()->getAnchorPoint(), Point(0, 0));
 }
 
 // A node clipping to its content rectangle, as scroll views do.
