@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,11 +105,10 @@ TEST_F(ContentLayouts, EveryLayoutBuildsWithPicturesAndNoErrorLine) {
 
 // Draws the screens and the dialogs as the game shows them (screens at the origin, dialogs at the
 // screen centre) over black, and checks that each covers as much of the screen as its art should.
-// The pictures are also written to a scratch folder for review.
+// With BEATLING_RENDER_DIR set, the pictures are also written there for review.
 TEST_F(ContentLayouts, ScreensAndDialogsDrawTheirArt) {
     ASSERT_TRUE(renderer);
-    char pattern[] = "/tmp/beatling-layout-renders-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const char* reviewDir = std::getenv("BEATLING_RENDER_DIR");
     struct Case {
         const char* file;
         bool screen;
@@ -139,12 +137,11 @@ TEST_F(ContentLayouts, ScreensAndDialogsDrawTheirArt) {
         renderer->endFrame();
         Image image;
         ASSERT_TRUE(renderer->readDesignArea(image));
-        image.saveToPng(std::string(pattern) + "/" + c.file + ".png");
+        if (reviewDir) image.saveToPng(std::string(reviewDir) + "/" + c.file + ".png");
         const auto& px = image.getData();
         std::size_t lit = 0, total = px.size() / 4;
         for (std::size_t i = 0; i < total; ++i)
             if (px[i * 4] > 8 || px[i * 4 + 1] > 8 || px[i * 4 + 2] > 8) ++lit;
         EXPECT_GE(static_cast<double>(lit) / total, c.minimumCover);
     }
-    std::printf("layout pictures in %s\n", pattern);
 }
