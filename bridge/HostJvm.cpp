@@ -4,7 +4,7 @@
 
 #include "BeatlingHostJar.h"
 #include "JniCall.h"
-#include "JniHelper.h"
+#include "JniUtils.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -25,7 +25,7 @@ JavaVM* HostJvm::start(const HostJvmOptions& options, std::string* error) {
     jsize count = 0;
     if (JNI_GetCreatedJavaVMs(&existing, 1, &count) == JNI_OK && count > 0) {
         g_vm = existing;
-        JniHelper::setJavaVM(g_vm);
+        JniUtils::setJavaVM(g_vm);
         return g_vm;
     }
 
@@ -71,7 +71,7 @@ JavaVM* HostJvm::start(const HostJvmOptions& options, std::string* error) {
         return nullptr;
     }
     g_vm = vm;
-    JniHelper::setJavaVM(vm);
+    JniUtils::setJavaVM(vm);
     return vm;
 }
 
@@ -82,7 +82,7 @@ JavaVM* HostJvm::vm() {
 
 JNIEnv* HostJvm::env() {
     if (!vm()) return nullptr;
-    return JniHelper::getEnv(kTag);
+    return JniUtils::getEnv(kTag);
 }
 
 bool HostJvm::loadLibrary(const std::string& path, std::string* error) {
@@ -93,17 +93,17 @@ bool HostJvm::loadLibrary(const std::string& path, std::string* error) {
     }
     JniMethodInfo info;
     // Loaded on behalf of a host class, so that the host classes' native methods resolve in it.
-    if (!JniHelper::getStaticMethodInfo(info, kTag, "org/beatling/host/GameLibrary", "load",
-                                        "(Ljava/lang/String;)V")) {
+    if (!JniUtils::getStaticMethodInfo(info, kTag, "org/beatling/host/GameLibrary", "load",
+                                       "(Ljava/lang/String;)V")) {
         if (error) *error = "the host jar is not on the class path (org.beatling.host.GameLibrary)";
         return false;
     }
-    jstring jpath = JniHelper::newString(e, path);
+    jstring jpath = JniUtils::newString(e, path);
     e->CallStaticVoidMethod(info.classID, info.methodID, jpath);
     bool ok = true;
     if (e->ExceptionCheck()) {
         ok = false;
-        JniHelper::clearException(e, kTag, "System.load");
+        JniUtils::clearException(e, kTag, "System.load");
         if (error) *error = "System.load failed for " + path;
     }
     e->DeleteLocalRef(jpath);

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "JniHelper.h"
+#include "JniUtils.h"
 
 namespace jnicall {
 
@@ -38,12 +38,12 @@ class LocalRefs {
 
 inline jvalue toJava(JNIEnv* env, LocalRefs& refs, const char* v) {
     jvalue j;
-    j.l = refs.keep(JniHelper::newString(env, v));
+    j.l = refs.keep(JniUtils::newString(env, v));
     return j;
 }
 inline jvalue toJava(JNIEnv* env, LocalRefs& refs, const std::string& v) {
     jvalue j;
-    j.l = refs.keep(JniHelper::newString(env, v));
+    j.l = refs.keep(JniUtils::newString(env, v));
     return j;
 }
 inline jvalue toJava(JNIEnv*, LocalRefs&, bool v) {
@@ -99,13 +99,13 @@ inline std::string traceText(double v) {
 
 template <typename... Args>
 void traceCall(const char* className, const char* method, const Args&... args) {
-    if (!JniHelper::isTracing()) return;
+    if (!JniUtils::isTracing()) return;
     const char* slash = std::strrchr(className, '/');
     std::string line = std::string(slash ? slash + 1 : className) + "." + method + "(";
     bool first = true;
     ((line += (first ? "" : ", ") + traceText(args), first = false), ...);
     (void)first;
-    JniHelper::trace(line + ")");
+    JniUtils::trace(line + ")");
 }
 
 template <typename R>
@@ -149,7 +149,7 @@ struct Invoke<std::string> {
             if (text) m.env->DeleteLocalRef(text);
             return std::string();
         }
-        std::string out = JniHelper::jstringToString(m.env, text);
+        std::string out = JniUtils::jstringToString(m.env, text);
         if (text) m.env->DeleteLocalRef(text);
         return out;
     }
@@ -164,7 +164,7 @@ R callStaticReached(bool& reached, const char* tag, const char* className, const
     reached = false;
     traceCall(className, method, args...);
     JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, tag, className, method, signature)) return fail;
+    if (!JniUtils::getStaticMethodInfo(info, tag, className, method, signature)) return fail;
     R result = fail;
     {
         LocalRefs refs(info.env);
@@ -173,7 +173,7 @@ R callStaticReached(bool& reached, const char* tag, const char* className, const
         ((values[i++] = toJava(info.env, refs, args)), ...);
         (void)i;
         R answer = Invoke<R>::call(info, values);
-        if (!JniHelper::clearException(info.env, tag, method)) {
+        if (!JniUtils::clearException(info.env, tag, method)) {
             result = answer;
             reached = true;
         }
@@ -196,7 +196,7 @@ bool callStaticVoid(const char* tag, const char* className, const char* method, 
                     const Args&... args) {
     traceCall(className, method, args...);
     JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, tag, className, method, signature)) return false;
+    if (!JniUtils::getStaticMethodInfo(info, tag, className, method, signature)) return false;
     bool ok = false;
     {
         LocalRefs refs(info.env);
@@ -205,7 +205,7 @@ bool callStaticVoid(const char* tag, const char* className, const char* method, 
         ((values[i++] = toJava(info.env, refs, args)), ...);
         (void)i;
         Invoke<void>::call(info, values);
-        ok = !JniHelper::clearException(info.env, tag, method);
+        ok = !JniUtils::clearException(info.env, tag, method);
     }
     info.env->DeleteLocalRef(info.classID);
     return ok;
@@ -214,7 +214,7 @@ bool callStaticVoid(const char* tag, const char* className, const char* method, 
 // A callback's text argument as a game text, released when the scope ends.
 class CallbackText {
   public:
-    CallbackText(JNIEnv* env, jstring text) : text_(JniHelper::jstringToString(env, text)) {}
+    CallbackText(JNIEnv* env, jstring text) : text_(JniUtils::jstringToString(env, text)) {}
     const char* c_str() const { return text_.c_str(); }
     const std::string& str() const { return text_; }
 

@@ -102,7 +102,7 @@ NuGameIServiceAPIHandler* handler() {
     return NuGameIServiceAPI::sharedInstance()->getHandler();
 }
 std::string text(JNIEnv* env, jstring s) {
-    return JniHelper::jstringToString(env, s);
+    return JniUtils::jstringToString(env, s);
 }
 bool yes(jboolean b) {
     return b == JNI_TRUE;

@@ -60,7 +60,7 @@ JNIEXPORT jstring JNICALL Java_org_beatling_host_NuGamePatcher_onCheckToBeUpdate
     jnicall::CallbackText text(env, catalog);
     NuGamePatcherHandler* handler = NuGamePatcher::sharedInstance()->getHandler();
     const char* answer = handler ? handler->onNuPatcherCheckToBeUpdatedFile(text.c_str()) : nullptr;
-    return JniHelper::newString(env, std::string(answer ? answer : ""));
+    return JniUtils::newString(env, std::string(answer ? answer : ""));
 }
 
 JNIEXPORT void JNICALL Java_org_beatling_host_NuGamePatcher_onEventPopupClosed(JNIEnv*, jclass,

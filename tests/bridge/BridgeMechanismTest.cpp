@@ -50,7 +50,7 @@ void hostCallsBackVoid(const std::string& cls, const char* method, const char* s
 
 // Runs before any VM exists when ctest gives it a process of its own.
 TEST(BridgeWithoutVm, CallsFailWithTheirFailValueAndSaySo) {
-    if (JniHelper::getJavaVM()) GTEST_SKIP() << "a VM was started earlier in this process";
+    if (JniUtils::getJavaVM()) GTEST_SKIP() << "a VM was started earlier in this process";
     bridgetest::LogCapture log;
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("point", 0), -1);
     EXPECT_DOUBLE_EQ(NuGameAudioPlayer::sharedInstance()->getCurrentPlayTime(), -1.0);
@@ -68,7 +68,7 @@ class BridgeMechanismTest : public ::testing::Test {
 };
 
 TEST_F(BridgeMechanismTest, LoadingTheLibraryAsksForJni14) {
-    EXPECT_EQ(JNI_OnLoad(JniHelper::getJavaVM(), nullptr), 65540);
+    EXPECT_EQ(JNI_OnLoad(JniUtils::getJavaVM(), nullptr), 65540);
 }
 
 TEST_F(BridgeMechanismTest, OperationsPassTheirArgumentsAndAnswerWhatTheHostAnswers) {
@@ -154,11 +154,11 @@ TEST_F(BridgeMechanismTest, AMissingClassOrMethodLogsAndGivesTheFailValue) {
 
 TEST_F(BridgeMechanismTest, TheHostTraceShowsEveryCallWithItsArguments) {
     std::string path = bridgetest::dataDir() + "/trace.txt";
-    JniHelper::setTraceFile(path);
+    JniUtils::setTraceFile(path);
     NuGameWebLog::sharedInstance()->log("download_complete", "item_name", "http://x/a.mp3", nullptr);
     NuGameProperty::sharedInstance()->getInt("point", 0);
     NuGameAudioPlayer::sharedInstance()->setVolume(0.5f);
-    JniHelper::setTraceFile("");
+    JniUtils::setTraceFile("");
     std::ifstream in(path);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all,
@@ -233,7 +233,7 @@ TEST_F(BridgeMechanismTest, MovieCallbacksStopWhenTheHandlerIsCleared) {
     MovieWatcher intro;
     MoviePlayerProxy::sharedInstance()->setHandler(&intro);
     hostCallsBackVoid(cls, "nativeNotifyOnPrepareComplete", "(ZII)V", true, 7, 9);
-    JNIEnv* env = JniHelper::getEnv("test");
+    JNIEnv* env = JniUtils::getEnv("test");
     jbyteArray shot = env->NewByteArray(3);
     const jbyte bytes[] = {'p', 'n', 'g'};
     env->SetByteArrayRegion(shot, 0, 3, bytes);

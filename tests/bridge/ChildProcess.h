@@ -1,5 +1,5 @@
 #pragma once
-// Runs a helper program (a second JVM) next to the test: to read a store as a restarted app
+// Runs a second program (another JVM) next to the test: to read a store as a restarted app
 // would, or to be killed in the middle of its writes.
 
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-#include "JniHelper.h"
+#include "JniUtils.h"
 
 #include <atomic>
 #include <cstdio>
@@ -108,12 +108,12 @@ void openTrace(const std::string& path) {
 
 }  // namespace
 
-void JniHelper::setTraceFile(const std::string& path) {
+void JniUtils::setTraceFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_traceMutex);
     openTrace(path);
 }
 
-bool JniHelper::isTracing() {
+bool JniUtils::isTracing() {
     if (g_traceState.load() < 0) {
         std::lock_guard<std::mutex> lock(g_traceMutex);
         if (g_traceState.load() < 0) {
@@ -124,22 +124,22 @@ bool JniHelper::isTracing() {
     return g_traceState.load() == 1;
 }
 
-void JniHelper::trace(const std::string& line) {
+void JniUtils::trace(const std::string& line) {
     std::lock_guard<std::mutex> lock(g_traceMutex);
     if (!g_traceFile) return;
     std::fprintf(g_traceFile, "%s\n", line.c_str());
     std::fflush(g_traceFile);
 }
 
-void JniHelper::setJavaVM(JavaVM* vm) {
+void JniUtils::setJavaVM(JavaVM* vm) {
     g_javaVM.store(vm);
 }
 
-JavaVM* JniHelper::getJavaVM() {
+JavaVM* JniUtils::getJavaVM() {
     return g_javaVM.load();
 }
 
-JNIEnv* JniHelper::getEnv(const char* tag) {
+JNIEnv* JniUtils::getEnv(const char* tag) {
     JavaVM* vm = g_javaVM.load();
     if (!vm) {
         engine::log::debug(tag, "Failed to get the environment: no Java VM is registered");
@@ -161,7 +161,7 @@ JNIEnv* JniHelper::getEnv(const char* tag) {
     return nullptr;
 }
 
-bool JniHelper::clearException(JNIEnv* env, const char* tag, const char* methodName) {
+bool JniUtils::clearException(JNIEnv* env, const char* tag, const char* methodName) {
     if (!env->ExceptionCheck()) return false;
     jthrowable error = env->ExceptionOccurred();
     env->ExceptionClear();
@@ -188,8 +188,8 @@ bool JniHelper::clearException(JNIEnv* env, const char* tag, const char* methodN
     return true;
 }
 
-bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* tag, const char* className,
-                                    const char* methodName, const char* signature) {
+bool JniUtils::getStaticMethodInfo(JniMethodInfo& info, const char* tag, const char* className,
+                                   const char* methodName, const char* signature) {
     JNIEnv* env = getEnv(tag);
     if (!env) return false;
     jclass cls = env->FindClass(className);
@@ -211,7 +211,7 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* tag, const 
     return true;
 }
 
-std::string JniHelper::jstringToString(JNIEnv* env, jstring text) {
+std::string JniUtils::jstringToString(JNIEnv* env, jstring text) {
     if (!env || !text) return std::string();
     jsize length = env->GetStringLength(text);
     const jchar* chars = env->GetStringChars(text, nullptr);
@@ -233,12 +233,12 @@ std::string JniHelper::jstringToString(JNIEnv* env, jstring text) {
     return out;
 }
 
-jstring JniHelper::newString(JNIEnv* env, const char* text) {
+jstring JniUtils::newString(JNIEnv* env, const char* text) {
     if (!env || !text) return nullptr;
     return newString(env, std::string(text));
 }
 
-jstring JniHelper::newString(JNIEnv* env, const std::string& text) {
+jstring JniUtils::newString(JNIEnv* env, const std::string& text) {
     if (!env) return nullptr;
     std::u16string utf16 = utf8ToUtf16(text);
     return env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
@@ -247,6 +247,6 @@ jstring JniHelper::newString(JNIEnv* env, const std::string& text) {
 // The host's runtime calls this when it loads the game library: keep the VM for every later
 // bridge call and ask for JNI 1.4, the version the bridge is written against.
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    JniHelper::setJavaVM(vm);
+    JniUtils::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }

@@ -17,7 +17,7 @@ struct JniMethodInfo {
     jmethodID methodID = nullptr;
 };
 
-class JniHelper {
+class JniUtils {
   public:
     // The VM that bridge calls use; null until the library is loaded by a host.
     static void setJavaVM(JavaVM* vm);
