@@ -14,6 +14,7 @@
 #include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/layout/TimelineCallbackResolver.h"
 #include "engine/layout/TimelineManager.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -242,6 +243,39 @@ void TamoUtil::setCurrentLanguageCode(const std::string& code) {
 
 std::string TamoUtil::getCurrentLanguageCode() {
     if (!g_strSpecificLanguageCode.empty()) return g_strSpecificLanguageCode;
+    // The application reports the device language; before one exists (tools, tests) the locale
+    // of the process is read the same way.
+    if (engine::Application* app = engine::Application::getInstance()) {
+        switch (app->getCurrentLanguage()) {
+            case engine::LanguageType::English:
+                return "en";
+            case engine::LanguageType::Chinese:
+                return "zh";
+            case engine::LanguageType::French:
+                return "fr";
+            case engine::LanguageType::Italian:
+                return "it";
+            case engine::LanguageType::German:
+                return "de";
+            case engine::LanguageType::Spanish:
+                return "es";
+            case engine::LanguageType::Dutch:
+                return "nl";
+            case engine::LanguageType::Russian:
+                return "ru";
+            case engine::LanguageType::Korean:
+                return "ko";
+            case engine::LanguageType::Japanese:
+                return "ja";
+            case engine::LanguageType::Hungarian:
+                return "hu";
+            case engine::LanguageType::Portuguese:
+                return "pt";
+            case engine::LanguageType::Arabic:
+                return "ar";
+        }
+        return "en";
+    }
     return supportedLanguageCode(deviceLocaleName());
 }
 
@@ -267,7 +301,10 @@ std::vector<std::string> TamoUtil::filterPreferredLanguages(const std::vector<st
 }
 
 std::vector<std::string> TamoUtil::getPreferredLanguageAndRegions() {
-    // The desktop's preference list: LANGUAGE ("ko_KR:en_US"), else the locale itself.
+    if (engine::Application* app = engine::Application::getInstance())
+        return filterPreferredLanguages(app->getPreferredLanguages());
+    // Without an application: the desktop's preference list, LANGUAGE ("ko_KR:en_US"), else the
+    // locale itself.
     std::vector<std::string> entries;
     const char* list = std::getenv("LANGUAGE");
     std::string text = list && *list ? list : deviceLocaleName();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TamoUtil.h"
+#include "engine/platform/Application.h"
 
 namespace {
 
@@ -29,6 +30,27 @@ TEST(TamoUtilLanguage, OverrideWinsOverTheDevice) {
     setenv("LC_ALL", "de_DE", 1);
     EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), "de");
     unsetenv("LC_ALL");
+}
+
+// The smallest application: the engine reports the device language through it.
+class QuietApplication : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST(TamoUtilLanguage, TheApplicationReportsTheDeviceLanguage) {
+    QuietApplication app;
+    const struct {
+        const char* locale;
+        const char* code;
+    } cases[] = {{"ko_KR.UTF-8", "ko"}, {"nl_NL", "nl"}, {"pt_BR", "pt"}, {"sv_SE", "en"}, {"ar_EG", "ar"}};
+    for (const auto& c : cases) {
+        engine::Application::setLocaleOverride(c.locale);
+        EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), c.code) << c.locale;
+    }
+    engine::Application::setLocaleOverride("");
 }
 
 TEST(TamoUtilLanguage, PreferredLanguagesOutsideTheListBecomeEnUs) {
