@@ -7,6 +7,7 @@
 #include "TamoUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/text/LabelTTF.h"
 #include "gameplay/GameScoreManager.h"
 #include "presentation/GameNoteBarBase.h"
 #include "presentation/GameNoteCont.h"
@@ -444,7 +445,10 @@ void NotePlayer::removeDisposalNotes() {
 
 void NotePlayer::showNoteTest() {
     testCount += 1;
-    if (testCntLabel != nullptr) testCntLabel->setVisible(true);
+    if (testCntLabel != nullptr) {
+        testCntLabel->setVisible(true);
+        testCntLabel->setString(std::to_string(testCount));
+    }
 }
 
 void NotePlayer::setFever(bool on) {

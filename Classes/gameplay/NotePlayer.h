@@ -25,8 +25,9 @@
 #include "gameplay/Song.h"
 
 namespace engine {
+class LabelTTF;
 class Node;
-}
+}  // namespace engine
 class GameNoteDrum;
 class GameScoreManager;
 
@@ -71,7 +72,8 @@ class NotePlayer {
     void initPlayer();
     void setPause(bool pause) { paused = pause; }
     bool isPaused() const { return paused; }
-    void setTestCntNode(engine::Node* label) { testCntLabel = label; }
+    // The development counter's label ("mLbTestNoteCnt"); may be null.
+    void setTestCntNode(engine::LabelTTF* label) { testCntLabel = label; }
     void setShowDrunNoteListener(ShowDrumNoteListener listener) { showDrumNoteListener = listener; }
 
     // One frame at the given play-clock time.
@@ -154,12 +156,12 @@ class NotePlayer {
                               engine::Node* parent);
     void clearPlay();
 
-    engine::Node* noteParent = nullptr;     // not owned
-    engine::Node* effectParent = nullptr;   // not owned
-    engine::Node* testCntLabel = nullptr;   // not owned; may be null
-    engine::Node* lineBaseLeft = nullptr;   // not owned
-    engine::Node* lineBaseRight = nullptr;  // not owned
-    GameNoteDrum* drumNote = nullptr;       // a child of noteParent, retained while the player lives
+    engine::Node* noteParent = nullptr;        // not owned
+    engine::Node* effectParent = nullptr;      // not owned
+    engine::LabelTTF* testCntLabel = nullptr;  // not owned; may be null
+    engine::Node* lineBaseLeft = nullptr;      // not owned
+    engine::Node* lineBaseRight = nullptr;     // not owned
+    GameNoteDrum* drumNote = nullptr;          // a child of noteParent, retained while the player lives
     ShowDrumNoteListener showDrumNoteListener;
     GameScoreManager* scoreManager = nullptr;  // not owned
     NoteSet activeNotes;

@@ -18,6 +18,7 @@ class HudTest : public NotePlayerFixture {
         auto* widget = dynamic_cast<T*>(node);
         EXPECT_NE(widget, nullptr) << file;
         if (widget != nullptr) stage->addChild(widget);
+        drainPool();
         return widget;
     }
     static std::string digitPicture(const char* format, int digit) {

@@ -112,6 +112,7 @@ class NotePlayerFixture : public ::testing::Test {
         player->setPause(false);
         playTime = 0.0;
         collectSounds();
+        drainPool();
     }
 
     // One frame: the scheduler (note lifetimes, timers, timelines), the stage clock, the player.
@@ -121,7 +122,10 @@ class NotePlayerFixture : public ::testing::Test {
         StageTimeManager::Inst()->updateGame(dt);
         player->processNote(playTime);
         collectSounds();
+        drainPool();
     }
+    // As the director does after every frame.
+    static void drainPool() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
     void runUntil(double t) {
         while (playTime + kStep <= t + 1e-9)
             frame();
