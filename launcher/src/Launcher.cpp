@@ -15,6 +15,7 @@
 #include "HostJvm.h"
 #include "NuGameProperty.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FixedStepClock.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SteadyClock.h"
@@ -250,6 +251,8 @@ int Launcher::State::start() {
     director->setClock(clock.get());
     director->setRenderer(drawing ? renderer.get() : nullptr);
     if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
+    // The game asks the application for the device language; --lang stands in for the locale.
+    if (!o.lang.empty()) engine::Application::setLocaleOverride(o.lang);
 
     hostRunning = startHost();
     if (!hostRunning) return kExitHost;
