@@ -291,14 +291,19 @@ bool Launcher::State::startHost() {
     HostJvmOptions jvm;
     const char* jarOverride = std::getenv("BEATLING_HOST_JAR");
     jvm.classPath.push_back(jarOverride && *jarOverride ? jarOverride : HostJvm::hostJarPath());
-    // A small heap and the serial collector keep the whole app, VM included, well under 150 MB.
+    // A small heap, the serial collector, one compiler thread and no shared class archive
+    // (whose mapping costs more resident memory than it saves here) keep the whole app, VM
+    // included, under 150 MB.
     jvm.maxHeap = "64m";
     jvm.extraOptions = {"-Xms8m",
                         "-XX:+UseSerialGC",
                         "-XX:TieredStopAtLevel=1",
                         "-XX:ReservedCodeCacheSize=32m",
                         "-XX:MaxMetaspaceSize=64m",
-                        "-Xss512k"};
+                        "-Xss512k",
+                        "-XX:-UsePerfData",
+                        "-XX:CICompilerCount=1",
+                        "-Xshare:off"};
     jvm.properties["beatling.dataDir"] = options.dataDir;
     std::string content = o.content.empty() ? BEATLING_DEFAULT_CONTENT : o.content;
     if (!content.empty() && content.find("://") == std::string::npos) {
