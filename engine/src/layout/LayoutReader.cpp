@@ -166,8 +166,7 @@ Node* LayoutReader::buildNode(const LayoutNode& description, FileContext& contex
     const bool isRoot = context.root == nullptr;
     if (isRoot) {
         context.root = node;
-        context.manager = TimelineManager::create(context.document, node);
-        node->setUserObject(context.manager);
+        context.manager = TimelineManager::attachTo(context.document, node);
     }
 
     applyNodeProperties(node, description.properties, parentSize);
@@ -230,9 +229,7 @@ Node* LayoutReader::buildSubLayout(const LayoutNode& description, FileContext& c
             }
         }
         if (p.timelineName || p.stretchFactor) manager->runAutoPlaySequence();
-        if (p.startFromVisible.value_or(false))
-            embedded->setVisibleListener(
-                Node::VisibleListener(manager, &TimelineManager::onRootVisibilityChanged));
+        if (p.startFromVisible.value_or(false)) TimelineManager::restartWhenShown(embedded);
     }
     if (!description.animations.empty()) context.animated.emplace_back(embedded, &description);
     bindMember(description, embedded, context);

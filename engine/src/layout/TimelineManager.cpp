@@ -65,13 +65,14 @@ const TimelineManager::SoundHooks& TimelineManager::getSoundHooks() {
     return hooksSlot();
 }
 
-TimelineManager* TimelineManager::create(std::shared_ptr<const LayoutDocument> document, Node* root) {
+TimelineManager* TimelineManager::attachTo(std::shared_ptr<const LayoutDocument> document, Node* root) {
     auto* manager = new TimelineManager();
     if (!manager->init(std::move(document), root)) {
         delete manager;
         return nullptr;
     }
-    manager->autorelease();
+    root->setUserObject(manager);
+    manager->release();  // the root's reference is the only one
     return manager;
 }
 
@@ -91,10 +92,8 @@ bool TimelineManager::init(std::shared_ptr<const LayoutDocument> document, Node*
 }
 
 TimelineManager::~TimelineManager() {
+    // The root may be in the middle of its own destruction here: leave it alone.
     stopTicking();
-    // A listener left on the root would call into this freed manager the next time it shows.
-    if (mRoot && mRoot->getVisibleListener().object() == this)
-        mRoot->setVisibleListener(Node::VisibleListener());
     for (auto& actions : mCallbackActions) {
         for (Action*& action : actions)
             safeRelease(action);
@@ -216,13 +215,29 @@ bool TimelineManager::retarget(Node* node, const std::string& sequenceName, int 
     return true;
 }
 
-void TimelineManager::onRootVisibilityChanged(Node* node, bool visible, bool wasVisible) {
-    if (visible == wasVisible) return;
-    if (visible) {
-        runAutoPlaySequence();
-    } else {
-        stopAll();
+namespace {
+
+// One stateless listener for every root that restarts when shown.
+struct VisibilityRelay {
+    void onVisibilityChanged(Node* node, bool visible, bool wasVisible) {
+        auto* manager = node ? dynamic_cast<TimelineManager*>(node->getUserObject()) : nullptr;
+        if (!manager || visible == wasVisible) return;
+        if (visible) {
+            manager->runAutoPlaySequence();
+        } else {
+            manager->stopAll();
+        }
     }
+};
+
+VisibilityRelay gVisibilityRelay;
+
+}  // namespace
+
+void TimelineManager::restartWhenShown(Node* root) {
+    if (root)
+        root->setVisibleListener(
+            Node::VisibleListener(&gVisibilityRelay, &VisibilityRelay::onVisibilityChanged));
 }
 
 void TimelineManager::tick(float dt) {
@@ -233,7 +248,11 @@ void TimelineManager::tick(float dt) {
     // Timelines pause with their root while it is off stage, as its actions do.
     if (!mRoot->isRunning()) return;
 
-    retain();  // the delegate may drop this manager (or the whole tree) when told of the end
+    // The delegate may drop this manager or the whole tree when told of the end: keep both
+    // alive until this step is over.
+    Node* root = mRoot;
+    root->retain();
+    retain();
     const LayoutSequence& sequence = mDocument->sequences[static_cast<std::size_t>(mRunning)];
     const float previous = mElapsed;
     const bool fresh = mFreshStart;
@@ -257,7 +276,8 @@ void TimelineManager::tick(float dt) {
         if (mRunning < 0 && next >= 0) runSequence(next);
         if (mRunning < 0) stopTicking();
     }
-    release();
+    release();  // may end this manager (if the root let it go); touch no member after it
+    root->release();
 }
 
 void TimelineManager::fireKeys(float from, float to, bool inclusiveStart) {

@@ -136,8 +136,8 @@ TEST_F(DialogTest, TheDimLayerBlocksTheScreenWhileTheDialogButtonsWork) {
     EXPECT_FLOAT_EQ(pause->getScale(), 1.0f) << "scaled up in 0.2 s";
     touches->tap(3, centreOf(button(pause, "mBtnClose")));
     EXPECT_EQ(pause->closes, 1);
-    frames(1);
     EXPECT_EQ(adapter->getMainLayer(), nullptr);
+    frames(1);  // the adapter and its dialog are released with the frame
     touches->tap(4, screenItem);
     EXPECT_EQ(owner->screenTaps, 2) << "the screen works again once the dialog is gone";
 }

@@ -50,7 +50,7 @@ class GameObjectTest : public ::testing::Test {
             file, std::string(R"({"format": "beatling-layout", "version": 1, "sequences": [{"name": ")") +
                       sequenceName + R"(", "length": 0}], "root": {"class": "Node"}})");
         ASSERT_TRUE(doc);
-        node->setUserObject(engine::TimelineManager::create(doc, node));
+        ASSERT_TRUE(engine::TimelineManager::attachTo(doc, node));
     }
 };
 

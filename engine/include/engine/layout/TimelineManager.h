@@ -35,9 +35,10 @@ class TimelineManager : public Ref {
     static void setSoundHooks(SoundHooks hooks);
     static const SoundHooks& getSoundHooks();
 
-    // A manager for `document`'s timelines; `root` is the node its file's root was built as
-    // (not retained: the root owns the manager).
-    static TimelineManager* create(std::shared_ptr<const LayoutDocument> document, Node* root);
+    // A manager for `document`'s timelines, left on `root` as its user object: the root is then
+    // its only owner, so the manager never outlives the node it drives. Null on bad arguments.
+    // Code that keeps a manager must not keep it past its root.
+    static TimelineManager* attachTo(std::shared_ptr<const LayoutDocument> document, Node* root);
     ~TimelineManager() override;
 
     // Lets `node` be driven by the tracks of `description` (a node of this manager's document).
@@ -88,9 +89,10 @@ class TimelineManager : public Ref {
     // Seconds into the running sequence (in stretched time).
     float getElapsed() const { return mElapsed; }
 
-    // The visibility listener of a sub-layout that starts from visible: shown restarts the
-    // auto-play sequence, hidden stops every sequence.
-    void onRootVisibilityChanged(Node* node, bool visible, bool wasVisible);
+    // Makes a root restart its auto-play sequence whenever it is shown and stop every sequence
+    // when hidden (sub-layouts that start from visible). The listener finds the manager through
+    // the node's user object, so it stays harmless once the manager is gone.
+    static void restartWhenShown(Node* root);
 
     // One frame: advances the running sequence by `dt` seconds. The scheduler calls it every
     // frame while a sequence runs; tests may call it directly.
