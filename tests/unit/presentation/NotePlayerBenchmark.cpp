@@ -1,6 +1,6 @@
 // One frame of a dense play: the note player's step (movement, judgement, scoring, spawning)
 // plus the scheduler's update of the views, with about 60 notes on screen (20 notes a second,
-// three seconds of scroll). The target is well under 200 µs a frame.
+// four seconds of scroll, some of it hit). The target is well under 200 µs a frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -32,7 +32,7 @@ void BM_ProcessNoteDenseChart(benchmark::State& state) {
 
     Song::NoteInfo chart;
     chart.beat = 3;
-    chart.bpm = 80.0;  // 0.75 s a beat, 3 s across the screen at 1x
+    chart.bpm = 60.0;  // 1 s a beat, 4 s across the screen at 1x
     for (int i = 0; i < 20 * 120; ++i) {
         Song::Note note;
         note.time = 4.0 + i * 0.05;
