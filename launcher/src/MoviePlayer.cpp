@@ -168,6 +168,9 @@ void MoviePlayer::close() {
     if (mScaler) sws_freeContext(mScaler);
     mScaler = nullptr;
     swr_free(&mResampler);
+    for (AVPacket* packet : mVideoPackets)
+        av_packet_free(&packet);
+    mVideoPackets.clear();
     av_packet_free(&mPacket);
     av_frame_free(&mFrame);
     av_frame_free(&mPending);
@@ -196,6 +199,7 @@ void MoviePlayer::advance(double seconds) {
             if (!decodeNextPicture()) break;
         }
     }
+    bufferSound();
     // The last picture stays up until the movie's duration is over.
     if (mTime >= mDuration) {
         mTime = std::min(mTime, mDuration);
@@ -239,6 +243,15 @@ bool MoviePlayer::decodeNextPicture() {
             mVideoEnded = true;
             return false;
         }
+        if (!mVideoPackets.empty()) {
+            AVPacket* packet = mVideoPackets.front();
+            mVideoPackets.pop_front();
+            status = avcodec_send_packet(mVideo, packet);
+            av_packet_free(&packet);
+            if (status < 0 && status != AVERROR(EAGAIN))
+                engine::log::error(kTag, "a picture packet is damaged: %s", avError(status).c_str());
+            continue;
+        }
         if (!readPacket()) {
             if (!mDemuxEnded) {
                 mDemuxEnded = true;
@@ -258,14 +271,29 @@ bool MoviePlayer::readPacket() {
         int status = av_read_frame(mFormat, mPacket);
         if (status < 0) return false;
         if (mPacket->stream_index == mVideoStream) {
-            status = avcodec_send_packet(mVideo, mPacket);
+            // Pictures wait in order for the decoder, so reading ahead for sound loses none.
+            AVPacket* kept = av_packet_clone(mPacket);
             av_packet_unref(mPacket);
-            if (status < 0 && status != AVERROR(EAGAIN))
-                engine::log::error(kTag, "a picture packet is damaged: %s", avError(status).c_str());
+            if (kept) mVideoPackets.push_back(kept);
             return true;
         }
         if (mPacket->stream_index == mAudioStream) decodeSound(mPacket);
         av_packet_unref(mPacket);
+    }
+}
+
+double MoviePlayer::bufferedSoundSeconds() {
+    std::lock_guard<std::mutex> lock(mSoundMutex);
+    int perSecond = mMixFormat.frequency * mMixFormat.bytesPerFrame();
+    return perSecond > 0 ? static_cast<double>(mSound.size()) / perSecond : 0.0;
+}
+
+void MoviePlayer::bufferSound() {
+    if (!mResampler || !mRegistered) return;
+    // A quarter of a second of sound ahead covers any device buffer; the picture queue is
+    // bounded so a movie with a broken sound track cannot fill the memory.
+    while (!mDemuxEnded && mVideoPackets.size() < 256 && bufferedSoundSeconds() < 0.25) {
+        if (!readPacket()) break;
     }
 }
 

@@ -68,6 +68,9 @@ class MoviePlayer : public MixSource {
   private:
     bool decodeNextPicture();
     bool readPacket();
+    // Reads ahead until the sound track is buffered a little beyond the clock.
+    void bufferSound();
+    double bufferedSoundSeconds();
     void decodeSound(AVPacket* packet);
     void takePending();
 
@@ -81,6 +84,7 @@ class MoviePlayer : public MixSource {
     bool mHasPending = false;
     double mPendingTime = 0.0;
     AVPacket* mPacket = nullptr;
+    std::deque<AVPacket*> mVideoPackets;  // read ahead while buffering sound; owned
     SwsContext* mScaler = nullptr;
     SwrContext* mResampler = nullptr;
     bool mDemuxEnded = false;

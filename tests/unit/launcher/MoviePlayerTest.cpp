@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "MediaFiles.h"
+#include "launcher/MixBus.h"
 #include "launcher/MoviePlayer.h"
 
 namespace {
@@ -59,6 +67,40 @@ TEST_F(MoviePlayerTest, ShowsEachPictureOnTimeAndFinishesAfterItsDuration) {
     EXPECT_NEAR(movie.getDuration() * 60, steps, 1.0);
     EXPECT_EQ(5u, movie.getFramesDecoded());
     EXPECT_EQ(5, changes);
+}
+
+// Sits after the movie on the mix bus and notes whether the device buffers carry sound.
+class LoudnessProbe : public launcher::MixSource {
+  public:
+    void mixInto(std::uint8_t* stream, int bytes, const launcher::MixFormat& format) override {
+        if (format.format != AUDIO_S16SYS) return;
+        const std::int16_t* samples = reinterpret_cast<const std::int16_t*>(stream);
+        for (int i = 0; i < bytes / 2; ++i)
+            peak = std::max<int>(peak, std::abs(samples[i]));
+        ++buffers;
+    }
+    std::atomic<int> peak{0};
+    std::atomic<int> buffers{0};
+};
+
+TEST_F(MoviePlayerTest, ItsSoundTrackReachesTheDevice) {
+    ASSERT_TRUE(made) << why;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    launcher::MixBus* bus = launcher::MixBus::instance();
+    ASSERT_NE(nullptr, bus);
+    if (bus->format().format != AUDIO_S16SYS) GTEST_SKIP() << "the device does not mix 16-bit samples";
+    MoviePlayer movie;
+    std::string error;
+    ASSERT_TRUE(movie.open(path, error)) << error;
+    LoudnessProbe probe;
+    movie.play();
+    bus->add(&probe);  // after the movie, so it hears what the movie added
+    for (int i = 0; i < 4000 && probe.peak < 1000 && !movie.isFinished(); ++i) {
+        movie.advance(1.0 / 600.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    bus->remove(&probe);
+    EXPECT_GT(probe.peak, 1000);  // the tone is written at about a third of full scale
 }
 
 TEST_F(MoviePlayerTest, WithoutPicturesOnlyTheClockRuns) {
