@@ -295,6 +295,10 @@ def dlg_icon(kind):
         cx, cy = w / 2, h / 2
         if kind == "coin":
             coin(c, cx, cy, 50)
+        elif kind == "nocoin":
+            coin(c, cx - 8, cy + 4, 46)
+            c.circle(cx + 38, cy - 36, 22, "red", INK, 4)
+            c.line([(cx + 26, cy - 36), (cx + 50, cy - 36)], "white", 7)
         elif kind == "download":
             c.circle(cx, cy, 56, "blue", INK, 5)
             c.rect(cx - 10, cy - 36, cx + 10, cy + 6, "white")
@@ -374,7 +378,7 @@ def common_frames():
         ("dlg_ribbon.png", frame(320, 76, pill("purple", 5))),
         ("common_point_panel.png", frame(250, 66, lambda c, w, h: (pill("dark", 4)(c, w, h), coin(c, 34, h / 2 - 2, 22)))),
     ]
-    for kind in ("coin", "download", "nonet", "exit", "gift", "trophy", "music"):
+    for kind in ("coin", "nocoin", "download", "nonet", "exit", "gift", "trophy", "music"):
         f.append(("dlg_icon_%s.png" % kind, frame(136, 136, dlg_icon(kind))))
     for kind in ("perfect", "good", "miss", "combo"):
         f.append(("dlg_icon_%s.png" % kind, frame(60, 60, small_icon(kind))))

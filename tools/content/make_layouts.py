@@ -376,7 +376,7 @@ def count_label(custom, file, scale, panel_frame=None):
 
 
 def message_box(file, custom, icon, extra=(), width=560, height=380):
-    children = [panel(width, height), sprite(icon, (0, 40))] + list(extra) + [
+    children = [panel(width, height), sprite(icon, (0, 45), scale=1.3)] + list(extra) + [
         button("onBtnOk:", "btn_ok.png", (0, -120), (124, 124), member="mBtnOk"),
         button("onBtnClose:", "btn_close.png", (width / 2 - 30, height / 2 - 30), (96, 96), member="mBtnClose"),
     ]
@@ -449,8 +449,7 @@ def dialogs():
 
     ready_dialog("home_readygame.ccbi", "HomeReadyGame")
     ready_dialog("home_dlg_freesongtutorial.ccbi", "HomeDlgFreeSongTutorial")
-    message_box("home_dlg_needpoint.ccbi", "HomeDlgNeedPoint", "dlg_icon_coin.png",
-                [bm_label("-", (-90, 40), scale=1.4)])
+    message_box("home_dlg_needpoint.ccbi", "HomeDlgNeedPoint", "dlg_icon_nocoin.png")
     message_box("home_dlg_canceldownload.ccbi", "HomeDlgCancelDownload", "dlg_icon_download.png")
     message_box("home_dlg_networkdisabled.ccbi", "HomeDlgNetworkDisabled", "dlg_icon_nonet.png")
     message_box("home_dlg_exitgame.ccbi", "HomeDlgExitGame", "dlg_icon_exit.png")
