@@ -284,6 +284,7 @@ TEST_F(TamoClipRenderTest, CrossFadeBlendsTheOutgoingPictureIntoTheIncomingOne) 
     next->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
     TamoTransition_CrossFade* fade = TamoTransition_CrossFade::create(0.5f, next);
     ASSERT_NE(fade, nullptr);
+    fade->retain();  // the director lets it go when it is done
     director->replaceScene(fade);
     for (int i = 0; i < 16; ++i)
         director->mainLoop();  // about half way
@@ -298,6 +299,7 @@ TEST_F(TamoClipRenderTest, CrossFadeBlendsTheOutgoingPictureIntoTheIncomingOne) 
     EXPECT_EQ(director->getRunningScene(), next);
     EXPECT_EQ(fade->getChildByTag(static_cast<int>(TamoTransition_CrossFade::kLayerTag)), nullptr);
     EXPECT_EQ(hex(px(480, 320)), hex(rendertest::kBlue));
+    fade->release();
 }
 
 TEST_F(TamoClipRenderTest, DemoSceneShowsAScrollingListOfSongsThatTakesTaps) {

@@ -284,15 +284,17 @@ TEST_F(TamoSceneTest, TimelineCallbackKeyframesRunCommands) {
     frames(2);
     Node* root = scene->getMainRootLayoutNode();
     ASSERT_NE(root, nullptr);
+    root->retain();  // the commands remove it from the scene
     EXPECT_FALSE(root->hasTagStr("fired"));
     frames(20);  // past 0.25 s of the auto-play timeline
     EXPECT_TRUE(root->hasTagStr("fired"));
     EXPECT_EQ(scene->getMainRootLayoutNode(), nullptr) << "removeself took the layout with its clip layer";
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+    root->release();
 }
 
 TEST_F(TamoSceneTest, MotionLetsAnotherFilesTimelineDriveTaggedNodes) {
-    TamoScene* scene = TamoScene::create("toolkit_timeline_commands.ccbi");
+    TamoScene* scene = TamoScene::create("toolkit_motion_target.ccbi");
     ASSERT_NE(scene, nullptr);
     engine::Director::getInstance()->replaceScene(scene);
     frames(2);
