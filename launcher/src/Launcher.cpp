@@ -34,6 +34,7 @@
 #include "shell/Constants.h"
 #include "shell/GameApplication.h"
 #include "shell/NativeInit.h"
+#include "shell/RegisterNodeLoader.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
 #define BEATLING_DEFAULT_ASSETS ""
@@ -265,6 +266,14 @@ int Launcher::State::start() {
     engine::log::debug(kTag, "running %s%s%s, %dx%d, data in %s", o.headless ? "headless" : "in a window",
                        o.fixedStep ? ", fixed step" : "", drawing ? "" : ", not drawing", width, height,
                        options.dataDir.c_str());
+    // Say plainly which screens this build does not have yet: their layouts load as plain layers.
+    std::string missing;
+    for (const char* screen :
+         {"IntroMainLayer", "TitleMainLayer", "TutorialMainLayer", "HomeMainLayer", "GameMainLayer"}) {
+        if (!RegisterNodeLoader::Inst()->getNodeLoaderLibrary()->getNodeLoader(screen))
+            missing += std::string(missing.empty() ? "" : ", ") + screen;
+    }
+    if (!missing.empty()) engine::log::debug(kTag, "not built yet: %s", missing.c_str());
     if (o.autoplay || o.untilResult || !o.summaryFile.empty())
         engine::log::debug(kTag,
                            "the play screen is not built yet: --autoplay, --until-result and --summary "
