@@ -57,7 +57,6 @@ def write(folder, base, frames, colours=128):
     art.save(sheet, os.path.join(folder, base + ".png"), colours)
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
-        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
         '<plist version="1.0">', "<dict>", "  <key>frames</key>", "  <dict>",
     ]
     for name in sorted(places):
