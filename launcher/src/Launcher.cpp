@@ -230,7 +230,8 @@ int Launcher::State::start() {
 
     media.setFixedStep(o.fixedStep);
     media.setDrawing(drawing);
-    media.messageBox().setHeadless(o.headless);
+    // A window asked for with no display to show it on runs offscreen: nobody can answer a box.
+    media.messageBox().setHeadless(o.headless || window->isHeadless());
     media.messageBox().setWindow(window->getSDLWindow());
     media.messageBox().setScriptedAnswers(o.msgBoxAnswers);
     media.setResolver([](const std::string& name) -> std::string {
