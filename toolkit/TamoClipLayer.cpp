@@ -1,6 +1,7 @@
 #include "TamoClipLayer.h"
 
 #include "TamoStencil.h"
+#include "TamoUtil.h"
 #include "engine/render/GLRenderer.h"
 
 TamoClipLayer* TamoClipLayer::create() {
@@ -24,23 +25,7 @@ TamoClipLayer* TamoClipLayer::create(const engine::Color4B& color, float width, 
 }
 
 engine::Rect TamoClipLayer::getViewRect() const {
-    engine::Point origin = convertToWorldSpace(engine::Point(0.0f, 0.0f));
-    float scaleX = getScaleX();
-    float scaleY = getScaleY();
-    for (const engine::Node* p = getParent(); p; p = p->getParent()) {
-        scaleX *= p->getScaleX();
-        scaleY *= p->getScaleY();
-    }
-    const engine::Size& size = getContentSize();
-    if (scaleX < 0.0f) {
-        origin.x += scaleX * size.width;
-        scaleX = -scaleX;
-    }
-    if (scaleY < 0.0f) {
-        origin.y += scaleY * size.height;
-        scaleY = -scaleY;
-    }
-    return engine::Rect(origin, engine::Size(size.width * scaleX, size.height * scaleY));
+    return TamoUtil::getWorldRect(this, getContentSize());
 }
 
 void TamoClipLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {

@@ -382,22 +382,7 @@ void TamoScrollView::updateTweenAction(float value, const std::string& key) {
 // --- drawing --------------------------------------------------------------------------------
 
 Rect TamoScrollView::getViewRect() const {
-    Point origin = convertToWorldSpace(Point(0.0f, 0.0f));
-    float scaleX = getScaleX();
-    float scaleY = getScaleY();
-    for (const Node* p = getParent(); p; p = p->getParent()) {
-        scaleX *= p->getScaleX();
-        scaleY *= p->getScaleY();
-    }
-    if (scaleX < 0.0f) {
-        origin.x += scaleX * mViewSize.width;
-        scaleX = -scaleX;
-    }
-    if (scaleY < 0.0f) {
-        origin.y += scaleY * mViewSize.height;
-        scaleY = -scaleY;
-    }
-    return Rect(origin, Size(mViewSize.width * scaleX, mViewSize.height * scaleY));
+    return TamoUtil::getWorldRect(this, mViewSize);
 }
 
 Rect TamoScrollView::getClippingRect() const {

@@ -106,6 +106,26 @@ engine::Point TamoUtil::getCenterOfContentSize(engine::Node* node) {
     return engine::Point(size.width / 2.0f, size.height / 2.0f);
 }
 
+engine::Rect TamoUtil::getWorldRect(const engine::Node* node, const engine::Size& size) {
+    if (!node) return engine::Rect();
+    engine::Point origin = node->convertToWorldSpace(engine::Point(0.0f, 0.0f));
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        scaleX *= n->getScaleX();
+        scaleY *= n->getScaleY();
+    }
+    if (scaleX < 0.0f) {
+        origin.x += scaleX * size.width;
+        scaleX = -scaleX;
+    }
+    if (scaleY < 0.0f) {
+        origin.y += scaleY * size.height;
+        scaleY = -scaleY;
+    }
+    return engine::Rect(origin, engine::Size(size.width * scaleX, size.height * scaleY));
+}
+
 bool TamoUtil::isTouchable(engine::Node* node, bool* enabled) {
     bool on = false;
     bool touchable = true;

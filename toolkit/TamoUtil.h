@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Point.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 #include "engine/scene/Node.h"
 
@@ -51,6 +52,10 @@ class TamoUtil {
     // Whether the point (in the node's own space) lies in (0, 0, width, height).
     static bool isPositionInsideNode(engine::Node* node, const engine::Point& point);
     static engine::Point getCenterOfContentSize(engine::Node* node);
+    // The rectangle (0, 0, size) of the node's space in world space: the origin carried to world
+    // space, the size scaled by the node's and every ancestor's scale (a mirrored axis taken
+    // positive, the origin moved to the rectangle's lower corner).
+    static engine::Rect getWorldRect(const engine::Node* node, const engine::Size& size);
 
     // The nodes of the subtree that take touches (respectively keys) and have them on now, pre-order;
     // the root counts only when includeSelf.
