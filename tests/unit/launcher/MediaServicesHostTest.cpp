@@ -43,6 +43,10 @@ class MediaServicesHost : public testing::Test {
         jclass queue = env->FindClass("org/beatling/host/HostQueue");
         jmethodID pending = env->GetStaticMethodID(queue, "pending", "()I");
         int count = env->CallStaticIntMethod(queue, pending);
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            count = -1;
+        }
         env->DeleteLocalRef(queue);
         return count;
     }
@@ -117,8 +121,12 @@ TEST_F(MediaServicesHost, AHeadlessMessageBoxAnswersFromTheScriptThenWithTheLast
     env->SetObjectArrayElement(buttons, 1, env->NewStringUTF("Later"));
     jstring title = env->NewStringUTF("Title");
     jstring text = env->NewStringUTF("Message");
-    EXPECT_EQ(0, env->CallStaticIntMethod(cls, show, title, text, buttons));
-    EXPECT_EQ(1, env->CallStaticIntMethod(cls, show, title, text, buttons));
+    int first = env->CallStaticIntMethod(cls, show, title, text, buttons);
+    ASSERT_FALSE(env->ExceptionCheck());
+    int second = env->CallStaticIntMethod(cls, show, title, text, buttons);
+    ASSERT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(0, first);
+    EXPECT_EQ(1, second);
     EXPECT_EQ(2, services->messageBox().getShownCount());
 }
 
