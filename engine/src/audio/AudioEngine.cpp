@@ -17,6 +17,12 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 64;
 AudioEngine* gInstance = nullptr;
 
+// Volumes outside 0..1 (NaN included) are clamped.
+float clampVolume(float volume) {
+    if (!(volume >= 0.0f)) return 0.0f;
+    return volume > 1.0f ? 1.0f : volume;
+}
+
 int toMixVolume(float volume) {
     if (!(volume >= 0.0f)) volume = 0.0f;  // also catches NaN
     if (volume > 1.0f) volume = 1.0f;
@@ -200,7 +206,7 @@ bool AudioEngine::isEffectLoaded(const std::string& path) const {
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    mEffectsVolume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+    mEffectsVolume = clampVolume(volume);
     if (mReady) Mix_Volume(-1, toMixVolume(mEffectsVolume));
 }
 
@@ -259,7 +265,7 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    mMusicVolume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+    mMusicVolume = clampVolume(volume);
     if (mReady) Mix_VolumeMusic(toMixVolume(mMusicVolume));
 }
 

@@ -156,6 +156,21 @@ TEST_F(AudioEngineTest, MusicPausesResumesAndStopsKeepingItsData) {
     EXPECT_FALSE(audio->isBackgroundMusicLoaded());
 }
 
+TEST_F(AudioEngineTest, EveryShippedFormatDecodesAndPlays) {
+    // WAV made above, OGG from the test data, MP3 as the game ships its sounds.
+    const std::string files[] = {path("tone.wav"), std::string(BEATLING_TEST_DATA_DIR) + "/render/tone.ogg",
+                                 std::string(BEATLING_SOURCE_DIR) + "/assets/sounds/btn_default.mp3"};
+    for (const std::string& file : files) {
+        unsigned int id = audio->playEffect(file);
+        EXPECT_NE(id, 0u) << file;
+        EXPECT_TRUE(audio->isEffectPlaying(id)) << file;
+        audio->stopEffect(id);
+        audio->playBackgroundMusic(file, false);
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << file;
+        audio->stopBackgroundMusic(true);
+    }
+}
+
 TEST_F(AudioEngineTest, MusicVolumeIsClampedToTheUnitRange) {
     const float cases[][2] = {{0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-1.0f, 0.0f}, {3.0f, 1.0f}};
     for (const auto& c : cases) {
