@@ -161,6 +161,13 @@ int Launcher::run() {
     if (s.script.quitFrame() >= 0 && (!s.options.frames || s.script.quitFrame() + 1 < limit))
         limit = s.script.quitFrame() + 1;
     loop.run(limit > 0 ? std::optional<long>(limit) : std::nullopt);
+    // A picture asked for a frame the run never reached was not written: that is a failure.
+    for (const ScreenshotRequest& shot : s.options.screenshots) {
+        if (shot.frame < loop.getFrame()) continue;
+        engine::log::error(kTag, "the run ended after %ld frames, before frame %ld of %s", loop.getFrame(),
+                           shot.frame, shot.file.c_str());
+        if (s.exitCode == kExitOk) s.exitCode = kExitScreenshot;
+    }
     s.finish();
     return s.exitCode;
 }

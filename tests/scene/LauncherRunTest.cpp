@@ -105,6 +105,7 @@ TEST_F(LauncherRun, BadCommandLinesAndScriptsEndWithTheirCodeAndAClearMessage) {
         {"--whatever", 2, "unknown option"},
         {"--no-draw --frames 5 --input '" + file("bad.txt") + "'", 7, "line 2"},
         {"--no-draw --frames 5 --input '" + file("missing.txt") + "'", 7, "cannot read"},
+        {"--fixed-step --frames 3 --screenshot 3:'" + file("late.png") + "'", 6, "before frame 3"},
     };
     for (const Row& row : rows) {
         RunResult run = launch(row.args);
