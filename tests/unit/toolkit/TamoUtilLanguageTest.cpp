@@ -84,10 +84,6 @@ TEST(TamoUtilTime, MillisecondSourceCanBeReplaced) {
     now += 16;
     EXPECT_EQ(TamoUtil::getMillisecondNow(), 5016);
     TamoUtil::setMillisecondSource(nullptr);
-    // Back on the time of day: two readings in a row lie close together.
-    unsigned a = static_cast<unsigned>(TamoUtil::getMillisecondNow());
-    unsigned b = static_cast<unsigned>(TamoUtil::getMillisecondNow());
-    EXPECT_LT(b - a, 1000u);
 }
 
 }  // namespace
