@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Renderer.h"
@@ -194,6 +197,35 @@ TEST_F(DirectorTest, AFadeStartedDuringAFadeEndsOnTheNewestScene) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:enter"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:entered"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:entered"), 0);
+}
+
+// A transition that ends itself through a call action, as custom transitions do.
+class CallTransition : public TransitionScene {
+  public:
+    static CallTransition* create(float duration, Scene* scene) {
+        auto* t = new CallTransition();
+        t->initWithDuration(duration, scene);
+        t->autorelease();
+        return t;
+    }
+    void onEnter() override {
+        TransitionScene::onEnter();
+        runAction(Sequence::create(DelayTime::create(mDuration),
+                                   CallFunc::create(this, &CallTransition::finish), nullptr));
+    }
+};
+
+TEST_F(DirectorTest, ATransitionHeldByItsCreatorOutlivesTheDirectorsHold) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    frames(1);
+    auto* b = JournalScene::create("b", &journal);
+    CallTransition* t = CallTransition::create(0.1f, b);
+    t->retain();
+    director->replaceScene(t);
+    frames(20);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(t->getReferenceCount(), 1u) << "only the creator's hold is left";
+    t->release();
 }
 
 TEST_F(DirectorTest, AFrameRunsTimersThenDrawsThenDrainsThePool) {
