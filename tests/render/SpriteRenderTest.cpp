@@ -16,6 +16,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -202,6 +203,21 @@ TEST_F(SpriteRenderTest, SharedTexturesBatchIntoOneDrawCall) {
         root->addChild(Sprite::create(i % 2 ? b : a), i);
     drawFrame();
     EXPECT_EQ(gl->getDrawCallsLastFrame(), 10u);
+}
+
+TEST_F(SpriteRenderTest, FrameStatisticsShowDrawCallsWhenSwitchedOn) {
+    std::string file = writePicture("stats.png", 8, 8, [](int, int) { return kRed; });
+    for (int i = 0; i < 5; ++i)
+        root->addChild(Sprite::create(file));
+    Director::getInstance()->setDisplayStats(true);
+    drawFrame();
+    drawFrame();
+    Director::getInstance()->setDisplayStats(false);
+    // The previous frame: one draw for the sprites, one for the backdrop, one for the text.
+    EXPECT_NE(gl->getStatsText().find("3 draws  7 quads"), std::string::npos) << gl->getStatsText();
+    EXPECT_NE(hex(px(6, 10)), hex(kBlack)) << "the text shows at the bottom left";
+    drawFrame();
+    EXPECT_EQ(gl->getDrawCallsLastFrame(), 1u);
 }
 
 TEST_F(SpriteRenderTest, ReplacingTheTextureResetsTheRect) {

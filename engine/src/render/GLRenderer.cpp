@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
@@ -13,6 +14,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/text/LabelTTF.h"
 
 namespace engine {
 
@@ -63,6 +66,7 @@ GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
 }
 
 GLRenderer::~GLRenderer() {
+    safeRelease(mStatsLabel);
     if (mBatchTexture) mBatchTexture->release();
     if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
     if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
@@ -176,11 +180,32 @@ void GLRenderer::beginFrame() {
 }
 
 void GLRenderer::endFrame() {
+    if (Director::getInstance()->isDisplayStats()) drawStats();
     flush();
     if (mStencilLayer >= 0 || mTargets.size() > 1 || !mScissorStack.empty())
         log::error(kTag, "a frame ended with clipping, scissor or render target still open");
     mDrawCallsLastFrame = mDrawCalls;
     mQuadsLastFrame = mQuads;
+}
+
+void GLRenderer::drawStats() {
+    char text[96];
+    std::snprintf(text, sizeof(text), "%.1f fps  %u draws  %u quads", Director::getInstance()->getFrameRate(),
+                  mDrawCallsLastFrame, mQuadsLastFrame);
+    if (!mStatsLabel) {
+        mStatsLabel = LabelTTF::create(text, "", 18);
+        if (!mStatsLabel) return;
+        mStatsLabel->retain();
+        mStatsLabel->setAnchorPoint(Point(0, 0));
+        mStatsLabel->setPosition(4, 4);
+    }
+    mStatsText = text;
+    mStatsLabel->setString(mStatsText);
+    // Drawn over everything, in design points, outside any clip or render target still open.
+    GLStateCache::getInstance()->setScissorEnabled(false);
+    fillRect(Rect(0, 0, mStatsLabel->getContentSize().width + 8, mStatsLabel->getContentSize().height + 8),
+             Color4B(0, 0, 0, 160), AffineTransform::identity());
+    mStatsLabel->visit(*this, AffineTransform::identity());
 }
 
 void GLRenderer::fillRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) {

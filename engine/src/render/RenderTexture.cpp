@@ -20,9 +20,10 @@ using detail::finishCreate;
 namespace {
 const char* kTag = "RenderTexture";
 
+// Never destroyed, like the texture registry.
 std::set<RenderTexture*>& liveTargets() {
-    static std::set<RenderTexture*> targets;
-    return targets;
+    static auto* targets = new std::set<RenderTexture*>();
+    return *targets;
 }
 }  // namespace
 

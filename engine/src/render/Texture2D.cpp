@@ -11,9 +11,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: textures still alive while the program exits must find it.
 std::set<Texture2D*>& liveTextures() {
-    static std::set<Texture2D*> textures;
-    return textures;
+    static auto* textures = new std::set<Texture2D*>();
+    return *textures;
 }
 }  // namespace
 

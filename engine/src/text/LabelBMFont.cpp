@@ -33,9 +33,10 @@ struct LabelBMFont::Font {
 
 namespace {
 
+// Never destroyed: releasing font pictures at exit would outlive the GL context.
 std::map<std::string, std::shared_ptr<LabelBMFont::Font>>& fontCache() {
-    static std::map<std::string, std::shared_ptr<LabelBMFont::Font>> cache;
-    return cache;
+    static auto* cache = new std::map<std::string, std::shared_ptr<LabelBMFont::Font>>();
+    return *cache;
 }
 
 }  // namespace

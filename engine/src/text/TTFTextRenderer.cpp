@@ -18,8 +18,8 @@ namespace {
 const char* kTag = "LabelTTF";
 
 std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    return fonts;
+    static auto* fonts = new std::map<std::pair<std::string, int>, TTF_Font*>();
+    return *fonts;
 }
 
 TTF_Font* openFont(const std::string& name, int size) {

@@ -28,6 +28,7 @@ namespace engine {
 
 class GLProgram;
 class GLView;
+class LabelTTF;
 class Image;
 class Texture2D;
 
@@ -137,6 +138,9 @@ class GLRenderer : public Renderer {
     unsigned int getDrawCallsLastFrame() const { return mDrawCallsLastFrame; }
     unsigned int getDrawCalls() const { return mDrawCalls; }
     unsigned int getQuadsLastFrame() const { return mQuadsLastFrame; }
+    // While the director's frame statistics are on, each frame ends with a line at the bottom
+    // left: frames per second, draw calls and quads of the previous frame.
+    const std::string& getStatsText() const { return mStatsText; }
 
     // After a context loss: invalidate the state cache, rebuild shaders and buffers, reload
     // every texture.
@@ -156,6 +160,7 @@ class GLRenderer : public Renderer {
     void applyTarget();
     ScissorBox toPixels(const Rect& worldRect) const;
     void makeBuffers();
+    void drawStats();
 
     std::unique_ptr<GLView> mOwnView;
     GLView* mView = nullptr;  // not owned unless it is mOwnView
@@ -191,6 +196,8 @@ class GLRenderer : public Renderer {
     unsigned int mQuads = 0;
     unsigned int mQuadsLastFrame = 0;
     bool mReady = false;
+    LabelTTF* mStatsLabel = nullptr;  // retained
+    std::string mStatsText;
 };
 
 }  // namespace engine
