@@ -193,8 +193,9 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
             Hold hold(h->ref);
             if (phase == kBegan) {
                 if (!h->delegate->onTouchBegan(touch, &event)) continue;
-                if (h->removed) continue;
-                h->claimed.push_back(touch);
+                // A handler that went away inside its own call still swallows what it claimed
+                // (a dialog closed by a touch must not pass that touch to the screen below).
+                if (!h->removed) h->claimed.push_back(touch);
                 swallowed = h->swallows;
                 continue;
             }

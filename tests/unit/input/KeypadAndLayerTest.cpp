@@ -93,6 +93,44 @@ TEST_F(LayerInput, AtEqualPriorityAnOuterLayerHearsATouchBeforeItsInnerLayer) {
     EXPECT_EQ(inner->began, 0) << "the outer layer claimed and swallowed it";
 }
 
+TEST_F(LayerInput, ALayerMayLeaveTheStageFromItsOwnTouch) {
+    struct Leaver : Layer {
+        bool* gone = nullptr;
+        int moves = 0;
+        bool onTouchBegan(Touch*, Event*) override {
+            removeFromParent();
+            return true;
+        }
+        void onTouchMoved(Touch*, Event*) override { ++moves; }
+        ~Leaver() override { *gone = true; }
+    };
+    bool gone = false;
+    auto* leaver = new Leaver();
+    leaver->init();
+    leaver->autorelease();
+    leaver->gone = &gone;
+    leaver->setTouchMode(TouchMode::OneByOne);
+    leaver->setTouchEnabled(true);
+    scene->addChild(leaver);
+    CountingLayer* below = CountingLayer::create();
+    below->setTouchMode(TouchMode::OneByOne);
+    below->setTouchPriority(5);
+    below->setTouchEnabled(true);
+    scene->addChild(below);
+
+    testing_support::TouchScript script(director->getTouchDispatcher());
+    script.began(1, Point(5, 5));
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    frames(1);
+    EXPECT_TRUE(gone) << "nothing holds it once its call returned and the frame ended";
+    EXPECT_EQ(below->began, 0) << "its claim still swallowed the touch";
+    script.moved(1, Point(6, 6));
+    script.ended(1, Point(6, 6));
+    EXPECT_EQ(below->ended, 0);
+    script.tap(2, Point(5, 5));
+    EXPECT_EQ(below->began, 1);
+}
+
 TEST_F(LayerInput, StandardModeLayersGetTouchLists) {
     CountingLayer* layer = CountingLayer::create();
     layer->setTouchEnabled(true);
