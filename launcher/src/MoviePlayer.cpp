@@ -201,7 +201,8 @@ void MoviePlayer::advance(double seconds) {
     }
     bufferSound();
     // The last picture stays up until the movie's duration is over.
-    if (mTime >= mDuration) {
+    // Sums of 1/60 fall a hair short of round durations; a nanosecond is not a frame.
+    if (mTime >= mDuration - 1e-9) {
         mTime = std::min(mTime, mDuration);
         mState = State::Finished;
         if (mRegistered) {
