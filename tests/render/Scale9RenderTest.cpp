@@ -8,6 +8,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace {
@@ -99,6 +100,26 @@ TEST_F(Scale9RenderTest, SmallerThanItsCornersShrinksThem) {
         EXPECT_LE(q.tr.y, 4);
     }
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("no_such_frame.png"), nullptr);
+}
+
+TEST_F(Scale9RenderTest, ImageMenuItemShowsItsSelectedLook) {
+    std::string normal = writePicture("item_normal.png", 40, 20, [](int, int) { return kRed; });
+    std::string pressed = writePicture("item_pressed.png", 40, 20, [](int, int) { return kGreen; });
+    MenuItemImage* item = MenuItemImage::create(normal, pressed);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize().width, 40);
+    item->setAnchorPoint(Point(0, 0));
+    item->setPosition(200, 200);
+    draw(item);
+    EXPECT_EQ(hex(gl->readPixel(210, 210)), hex(kRed));
+    item->selected();
+    draw(item);
+    EXPECT_EQ(hex(gl->readPixel(210, 210)), hex(kGreen));
+    item->unselected();
+    item->setEnabled(false);  // no disabled look: the normal one shows
+    draw(item);
+    EXPECT_EQ(hex(gl->readPixel(210, 210)), hex(kRed));
+    EXPECT_EQ(MenuItemImage::create(scratchDir() + "/no_item.png", pressed), nullptr);
 }
 
 }  // namespace

@@ -235,6 +235,32 @@ TEST_F(SpriteRenderTest, ReplacingTheTextureResetsTheRect) {
     EXPECT_EQ(hex(px(30, 9)), hex(kBlack));
 }
 
+TEST_F(SpriteRenderTest, CachesDropOnlyWhatNothingUses) {
+    TextureCache* textures = TextureCache::getInstance();
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    std::string kept = writePicture("kept.png", 4, 4, [](int, int) { return kRed; });
+    std::string dropped = writePicture("dropped.png", 4, 4, [](int, int) { return kGreen; });
+    Sprite* user = Sprite::create(kept);
+    root->addChild(user);
+    ASSERT_NE(textures->addImage(dropped), nullptr);
+    EXPECT_EQ(textures->getTextureCount(), 2u);
+    // A loose picture serves as a frame of its own name.
+    SpriteFrame* loose = frames->getSpriteFrameByName(dropped);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->getRect().size.width, 4);
+    EXPECT_EQ(frames->getSpriteFrameByName(scratchDir() + "/nothing.png"), nullptr);
+
+    PoolManager::getInstance()->getCurrentPool()->clear();  // the end of the frame
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->getTextureCount(), 2u) << "the loose frame still holds its picture";
+    frames->removeUnusedSpriteFrames();
+    EXPECT_EQ(frames->findSpriteFrame(dropped), nullptr);
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->getTextureCount(), 1u);
+    EXPECT_EQ(textures->getTextureForKey(kept), user->getTexture());
+    EXPECT_EQ(textures->getTextureForKey(dropped), nullptr);
+}
+
 TEST_F(SpriteRenderTest, MissingPicturesGiveNoSprite) {
     EXPECT_EQ(Sprite::create(scratchDir() + "/absent.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("absent_frame.png"), nullptr);
