@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "NuGameAudioPlayer.h"
+#include "TamoRandomSeed.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -45,6 +46,12 @@ GameApplication* GameApplication::sharedApplication() {
 
 void GameApplication::setRandomSeedOverride(std::optional<long> seed) {
     g_seedOverride = seed;
+    // The toolkit's generator (bonus notes, slideshow) seeds itself on its first draw; the same
+    // seed replaces the time there too, so a seeded run repeats its bonus notes.
+    if (seed)
+        TamoRandomSeed::set(*seed);
+    else
+        TamoRandomSeed::clear();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
