@@ -218,6 +218,7 @@ void GameDataManager::loadNoteData(const char* text) {
 
     if (const Json::Value* notes = member(info, "notes"); notes != nullptr && notes->isArray()) {
         chart.notes.reserve(notes->size());
+        unsigned outOfOrder = 0, firstOutOfOrder = 0;
         for (Json::ArrayIndex i = 0; i < notes->size(); ++i) {
             const Json::Value& n = (*notes)[i];
             Song::Note note;
@@ -227,11 +228,16 @@ void GameDataManager::loadNoteData(const char* text) {
             note.timeSlot = readInt(n, "f");
             note.time = readNumber(n, "s");
             note.enqueued = false;
-            if (!chart.notes.empty() && note.time < chart.notes.back().time)
-                engine::log::error(kTag, "chart \"%s\": note %u comes before the note above it in time",
-                                   chart.id.c_str(), unsigned(i));
+            if (!chart.notes.empty() && note.time < chart.notes.back().time && outOfOrder++ == 0)
+                firstOutOfOrder = unsigned(i);
             chart.notes.push_back(note);
         }
+        // The note player walks the notes in time order; a chart out of order plays some notes
+        // late. One line per chart says so.
+        if (outOfOrder > 0)
+            engine::log::error(kTag,
+                               "chart \"%s\": %u notes come before the note above them in time (first: %u)",
+                               chart.id.c_str(), outOfOrder, firstOutOfOrder);
     }
 
     Song::NoteInfo& stored = noteInfos[chart.id];
