@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/MenuItemImage.h"
@@ -33,6 +34,7 @@ class Scale9RenderTest : public ::testing::Test {
     }
     void TearDown() override {
         PoolManager::getInstance()->pop();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
     }
     void draw(Node* node) {

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -30,7 +31,10 @@ bool endsWith(const std::string& s, const char* suffix) {
 }
 
 std::string askFontconfig(const std::string& family) {
-    if (!FcInit()) return "";
+    // fontconfig keeps its configuration until told to let go; do so at exit so leak checks
+    // see only our own memory.
+    static const bool ready = FcInit() && std::atexit(FcFini) == 0;
+    if (!ready) return "";
     FcPattern* pattern = FcPatternCreate();
     if (!family.empty())
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
