@@ -225,6 +225,34 @@ TEST_F(LayerAndClipRenderTest, RenderTextureIsDrawnIntoThenShownUpright) {
     EXPECT_EQ(hex(px(466, 300)), hex(kBlack));
 }
 
+TEST_F(LayerAndClipRenderTest, ScreenClippingDoesNotReachIntoARenderTexture) {
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    ASSERT_NE(rt, nullptr);
+    rt->setRenderer(gl);
+    gl->beginFrame();
+    ASSERT_TRUE(gl->beginStencilLayer(false, 1.0f));
+    gl->fillRect(Rect(0, 0, 4, 4), Color4B(255, 255, 255, 255), AffineTransform::identity());
+    gl->beginStencilContent();
+    gl->pushScissor(Rect(0, 0, 2, 2));
+    rt->beginWithClear(0, 0, 0, 0);
+    EXPECT_EQ(gl->getStencilLayerCount(), 0);
+    gl->fillRect(Rect(0, 0, 32, 32), Color4B(0, 0, 255, 255), AffineTransform::identity());
+    rt->end();
+    EXPECT_EQ(gl->getStencilLayerCount(), 1);
+    // Back on the screen, the clip is in force again.
+    gl->fillRect(Rect(0, 0, 960, 640), Color4B(255, 0, 0, 255), AffineTransform::identity());
+    gl->popScissor();
+    gl->endStencilLayer();
+    gl->endFrame();
+    Image picture;
+    ASSERT_TRUE(rt->readImage(picture));
+    EXPECT_EQ(hex(picture.pixelAt(20, 20)), hex(kBlue));
+    EXPECT_EQ(hex(picture.pixelAt(0, 31)), hex(kBlue));
+    EXPECT_EQ(hex(px(1, 1)), hex(kRed));
+    EXPECT_EQ(hex(px(3, 3)), hex(kBlack)) << "outside the scissor";
+    EXPECT_EQ(hex(px(100, 100)), hex(kBlack));
+}
+
 TEST_F(LayerAndClipRenderTest, BatchNodeKeepsToItsTexture) {
     std::string a = writePicture("batch_a.png", 8, 8, [](int, int) { return kRed; });
     std::string b = writePicture("batch_b.png", 8, 8, [](int, int) { return kGreen; });

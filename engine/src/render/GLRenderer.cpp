@@ -152,7 +152,7 @@ void GLRenderer::beginFrame() {
     mPending.clear();
     mProjection.assign(1, Mat4::ortho(0, mDesignSize.width, 0, mDesignSize.height));
     mModelView.assign(1, Mat4::identity());
-    mTargets.assign(1, Target{0, mViewport, mDesignSize.width, mDesignSize.height});
+    mTargets.assign(1, screenTarget());
     mScissorStack.clear();
     mScissorRects.clear();
     mSavedStencil.clear();
@@ -385,9 +385,17 @@ void GLRenderer::endStencilLayer() {
     --mStencilLayer;
 }
 
+GLRenderer::Target GLRenderer::screenTarget() const {
+    Target t;
+    t.framebuffer = 0;
+    t.viewport = mViewport;
+    t.pointsWide = mDesignSize.width;
+    t.pointsHigh = mDesignSize.height;
+    return t;
+}
+
 ScissorBox GLRenderer::toPixels(const Rect& r) const {
-    const Target& t =
-        mTargets.empty() ? Target{0, mViewport, mDesignSize.width, mDesignSize.height} : mTargets.back();
+    const Target& t = mTargets.empty() ? screenTarget() : mTargets.back();
     float sx = t.viewport.width / t.pointsWide;
     float sy = t.viewport.height / t.pointsHigh;
     int x0 = t.viewport.x + static_cast<int>(std::lround(r.getMinX() * sx));
@@ -444,9 +452,23 @@ void GLRenderer::applyTarget() {
 
 void GLRenderer::pushRenderTarget(unsigned int framebuffer, int width, int height) {
     flush();
-    if (mTargets.empty()) mTargets.push_back(Target{0, mViewport, mDesignSize.width, mDesignSize.height});
-    mTargets.push_back(
-        Target{framebuffer, {0, 0, width, height}, static_cast<float>(width), static_cast<float>(height)});
+    if (mTargets.empty()) mTargets.push_back(screenTarget());
+    GLStateCache* cache = GLStateCache::getInstance();
+    Target target;
+    target.framebuffer = framebuffer;
+    target.viewport = {0, 0, width, height};
+    target.pointsWide = static_cast<float>(width);
+    target.pointsHigh = static_cast<float>(height);
+    target.stencil = cache->getStencilState();
+    target.stencilLayer = mStencilLayer;
+    target.drawingStencil = mDrawingStencil;
+    target.stencilAlphaThreshold = mStencilAlphaThreshold;
+    target.savedStencil.swap(mSavedStencil);
+    mTargets.push_back(std::move(target));
+    // Offscreen drawing starts with no clipping layers of its own.
+    mStencilLayer = -1;
+    mDrawingStencil = false;
+    cache->setStencilState(StencilState());
     mProjection.push_back(Mat4::ortho(0, static_cast<float>(width), 0, static_cast<float>(height)));
     mModelView.push_back(Mat4::identity());
     // The screen's scissor does not apply inside an offscreen picture.
@@ -460,6 +482,12 @@ void GLRenderer::popRenderTarget() {
         return;
     }
     flush();
+    Target& done = mTargets.back();
+    GLStateCache::getInstance()->setStencilState(done.stencil);
+    mStencilLayer = done.stencilLayer;
+    mDrawingStencil = done.drawingStencil;
+    mStencilAlphaThreshold = done.stencilAlphaThreshold;
+    mSavedStencil.swap(done.savedStencil);
     mTargets.pop_back();
     mProjection.pop_back();
     mModelView.pop_back();

@@ -122,7 +122,8 @@ class GLRenderer : public Renderer {
     Rect getScissorRect() const;
 
     // --- Render targets ---------------------------------------------------------------------
-    // Draws into a framebuffer of w x h pixels, one point per pixel, until popped.
+    // Draws into a framebuffer of w x h pixels, one point per pixel, until popped. Clipping
+    // and scissor in force on the screen do not apply inside; they return when popped.
     void pushRenderTarget(unsigned int framebuffer, int width, int height);
     void popRenderTarget();
 
@@ -154,7 +155,14 @@ class GLRenderer : public Renderer {
         ScissorBox viewport;
         float pointsWide;
         float pointsHigh;
+        // The screen's clipping, set aside while drawing offscreen.
+        StencilState stencil;
+        int stencilLayer = -1;
+        bool drawingStencil = false;
+        float stencilAlphaThreshold = 1.0f;
+        std::vector<StencilState> savedStencil;
     };
+    Target screenTarget() const;
 
     void updateViewport();
     void applyTarget();
