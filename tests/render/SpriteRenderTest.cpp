@@ -10,6 +10,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -259,6 +260,38 @@ TEST_F(SpriteRenderTest, CachesDropOnlyWhatNothingUses) {
     EXPECT_EQ(textures->getTextureCount(), 1u);
     EXPECT_EQ(textures->getTextureForKey(kept), user->getTexture());
     EXPECT_EQ(textures->getTextureForKey(dropped), nullptr);
+}
+
+TEST_F(SpriteRenderTest, BrokenAtlasesAddNoFrames) {
+    auto writeAtlas = [](const std::string& name, const std::string& picture, const std::string& frame) {
+        std::string path = scratchDir() + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::string text =
+            "<plist><dict><key>frames</key><dict><key>f.png</key><dict><key>frame</key><string>" + frame +
+            "</string></dict></dict><key>metadata</key><dict><key>textureFileName</key>"
+            "<string>" +
+            picture + "</string></dict></dict></plist>";
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        return path;
+    };
+    writePicture("small_atlas.png", 8, 8, [](int, int) { return kRed; });
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    std::string log;
+    int sink =
+        log::addSink([&](LogPriority, const std::string&, const std::string& text) { log += text + "\n"; });
+    EXPECT_FALSE(
+        cache->addSpriteFramesWithFile(writeAtlas("nopicture.plist", "absent.png", "{{0,0},{4,4}}")));
+    EXPECT_FALSE(
+        cache->addSpriteFramesWithFile(writeAtlas("toolarge.plist", "small_atlas.png", "{{4,4},{8,8}}")));
+    EXPECT_FALSE(cache->addSpriteFramesWithFile(scratchDir() + "/absent.plist"));
+    log::removeSink(sink);
+    EXPECT_EQ(cache->findSpriteFrame("f.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
+    EXPECT_NE(log.find("absent.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("outside"), std::string::npos) << log;
+    EXPECT_TRUE(cache->addSpriteFramesWithFile(writeAtlas("fine.plist", "small_atlas.png", "{{4,4},{4,4}}")));
+    EXPECT_NE(cache->findSpriteFrame("f.png"), nullptr);
 }
 
 TEST_F(SpriteRenderTest, MissingPicturesGiveNoSprite) {
