@@ -11,6 +11,7 @@
 #include "RenderTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -260,6 +261,25 @@ TEST_F(SpriteRenderTest, CachesDropOnlyWhatNothingUses) {
     EXPECT_EQ(textures->getTextureCount(), 1u);
     EXPECT_EQ(textures->getTextureForKey(kept), user->getTexture());
     EXPECT_EQ(textures->getTextureForKey(dropped), nullptr);
+}
+
+TEST_F(SpriteRenderTest, AlphaTestProgramDropsFaintPixelsUntilRestored) {
+    // Left half faint (alpha 64), right half opaque, all white.
+    std::string file =
+        writePicture("faint.png", 20, 10, [](int x, int) { return x < 10 ? 0xFFFFFF40u : kWhite; });
+    Sprite* s = Sprite::create(file);
+    s->setAnchorPoint(Point(0, 0));
+    s->setPosition(100, 100);
+    root->addChild(s);
+    s->setShaderProgram(gl->getProgram(GLProgram::kPositionTextureColorAlphaTest));
+    s->setAlphaReference(0.5f);
+    drawFrame();
+    EXPECT_EQ(hex(px(105, 105)), hex(kBlack));
+    EXPECT_EQ(hex(px(115, 105)), hex(kWhite));
+    s->setShaderProgram(nullptr);
+    EXPECT_EQ(s->getShaderProgram(), gl->getProgram(GLProgram::kPositionTextureColor));
+    drawFrame();
+    EXPECT_NEAR(static_cast<int>(px(105, 105) >> 24), 64, 1) << hex(px(105, 105));
 }
 
 TEST_F(SpriteRenderTest, BrokenAtlasesAddNoFrames) {
