@@ -4,8 +4,18 @@
 
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/TimelineManager.h"
+#include "gameplay/GameMainLayer.h"
+#include "home/HomeMyPoint.h"
+#include "home/HomeReadyGamePoint.h"
+#include "home/HomeReadyGameStarRate.h"
 #include "presentation/GameComboNumber.h"
 #include "presentation/GameComboPanel.h"
+#include "presentation/GameDlgPause.h"
+#include "presentation/GameDlgResult.h"
+#include "presentation/GameDlgResultPoint.h"
+#include "presentation/GameDlgResultScore.h"
+#include "presentation/GameDlgResultSmallScore.h"
+#include "presentation/GameDlgResultStarRate.h"
 #include "presentation/GameDrumChar.h"
 #include "presentation/GameDrumProgress.h"
 #include "presentation/GameLayerObjectAutoHide.h"
@@ -17,6 +27,7 @@
 #include "presentation/GameNoteNormal.h"
 #include "presentation/GameNoteNormalHit.h"
 #include "presentation/GameObjectAutoHide.h"
+#include "presentation/GameResumeCountDown.h"
 #include "presentation/GameSideFeverGauge.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/TamoSoundManager.h"
@@ -64,4 +75,15 @@ void RegisterNodeLoader::Register() {
     registerClass<GameSideFeverGauge>("GameSideFeverGauge", LayoutClass::Node);
     registerClass<GameObjectAutoHide>("GameObjectAutoHide", LayoutClass::Node);
     registerClass<GameLayerObjectAutoHide>("GameLayerObjectAutoHide", LayoutClass::Layer);
+    registerClass<GameMainLayer>("GameMainLayer", LayoutClass::Layer);
+    registerClass<GameResumeCountDown>("GameResumeCountDown", LayoutClass::Node);
+    registerClass<GameDlgPause>("GameDlgPause", LayoutClass::Node);
+    registerClass<GameDlgResult>("GameDlgResult", LayoutClass::Node);
+    registerClass<GameDlgResultScore>("GameDlgResultScore", LayoutClass::Node);
+    registerClass<GameDlgResultSmallScore>("GameDlgResultSmallScore", LayoutClass::Node);
+    registerClass<GameDlgResultStarRate>("GameDlgResultStarRate", LayoutClass::Node);
+    registerClass<GameDlgResultPoint>("GameDlgResultPoint", LayoutClass::Node);
+    registerClass<HomeMyPoint>("HomeMyPoint", LayoutClass::Node);
+    registerClass<HomeReadyGamePoint>("HomeReadyGamePoint", LayoutClass::Node);
+    registerClass<HomeReadyGameStarRate>("HomeReadyGameStarRate", LayoutClass::Node);
 }

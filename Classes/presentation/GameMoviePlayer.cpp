@@ -1,0 +1,7 @@
+#include "presentation/GameMoviePlayer.h"
+
+#include "presentation/GameMoviePlayerForAndroid.h"
+
+GameMoviePlayer* GameMoviePlayer::createInstance() {
+    return new GameMoviePlayerForAndroid();
+}
