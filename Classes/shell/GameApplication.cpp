@@ -13,6 +13,8 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/GameMainLayer.h"
+#include "shell/BaseLayer.h"
 #include "shell/Constants.h"
 #include "shell/IntroScene.h"
 #include "shell/NativeInit.h"
@@ -89,14 +91,23 @@ void GameApplication::applicationDidEnterBackground() {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     // The host's audio player is paused on every screen: on the play screen too, so a song never
     // keeps playing in the background while the play waits in a state the pause button ignores.
-    NuGameAudioPlayer::sharedInstance()->pause();
+    // The play screen opens its pause dialog when a song plays, and otherwise stops its clock
+    // and the song itself, so a play never goes on in the background whatever its state.
+    if (GameMainLayer* game = getGameLayer())
+        game->onAppEnterBackground();
+    else
+        NuGameAudioPlayer::sharedInstance()->pause();
     engine::NotificationCenter::getInstance()->postNotification("come_to_background");
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-    if (!getGameLayer()) NuGameAudioPlayer::sharedInstance()->resume();
+    // A play stays paused: only what the background itself stopped starts again.
+    if (GameMainLayer* game = getGameLayer())
+        game->onAppEnterForeground();
+    else
+        NuGameAudioPlayer::sharedInstance()->resume();
     engine::NotificationCenter::getInstance()->postNotification("come_to_foreground");
 }
 
@@ -120,7 +131,7 @@ const char* GameApplication::getKey2Str(const std::string& key, const char* defa
 }
 
 GameMainLayer* getGameLayer() {
-    return nullptr;
+    return dynamic_cast<GameMainLayer*>(BaseLayer::getRunningLayer());
 }
 
 HomeMainLayer* getHomeLayer() {

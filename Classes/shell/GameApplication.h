@@ -56,7 +56,8 @@ class GameApplication : public engine::Application {
     std::map<std::string, std::string> mEnv;
 };
 
-// The running main layer when it is the play screen's (or the home screen's), else null. Until
-// those screens are part of the build they answer null.
+// The running main layer when it is the play screen's, else null.
 GameMainLayer* getGameLayer();
+// The running main layer when it is the home screen's, else null (always null until the home
+// screen is part of the build).
 HomeMainLayer* getHomeLayer();

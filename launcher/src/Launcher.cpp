@@ -24,6 +24,10 @@
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/GameMainLayer.h"
+#include "gameplay/GameScoreManager.h"
+#include "gameplay/NotePlayer.h"
+#include "launcher/AutoplayBot.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/FrameLoop.h"
 #include "launcher/InputMapper.h"
@@ -52,6 +56,8 @@ namespace launcher {
 namespace {
 
 const char* const kTag = "launcher";
+// Frames a run with --until-result goes on after the play's end: the result dialog's last step.
+constexpr long kFramesAfterResult = 200;
 
 // The director takes its delta from here; the media players advance by the same delta at the
 // same moment, so the song position the game reads in a frame belongs to that frame.
@@ -108,6 +114,11 @@ struct Launcher::State : FrameStages {
     MovieOverlay overlay;
     InputMapper mapper;
     InputRouter router;
+    AutoplayBot bot;
+    // The last play's result, taken when the play screen reaches its end.
+    bool played = false;
+    Json::Value result;
+    long framesSinceResult = -1;
     InputScript script;
     std::vector<InputAction> actions;
     bool hostRunning = false;
@@ -135,7 +146,38 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    void watchPlay();
 };
+
+// The result of the play on screen once it has ended: what the result dialog shows.
+void Launcher::State::watchPlay() {
+    if (framesSinceResult >= 0) {
+        ++framesSinceResult;
+        // The result dialog stores the stars 2.5 s after it opens; leave it time to.
+        if (options.untilResult && framesSinceResult >= kFramesAfterResult) stop = true;
+        return;
+    }
+    GameMainLayer* game = getGameLayer();
+    if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
+    GameScoreManager* scores = game->getScoreManager();
+    ScoreInfo& info = scores->getScoreInfo();
+    result = Json::Value(Json::objectValue);
+    result["played"] = true;
+    result["song_id"] = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->id : "";
+    result["completed"] = game->isSongCompleted();
+    result["score"] = info.score;
+    result["max_combo"] = info.maxCombo;
+    result["perfect"] = scores->getHitTypeCnt(3);
+    result["good"] = scores->getHitTypeCnt(2);
+    result["miss"] = scores->getHitTypeCnt(1);
+    result["stars"] = info.starRate > 0 ? info.starRate : scores->calcStarRate();
+    if (options.autoplay) result["bot_presses"] = bot.getPresses();
+    played = true;
+    framesSinceResult = 0;
+    engine::log::debug(kTag, "play ended: score %d, %d perfect, %d good, %d miss, %d stars", info.score,
+                       result["perfect"].asInt(), result["good"].asInt(), result["miss"].asInt(),
+                       result["stars"].asInt());
+}
 
 Launcher::Launcher(LaunchOptions options) : mState(std::make_unique<State>()) {
     mState->options = std::move(options);
@@ -282,10 +324,6 @@ int Launcher::State::start() {
             missing += std::string(missing.empty() ? "" : ", ") + screen;
     }
     if (!missing.empty()) engine::log::debug(kTag, "not built yet: %s", missing.c_str());
-    if (o.autoplay || o.untilResult || !o.summaryFile.empty())
-        engine::log::debug(kTag,
-                           "the play screen is not built yet: --autoplay, --until-result and --summary "
-                           "have no play to follow");
     router.setView(view());
     router.onBackground = [] {
         if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
@@ -379,6 +417,7 @@ void Launcher::State::input(long frame) {
     actions.insert(actions.end(), scripted.begin(), scripted.end());
     for (const InputAction& action : actions)
         router.apply(action);
+    if (options.autoplay && !router.isInBackground()) bot.step(getGameLayer(), Constants::Define::FrameRate);
 }
 
 void Launcher::State::hostQueue(long) {
@@ -388,6 +427,7 @@ void Launcher::State::hostQueue(long) {
 void Launcher::State::directorFrame(long) {
     engine::Director::getInstance()->mainLoop();
     media.update(HostJvm::env());
+    watchPlay();
     if (drawing && media.isMovieShowing())
         overlay.draw(*renderer, media.movie());
     else
@@ -435,9 +475,8 @@ void Launcher::State::finish() {
     unsigned int frames = engine::Director::getInstance()->getTotalFrames();
     engine::log::debug(kTag, "ended after %u director frames", frames);
     if (!options.summaryFile.empty()) {
-        // Until a play screen reports a result the summary says that nothing was played.
-        Json::Value summary(Json::objectValue);
-        summary["played"] = false;
+        Json::Value summary = played ? result : Json::Value(Json::objectValue);
+        if (!played) summary["played"] = false;
         summary["frames"] = frames;
         std::ofstream out(options.summaryFile);
         out << summary.toStyledString();
@@ -454,7 +493,7 @@ void Launcher::State::finish() {
         std::printf("%s", progress.toStyledString().c_str());
         std::fflush(stdout);
     }
-    if (options.untilResult && exitCode == kExitOk) exitCode = kExitNoResult;
+    if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
 }
 
 }  // namespace launcher
