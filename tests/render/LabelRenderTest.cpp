@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/FontLocator.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/text/Utf8.h"
@@ -185,6 +186,16 @@ TEST_F(LabelRenderTest, SystemFontFallsBackToAKoreanSystemFont) {
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->getTexture(), nullptr);
     EXPECT_GT(label->getContentSize().width, 10);
+}
+
+TEST_F(LabelRenderTest, UnnamedFontsUseTheDefaultFontFile) {
+    FontLocator::setDefaultFontFile(kBundledFonts + "NanumSquareRoundB.ttf");
+    EXPECT_EQ(FontLocator::findFontFile(""), kBundledFonts + "NanumSquareRoundB.ttf");
+    EXPECT_EQ(FontLocator::findFontFile("NoSuchFamilyAtAll"), kBundledFonts + "NanumSquareRoundB.ttf");
+    FontLocator::setDefaultFontFile("");
+    std::string system = FontLocator::findFontFile("NoSuchFamilyAtAll");
+    EXPECT_FALSE(system.empty());
+    EXPECT_NE(system, kBundledFonts + "NanumSquareRoundB.ttf");
 }
 
 TEST_F(LabelRenderTest, BothLabelsMatchTheGoldenImage) {

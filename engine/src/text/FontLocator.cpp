@@ -57,12 +57,31 @@ std::string askFontconfig(const std::string& family) {
     return path;
 }
 
+// Never destroyed: labels may still look fonts up while the program exits.
+struct FontLocatorState {
+    std::mutex mutex;
+    std::map<std::string, std::string> found;
+    std::string defaultFile;
+};
+
+FontLocatorState& locatorState() {
+    static auto* state = new FontLocatorState();
+    return *state;
+}
+
 }  // namespace
 
+void FontLocator::setDefaultFontFile(const std::string& file) {
+    FontLocatorState& state = locatorState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.defaultFile = file;
+    state.found.clear();
+}
+
 std::string FontLocator::findFontFile(const std::string& fontName) {
-    static std::mutex mutex;
-    static std::map<std::string, std::string> found;
-    std::lock_guard<std::mutex> lock(mutex);
+    FontLocatorState& state = locatorState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    std::map<std::string, std::string>& found = state.found;
     auto it = found.find(fontName);
     if (it != found.end()) return it->second;
 
@@ -77,6 +96,10 @@ std::string FontLocator::findFontFile(const std::string& fontName) {
     } else if (!fontName.empty()) {
         std::string bundled = ResourceResolver::fullPath("fonts/" + fontName + ".ttf");
         if (isFile(bundled)) path = bundled;
+    }
+    if (path.empty() && !state.defaultFile.empty()) {
+        std::string fallback = ResourceResolver::fullPath(state.defaultFile);
+        if (isFile(fallback)) path = fallback;
     }
     if (path.empty()) {
         // A font file name that is missing still asks for its family (its base name).
