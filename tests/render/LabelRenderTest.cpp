@@ -180,6 +180,15 @@ TEST_F(LabelRenderTest, SystemFontLabelRendersKoreanWithinItsBox) {
     EXPECT_FLOAT_EQ(label->getContentSize().width, 300);
 }
 
+TEST_F(LabelRenderTest, OversizedTextStaysWithinThePictureLimit) {
+    std::string longLine(20000, 'W');
+    LabelTTF* label = LabelTTF::create(longLine, kBundledFonts + "NanumSquareRoundB.ttf", 100000);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_LE(label->getContentSize().width, static_cast<float>(Image::kMaxSide));
+    EXPECT_LE(label->getContentSize().height, static_cast<float>(Image::kMaxSide));
+}
+
 TEST_F(LabelRenderTest, SystemFontFallsBackToAKoreanSystemFont) {
     // A family nobody has still renders Korean through fontconfig's best match.
     LabelTTF* label = LabelTTF::create("\xED\x95\x9C", "NoSuchFamilyAtAll", 30);

@@ -91,11 +91,32 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, int width, std:
     if (!line.empty()) lines.push_back(line);
 }
 
+// Cuts a line to what fits in the widest picture we make, so outside text of any length can
+// never ask for a gigantic surface.
+void fitLine(TTF_Font* font, std::string& line) {
+    if (measure(font, line) <= Image::kMaxSide) return;
+    std::string kept;
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t len = std::min(sequenceLength(static_cast<unsigned char>(line[i])), line.size() - i);
+        std::string next = kept + line.substr(i, len);
+        if (measure(font, next) > Image::kMaxSide) break;
+        kept.swap(next);
+        i += len;
+    }
+    line.swap(kept);
+}
+
+constexpr size_t kMaxTextBytes = 16384;
+constexpr float kMaxFontSize = 512;
+
 }  // namespace
 
-bool TTFTextRenderer::render(const std::string& text, const Style& style, Image& image) {
-    if (text.empty()) return false;
-    int size = std::max(1, static_cast<int>(std::lround(style.fontSize)));
+bool TTFTextRenderer::render(const std::string& fullText, const Style& style, Image& image) {
+    if (fullText.empty()) return false;
+    std::string text = fullText.substr(0, kMaxTextBytes);
+    float fontSize = std::isfinite(style.fontSize) ? std::min(style.fontSize, kMaxFontSize) : 24.0f;
+    int size = std::max(1, static_cast<int>(std::lround(fontSize)));
     TTF_Font* font = openFont(style.fontName, size);
     if (!font) return false;
 
@@ -108,6 +129,9 @@ bool TTFTextRenderer::render(const std::string& text, const Style& style, Image&
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
+    if (lines.size() > 256) lines.resize(256);
+    for (std::string& line : lines)
+        fitLine(font, line);
     int lineSkip = std::max(1, TTF_FontLineSkip(font));
     int textWidth = 0;
     for (const std::string& line : lines)
