@@ -73,6 +73,7 @@ void PlayFixture::TearDown() {
 }
 
 void PlayFixture::frame() {
+    collectSounds();  // what handlers queued between frames
     services->advance(kStep);
     director->mainLoop();
     collectSounds();

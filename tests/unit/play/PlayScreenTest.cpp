@@ -1,0 +1,353 @@
+// The play screen from its layout, through a whole short song with the real host: the states in
+// order, the price charged at every end, the result dialog's count-up and what it stores, pause
+// and resume with the three-beep countdown (also a pause during the countdown), abandoning,
+// replay, and the back key on the screen and on each dialog.
+#include <string>
+
+#include "NuGameAudioPlayer.h"
+#include "NuGameProperty.h"
+#include "PlayFixture.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/ControlButton.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/GameMainLayer.h"
+#include "gameplay/GameScoreManager.h"
+#include "gameplay/NotePlayer.h"
+#include "gameplay/StageTimeManager.h"
+#include "presentation/GameDlgPause.h"
+#include "presentation/GameDlgResult.h"
+#include "presentation/GameDlgResultScore.h"
+#include "presentation/GameDlgResultSmallScore.h"
+#include "presentation/GameMoviePlayer.h"
+#include "presentation/GameResumeCountDown.h"
+#include "shell/DialogBaseAdapter.h"
+#include "shell/DlgMessageBox.h"
+#include "shell/GameScene.h"
+#include "shell/UserInfoManager.h"
+#include "support/TouchScript.h"
+
+namespace {
+
+std::string catalog(int price) {
+    return R"({"item_list": [{"id": "tiny", "title": "Tiny's Tune", "point": )" + std::to_string(price) +
+           R"(, "movie_id": "tiny", "song_file": {"url": "songs/tiny/song.wav"},
+    "icon_file": {"url": "songs/tiny/icon.png"},
+    "screenshot_list": [{"url": "songs/tiny/s1.png"}, {"url": "songs/tiny/s2.png"}],
+    "levels": [{"level": 1, "note_id": "tiny_easy", "note_file": {"url": "songs/tiny/tiny_easy.json"}}]}]})";
+}
+
+const char* const kChart = R"({"note_info": {"id": "tiny_easy", "beat": 4, "bpm": 120, "song_length": 3,
+    "notes": [{"d": 1, "c": 1, "t": 1, "f": 0, "s": 1.5}, {"d": 2, "c": 1, "t": 1, "f": 1, "s": 2.0}]}})";
+
+class PlayScreenTest : public PlayFixture {
+  protected:
+    static void SetUpTestSuite() {
+        PlayFixture::SetUpTestSuite();
+        storeSilence("songs/tiny/song.wav", 3.0);
+        storeCopy("songs/tiny/icon.png", "content/songs/twinkle/icon.png");
+        storeCopy("songs/tiny/s1.png", "content/songs/twinkle/screenshot1.png");
+        storeCopy("songs/tiny/s2.png", "content/songs/twinkle/screenshot2.png");
+    }
+    void SetUp() override {
+        PlayFixture::SetUp();
+        GameDataManager::Inst()->loadNoteData(kChart);
+        setPrice(100);
+        user->setPoint(1000);
+        user->setFreeSongTutorialState(1);
+        store->setInt("highscore_tiny_easy", 0);
+        store->setInt("starrate_tiny_easy", 0);
+    }
+    void TearDown() override {
+        NotePlayer::setPlayItem(Song::PlayItem(), 1.0);
+        PlayFixture::TearDown();
+    }
+    void setPrice(int price) {
+        GameDataManager::Inst()->loadItemData(catalog(price).c_str());
+        NotePlayer::setPlayItem(GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Easy), 1.0);
+    }
+
+    // The play screen as home starts it, run until the play has started.
+    void startPlay() {
+        ASSERT_TRUE(NotePlayer::mPlayItem.valid);
+        scene = engine::Scene::create();
+        GameScene* screen = GameScene::create();
+        scene->addChild(screen);
+        director->runWithScene(scene);
+        layer = dynamic_cast<GameMainLayer*>(screen->getBaseNode());
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 10));
+    }
+    GameState state() const { return layer->getCurrentGameState(); }
+    double playTime() const { return layer->getMoviePlayer()->getCurrentPlayTime(); }
+    static double audio() { return NuGameAudioPlayer::sharedInstance()->getCurrentPlayTime(); }
+
+    template <class Pred>
+    bool runUntil(Pred done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            frame();
+        return done();
+    }
+    template <class T>
+    T* dialogOn(engine::Node* parent) const {
+        for (engine::Node* child : parent->getChildren())
+            if (auto* adapter = dynamic_cast<DialogBaseAdapter*>(child))
+                for (engine::Node* inner : adapter->getChildren())
+                    if (auto* dialog = dynamic_cast<T*>(inner)) return dialog;
+        return nullptr;
+    }
+    GameDlgPause* pauseDialog() const { return dialogOn<GameDlgPause>(layer); }
+    GameDlgResult* resultDialog() const { return dialogOn<GameDlgResult>(layer); }
+    void back() { director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back); }
+    // A real tap at the middle of a dialog button (once the dialog has popped in).
+    void tap(DialogBase* dialog, const char* button) {
+        runFrames(15);
+        engine::ControlButton* control = dialog->getButtonMap().at(button);
+        const engine::Size size = control->getContentSize();
+        engine::Point at = control->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+        touches.tap(1, at);
+    }
+    bool leftForHome() {
+        if (!layer->isLeaving()) return false;
+        runFrames(40);  // the 0.4 s fade
+        return director->getRunningScene() != scene;
+    }
+    void playToResult() {
+        ASSERT_TRUE(runUntil([&] { return resultDialog() != nullptr; }, 400));
+    }
+
+    UserInfoManager* user = UserInfoManager::Inst();
+    NuGameProperty* store = NuGameProperty::sharedInstance();
+    engine::Scene* scene = nullptr;
+    GameMainLayer* layer = nullptr;
+    testing_support::TouchScript touches{engine::Director::getInstance()->getTouchDispatcher()};
+};
+
+TEST_F(PlayScreenTest, ASongPlaysFromReadyToResultAndIsPaidFor) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    EXPECT_EQ(count("game_state1.mp3"), 1);  // the ready-go cue
+    EXPECT_FALSE(StageTimeManager::Inst()->isPaused());
+    EXPECT_EQ(layer->getCoverBaseNode()->getChildrenCount(), 3u);  // the slideshow and its two pictures
+    layer->getScoreManager()->addScore(12345);
+    EXPECT_EQ(user->getPoint(), 1000);
+
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_EQ(state(), GameState::End);
+    EXPECT_GT(playTime(), 3.0);
+    EXPECT_LT(playTime(), 3.0 + 2 * kStep);
+    EXPECT_EQ(user->getPoint(), 900);
+    EXPECT_EQ(layer->getScoreManager()->getHitTypeCnt(HitMiss), 2);  // nobody played
+    runFrames(60);
+    EXPECT_EQ(user->getPoint(), 900);  // charged once
+}
+
+TEST_F(PlayScreenTest, TheResultCountsUpAndStoresTheHighScoreAndTheStars) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    layer->getScoreManager()->addScore(12345);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    GameDlgResult* result = resultDialog();
+    ASSERT_NE(result->getScoreLabel(), nullptr);
+    EXPECT_EQ(result->getScoreLabel()->getLabel()->getString(), "0");
+    EXPECT_EQ(store->getInt("highscore_tiny_easy", 0), 12345);
+    EXPECT_EQ(result->getHighScoreLabel()->getString(), "12,345");
+    EXPECT_TRUE(result->getNewRecordBadge()->isVisible());
+    EXPECT_EQ(count("game_dlg_result_voice_1.mp3"), 1);
+    EXPECT_EQ(count("game_dlg_result_shows.mp3"), 1);
+    engine::SpriteFrame* easy =
+        engine::SpriteFrameCache::getInstance()->findSpriteFrame("game_dlg_result_icon_panel_easy.png");
+    EXPECT_TRUE(easy && result->getSongLevel()->isFrameDisplayed(easy));
+    EXPECT_FLOAT_EQ(result->getSongIcon()->getScaleX(), 5.6f);
+
+    runSeconds(1.0);
+    EXPECT_NEAR(result->getScoreLabel()->getShownValue(), 12345 / 2.0, 150.0);
+    // The misses count from 0.6 s on, for 1.2 s.
+    EXPECT_GT(result->getCountLabel(HitMiss)->getShownValue(), 0.0);
+    EXPECT_LT(result->getCountLabel(HitMiss)->getShownValue(), 1.0);
+    runSeconds(1.0);
+    EXPECT_EQ(result->getScoreLabel()->getLabel()->getString(), "12,345");
+    EXPECT_EQ(result->getCountLabel(HitMiss)->getLabel()->getString(), "2");
+    EXPECT_EQ(result->getCountLabel(HitPerfect)->getLabel()->getString(), "0");
+
+    const int stars = layer->getScoreManager()->getScoreInfo().starRate;
+    ASSERT_GE(stars, 1);
+    EXPECT_EQ(store->getInt("starrate_tiny_easy", 0), 0);  // the stars come at 2.5 s
+    runSeconds(0.6);
+    EXPECT_EQ(store->getInt("starrate_tiny_easy", 0), stars);
+    EXPECT_EQ(count("game_dlg_result_star" + std::to_string(stars) + ".wav"), 1);
+}
+
+// The record rule on its own: the dialog over a plain layer with a real score manager.
+TEST_F(PlayScreenTest, TheNewRecordBadgeShowsOnlyForAHigherScoreAndBetterStarsAloneAreStored) {
+    engine::Scene* plain = engine::Scene::create();
+    director->runWithScene(plain);
+    frame();
+    const struct {
+        int stored, score;
+        bool record;
+    } cases[] = {{0, 500, true}, {500, 500, false}, {900, 500, false}, {499, 500, true}};
+    for (const auto& c : cases) {
+        store->setInt("highscore_tiny_easy", c.stored);
+        store->setInt("starrate_tiny_easy", 3);  // better than this play's
+        effects.clear();
+        GameScoreManager scores;
+        scores.setPlayItem(NotePlayer::mPlayItem);
+        scores.addScore(c.score);
+        GameDlgResult* result = GameDlgResult::createDialog(plain);
+        ASSERT_NE(result, nullptr);
+        result->setScoreManager(&scores);
+        frame();
+        EXPECT_EQ(result->getNewRecordBadge()->isVisible(), c.record) << c.stored;
+        EXPECT_EQ(store->getInt("highscore_tiny_easy", 0), c.record ? c.score : c.stored);
+        EXPECT_EQ(count("game_dlg_result_voice_1.mp3"), c.record ? 1 : 0);
+        int others = 0;
+        for (int voice = 2; voice <= 6; ++voice)
+            others += count("game_dlg_result_voice_" + std::to_string(voice) + ".mp3");
+        EXPECT_EQ(others, c.record ? 0 : 1);
+        runSeconds(2.6);
+        EXPECT_EQ(store->getInt("starrate_tiny_easy", 0), 3);  // shown, not stored
+        result->getAdapter()->hideDialog();
+        frame();
+    }
+}
+
+TEST_F(PlayScreenTest, PauseFreezesThePlayAndResumeComesAfterThreeBeeps) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    runSeconds(1.0);
+    back();
+    GameDlgPause* pause = pauseDialog();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(layer->getLastPauseMessage(), 1);
+    EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+    frame();
+    EXPECT_EQ(count("game_dlg_pause.mp3"), 1);
+    const double heldClock = playTime(), heldAudio = audio();
+    runSeconds(2.0);
+    EXPECT_EQ(playTime(), heldClock);
+    EXPECT_EQ(audio(), heldAudio);
+    layer->onBtnPause(nullptr, 32);  // a second press while open: nothing
+    EXPECT_EQ(dialogOn<GameDlgPause>(layer), pause);
+
+    back();  // the back key on the pause dialog resumes
+    EXPECT_EQ(pauseDialog(), nullptr);
+    ASSERT_TRUE(layer->isResumeCountdownRunning());
+    ASSERT_NE(layer->getResumeCountDown(), nullptr);
+    back();  // ignored during the countdown
+    EXPECT_EQ(pauseDialog(), nullptr);
+    runSeconds(2.1);
+    EXPECT_EQ(count("game_dlg_pause_beep.wav"), 3);
+    EXPECT_EQ(playTime(), heldClock);
+    EXPECT_TRUE(runUntil([&] { return layer->getResumeCountDown() == nullptr; }, 120));
+    EXPECT_FALSE(StageTimeManager::Inst()->isPaused());
+    runFrames(30);
+    EXPECT_NEAR(playTime(), heldClock + 0.5, 2 * kStep);
+    EXPECT_NEAR(audio(), heldAudio + 0.5, 2 * kStep);
+    EXPECT_EQ(count("game_dlg_pause_beep.wav"), 3);
+}
+
+TEST_F(PlayScreenTest, APauseDuringTheCountdownCancelsItAndTheGameStaysPaused) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    runSeconds(0.5);
+    back();
+    back();
+    ASSERT_TRUE(layer->isResumeCountdownRunning());
+    runSeconds(1.5);
+    const int beeps = count("game_dlg_pause_beep.wav");
+    EXPECT_EQ(beeps, 2);
+    const double held = playTime();
+    layer->onAppEnterBackground();  // the app leaves mid-countdown: the pause dialog opens
+    ASSERT_NE(pauseDialog(), nullptr);
+    EXPECT_FALSE(layer->isResumeCountdownRunning());
+    EXPECT_EQ(layer->getResumeCountDown(), nullptr);
+    layer->onAppEnterForeground();
+    runSeconds(4.0);
+    EXPECT_EQ(count("game_dlg_pause_beep.wav"), beeps);
+    EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+    EXPECT_EQ(playTime(), held);
+    EXPECT_NE(pauseDialog(), nullptr);
+    tap(pauseDialog(), "mBtnResume");
+    EXPECT_TRUE(runUntil([&] { return !StageTimeManager::Inst()->isPaused(); }, 240));
+    EXPECT_EQ(count("game_dlg_pause_beep.wav"), beeps + 3);
+}
+
+TEST_F(PlayScreenTest, AbandoningFromThePauseDialogIsPaidForAndShowsNoResult) {
+    user->setFreeSongTutorialState(0);
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    runSeconds(1.0);
+    back();
+    ASSERT_NE(pauseDialog(), nullptr);
+    tap(pauseDialog(), "mBtnHome");
+    EXPECT_EQ(pauseDialog(), nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(user->getPoint(), 900);
+    EXPECT_EQ(resultDialog(), nullptr);
+    EXPECT_EQ(user->getFreeSongTutorialState(), 1);
+    EXPECT_TRUE(leftForHome());
+}
+
+TEST_F(PlayScreenTest, ANegativePriceChargesNothing) {
+    setPrice(-50);
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    back();
+    ASSERT_NE(pauseDialog(), nullptr);
+    tap(pauseDialog(), "mBtnHome");
+    runFrames(2);
+    EXPECT_EQ(user->getPoint(), 1000);
+}
+
+TEST_F(PlayScreenTest, ReplayPlaysTheSongAgainAndChargesAgain) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_EQ(user->getPoint(), 900);
+    tap(resultDialog(), "mBtnReplay");
+    EXPECT_TRUE(resultDialog()->isReplaying());
+    runSeconds(0.9);
+    EXPECT_NE(resultDialog(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 30));
+    EXPECT_EQ(resultDialog(), nullptr);
+    EXPECT_EQ(layer->getScoreManager()->getScore(), 0);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_EQ(user->getPoint(), 800);
+    back();  // the back key on the result dialog goes home
+    frame();
+    EXPECT_TRUE(leftForHome());
+}
+
+TEST_F(PlayScreenTest, ReplayWaitsForTheFirstSongsEndAndForEnoughPoints) {
+    user->setFreeSongTutorialState(0);
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    tap(resultDialog(), "mBtnReplay");
+    runSeconds(1.5);
+    EXPECT_FALSE(resultDialog()->isReplaying());
+    EXPECT_EQ(state(), GameState::End);
+
+    user->setFreeSongTutorialState(1);
+    user->setPoint(50);
+    tap(resultDialog(), "mBtnReplay");  // the need-point box, when its layout has one
+    EXPECT_FALSE(resultDialog()->isReplaying());
+    runSeconds(1.5);
+    EXPECT_EQ(state(), GameState::End);
+    EXPECT_NE(resultDialog(), nullptr);
+}
+
+TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
+    scene = engine::Scene::create();
+    GameScene* screen = GameScene::create();
+    scene->addChild(screen);
+    director->runWithScene(scene);
+    layer = dynamic_cast<GameMainLayer*>(screen->getBaseNode());
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 6 && state() != GameState::Start; ++i) {
+        back();
+        EXPECT_EQ(pauseDialog(), nullptr) << int(state());
+        frame();
+    }
+    EXPECT_EQ(state(), GameState::Start);
+}
+
+}  // namespace
