@@ -19,6 +19,8 @@
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/NotePlayer.h"
 #include "gameplay/StageTimeManager.h"
+#include "launcher/MediaServices.h"
+#include "presentation/GameComboPanel.h"
 #include "presentation/GameDlgPause.h"
 #include "presentation/GameDlgResult.h"
 #include "presentation/GameDlgResultScore.h"
@@ -348,6 +350,66 @@ TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
         frame();
     }
     EXPECT_EQ(state(), GameState::Start);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
+    scene = engine::Scene::create();
+    GameScene* screen = GameScene::create();
+    scene->addChild(screen);
+    director->runWithScene(scene);
+    layer = dynamic_cast<GameMainLayer*>(screen->getBaseNode());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Ready; }, 6));
+    const double started = audio();
+    layer->onAppEnterBackground();  // the song has started, the play not yet
+    services->advance(1.0);
+    EXPECT_EQ(audio(), started);
+    EXPECT_EQ(pauseDialog(), nullptr);
+    layer->onAppEnterForeground();
+    services->advance(0.5);
+    EXPECT_NEAR(audio(), started + 0.5, 1e-9);
+
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 3));
+    runSeconds(0.5);
+    layer->onAppEnterBackground();
+    EXPECT_NE(pauseDialog(), nullptr);
+    layer->onAppEnterForeground();  // the play stays paused under its dialog
+    const double held = audio();
+    runSeconds(1.0);
+    EXPECT_EQ(audio(), held);
+    EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+}
+
+TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    auto fade = [&]() -> engine::Node* {
+        for (engine::Node* child : layer->getChildren())
+            if (child->getZOrder() >= 10000 && !dynamic_cast<DialogBaseAdapter*>(child)) return child;
+        return nullptr;
+    };
+    ASSERT_NE(fade(), nullptr);
+    runSeconds(0.35);
+    EXPECT_EQ(fade(), nullptr);
+
+    ASSERT_NE(layer->getComboPanel(), nullptr);
+    ASSERT_NE(layer->getFeverComboPanel(), nullptr);
+    EXPECT_FALSE(layer->getComboPanel()->isVisible());
+    layer->onGameComboChanged(5, false);
+    EXPECT_TRUE(layer->getComboPanel()->isVisible());
+    EXPECT_FALSE(layer->getFeverComboPanel()->isVisible());
+    layer->onGameComboChanged(6, true);
+    EXPECT_FALSE(layer->getComboPanel()->isVisible());
+    EXPECT_TRUE(layer->getFeverComboPanel()->isVisible());
+    ASSERT_NE(layer->getFeverPanel(), nullptr);
+    EXPECT_TRUE(layer->getFeverPanel()->isVisible());
+    layer->onGameComboChanged(0, false);
+    EXPECT_FALSE(layer->getComboPanel()->isVisible());
+    EXPECT_FALSE(layer->getFeverComboPanel()->isVisible());
+    EXPECT_FALSE(layer->getFeverPanel()->isVisible());
 }
 
 }  // namespace
