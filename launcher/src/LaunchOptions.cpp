@@ -1,5 +1,7 @@
 #include "launcher/LaunchOptions.h"
 
+#include "launcher/PlayStarter.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -139,6 +141,15 @@ const std::vector<Option>& optionTable() {
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
         {"script", "FILE", "same as --input",
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
+        {"play", "SONG[:LEVEL[:SPEED]]",
+         "go straight to a song of the local content (easy|normal|hard, 1|2|3)",
+         [](LaunchOptions& o, const std::string& v) {
+             std::string song, error;
+             int level = 0, speed = 0;
+             if (!PlayStarter::parse(v, song, level, speed, error)) return error;
+             o.play = v;
+             return std::string();
+         }},
         {"autoplay", nullptr, "let the bot tap every note on time",
          [](LaunchOptions& o, const std::string&) {
              o.autoplay = true;
@@ -280,7 +291,7 @@ std::string launchUsage(const std::string& program) {
            "\nKeys in the window: D/F left lane, J/K right lane, Space drum, Escape/Backspace back.\n"
            "\nExit codes: 0 done, 2 bad command line, 3 no GL ES 2 surface, 4 Java host or game library\n"
            "failed, 5 data folder unusable, 6 screenshot not written, 7 bad input script,\n"
-           "8 --until-result ended without a result.\n";
+           "8 --until-result ended without a result, 9 the song of --play cannot be played.\n";
     return out.str();
 }
 

@@ -35,6 +35,7 @@
 #include "launcher/InputScript.h"
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
+#include "launcher/PlayStarter.h"
 #include "shell/Constants.h"
 #include "shell/GameApplication.h"
 #include "shell/NativeInit.h"
@@ -115,6 +116,8 @@ struct Launcher::State : FrameStages {
     InputMapper mapper;
     InputRouter router;
     AutoplayBot bot;
+    PlayStarter playStarter;
+    std::string contentDir;  // the local content folder, or empty for a server
     // The last play's result, taken when the play screen reaches its end.
     bool played = false;
     Json::Value result;
@@ -164,7 +167,6 @@ void Launcher::State::watchPlay() {
     result = Json::Value(Json::objectValue);
     result["played"] = true;
     result["song_id"] = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->id : "";
-    result["completed"] = game->isSongCompleted();
     result["score"] = info.score;
     result["max_combo"] = info.maxCombo;
     result["perfect"] = scores->getHitTypeCnt(3);
@@ -174,7 +176,8 @@ void Launcher::State::watchPlay() {
     if (options.autoplay) result["bot_presses"] = bot.getPresses();
     played = true;
     framesSinceResult = 0;
-    engine::log::debug(kTag, "play ended: score %d, %d perfect, %d good, %d miss, %d stars", info.score,
+    engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",
+                       engine::Director::getInstance()->getTotalFrames(), info.score,
                        result["perfect"].asInt(), result["good"].asInt(), result["miss"].asInt(),
                        result["stars"].asInt());
 }
@@ -324,6 +327,8 @@ int Launcher::State::start() {
             missing += std::string(missing.empty() ? "" : ", ") + screen;
     }
     if (!missing.empty()) engine::log::debug(kTag, "not built yet: %s", missing.c_str());
+    if (!o.play.empty() && !(playStarter.begin(o.play, contentDir) && playStarter.waitForFiles(30000)))
+        return kExitPlay;
     router.setView(view());
     router.onBackground = [] {
         if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
@@ -368,6 +373,7 @@ bool Launcher::State::startHost() {
             jvm.properties["beatling.catalogName"] = "catalog.json";
     }
     jvm.properties["beatling.contentBase"] = content;
+    if (content.find("://") == std::string::npos) contentDir = content;
     jvm.properties["beatling.contentUrlPrefix"] = Constants::Define::ContentServerBase;
     jvm.properties["beatling.headless"] = o.headless ? "true" : "false";
     std::string error;
@@ -422,6 +428,11 @@ void Launcher::State::input(long frame) {
 
 void Launcher::State::hostQueue(long) {
     if (HostJvm::drainHostQueue() < 0) engine::log::error(kTag, "the host queue cannot be reached");
+    playStarter.update();
+    if (playStarter.getState() == PlayStarter::State::Failed && exitCode == kExitOk) {
+        exitCode = kExitPlay;
+        stop = true;
+    }
 }
 
 void Launcher::State::directorFrame(long) {

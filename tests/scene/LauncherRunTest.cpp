@@ -92,6 +92,32 @@ TEST_F(LauncherRun, TheBackgroundStopsDirectorFramesUntilTheAppComesBack) {
     EXPECT_NE(std::string::npos, run.output.find("ended after 10 director frames")) << run.output;
 }
 
+// A whole shipped song, fetched by the host from the bundled content, played by the bot until its
+// result: every note perfect, three stars, and the same summary on every fixed-step run.
+TEST_F(LauncherRun, TheBotPlaysAWholeSongToAThreeStarResult) {
+    const std::string args =
+        "--fixed-step --no-draw --play twinkle:hard --autoplay --until-result --frames 20000";
+    RunResult first = launch(args + " --summary '" + file("a.json") + "'");
+    ASSERT_EQ(0, first.code) << first.output;
+    std::ifstream in(file("a.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string summary = text.str();
+    EXPECT_NE(std::string::npos, summary.find("\"played\" : true")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("\"song_id\" : \"twinkle\"")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("\"miss\" : 0")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("\"good\" : 0")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("\"stars\" : 3")) << summary;
+
+    fs::remove_all(dir / "data");
+    RunResult second = launch(args + " --summary '" + file("b.json") + "'");
+    ASSERT_EQ(0, second.code) << second.output;
+    std::ifstream again(file("b.json"));
+    std::stringstream secondText;
+    secondText << again.rdbuf();
+    EXPECT_EQ(summary, secondText.str());
+}
+
 TEST_F(LauncherRun, BadCommandLinesAndScriptsEndWithTheirCodeAndAClearMessage) {
     struct Row {
         std::string args;
@@ -106,6 +132,9 @@ TEST_F(LauncherRun, BadCommandLinesAndScriptsEndWithTheirCodeAndAClearMessage) {
         {"--no-draw --frames 5 --input '" + file("bad.txt") + "'", 7, "line 2"},
         {"--no-draw --frames 5 --input '" + file("missing.txt") + "'", 7, "cannot read"},
         {"--fixed-step --frames 3 --screenshot 3:'" + file("late.png") + "'", 6, "before frame 3"},
+        {"--no-draw --frames 5 --play nosuchsong", 9, "no song with that id"},
+        {"--play twinkle:extreme", 2, "easy, normal or hard"},
+        {"--no-draw --frames 5 --until-result", 8, "ended after 5"},
     };
     for (const Row& row : rows) {
         RunResult run = launch(row.args);

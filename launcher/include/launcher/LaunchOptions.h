@@ -29,6 +29,7 @@ struct LaunchOptions {
     std::string content;      // a content root folder or an http(s) address; empty: bundled demo content
     std::string assetsDir;    // empty: the "assets" folder found next to the build
     std::string inputScript;  // timed touches and keys (see InputScript)
+    std::string play;         // SONG[:LEVEL[:SPEED]]: straight into that song
     bool autoplay = false;
     bool untilResult = false;
     std::string summaryFile;
@@ -64,6 +65,7 @@ enum ExitCode : int {
     kExitScreenshot = 6,  // a screenshot could not be written
     kExitInput = 7,       // the input script cannot be read or is malformed
     kExitNoResult = 8,    // --until-result ended without a result
+    kExitPlay = 9,        // the song of --play cannot be played
 };
 
 }  // namespace launcher

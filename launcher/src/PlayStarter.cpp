@@ -1,0 +1,175 @@
+#include "launcher/PlayStarter.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "HostJvm.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/NotePlayer.h"
+#include "shell/GameScene.h"
+
+namespace fs = std::filesystem;
+
+namespace launcher {
+namespace {
+
+const char* const kTag = "launcher";
+// The tag the downloads are recorded under; the game's own dialogs use small numbers.
+constexpr int kDownloadTag = 9100;
+
+bool readText(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return true;
+}
+
+}  // namespace
+
+PlayStarter::~PlayStarter() {
+    if (mRegistered) NuGameContentProxy::sharedInstance()->removeHandler(this, kDownloadTag);
+}
+
+bool PlayStarter::parse(const std::string& text, std::string& song, int& level, int& speed,
+                        std::string& error) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ':');)
+        parts.push_back(part);
+    if (parts.empty() || parts.size() > 3 || parts[0].empty()) {
+        error = "expects SONG[:LEVEL[:SPEED]]";
+        return false;
+    }
+    song = parts[0];
+    level = 1;
+    speed = 1;
+    if (parts.size() > 1) {
+        const std::string& l = parts[1];
+        if (l == "easy" || l == "1")
+            level = 1;
+        else if (l == "normal" || l == "2")
+            level = 2;
+        else if (l == "hard" || l == "3")
+            level = 3;
+        else {
+            error = "the level is easy, normal or hard";
+            return false;
+        }
+    }
+    if (parts.size() > 2) {
+        if (parts[2] != "1" && parts[2] != "2" && parts[2] != "3") {
+            error = "the speed is 1, 2 or 3";
+            return false;
+        }
+        speed = parts[2][0] - '0';
+    }
+    return true;
+}
+
+void PlayStarter::fail(const std::string& why) {
+    mState = State::Failed;
+    mError = why;
+    engine::log::error(kTag, "cannot play '%s': %s", mSong.c_str(), why.c_str());
+}
+
+bool PlayStarter::begin(const std::string& spec, const std::string& contentDir) {
+    std::string error;
+    if (!parse(spec, mSong, mLevel, mSpeed, error)) {
+        fail(error);
+        return false;
+    }
+    std::string catalog;
+    if (contentDir.empty() || contentDir.find("://") != std::string::npos ||
+        !(readText(fs::path(contentDir) / "catalog.json", catalog) ||
+          readText(fs::path(contentDir) / "item_list.json", catalog))) {
+        fail("no catalog in the local content folder '" + contentDir + "'");
+        return false;
+    }
+    GameDataManager* data = GameDataManager::Inst();
+    data->loadItemData(catalog.c_str());
+    Song::ItemInfo* item = data->getItemInfoById(mSong);
+    if (!item) {
+        fail("the catalog has no song with that id");
+        return false;
+    }
+    auto level = item->levels.find(static_cast<Song::Level>(mLevel));
+    if (level == item->levels.end() || level->second.noteFile.url.empty() || item->songFile.url.empty()) {
+        fail("the catalog gives no audio or no chart for that level");
+        return false;
+    }
+    mSongUrl = item->songFile.url;
+    mChartUrl = level->second.noteFile.url;
+    NuGameContentProxy* proxy = NuGameContentProxy::sharedInstance();
+    proxy->addHandler(this, kDownloadTag);
+    mRegistered = true;
+    mState = State::Fetching;
+    if (!proxy->download(mSongUrl.c_str(), item->songFile.checksum.c_str(), true, kDownloadTag) ||
+        !proxy->download(mChartUrl.c_str(), level->second.noteFile.checksum.c_str(), true, kDownloadTag)) {
+        fail("the host did not start the downloads");
+        return false;
+    }
+    return true;
+}
+
+void PlayStarter::onNuGameContentProxyDownloadState(const char* url, unsigned long long, unsigned long long,
+                                                    DownloadState state) {
+    if (mState != State::Fetching || !url) return;
+    bool done = state == 2 || state == 3;
+    if (state >= 4) {
+        fail(std::string("the download of ") + url + " failed (state " + std::to_string(state) + ")");
+        return;
+    }
+    if (!done) return;
+    if (mSongUrl == url) mSongIn = true;
+    if (mChartUrl == url) mChartIn = true;
+}
+
+bool PlayStarter::waitForFiles(int timeoutMs) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (mState == State::Fetching && !(mSongIn && mChartIn)) {
+        if (HostJvm::drainHostQueue() < 0) {
+            fail("the host queue cannot be reached");
+            break;
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            fail("the song's files did not arrive in time");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return mState == State::Fetching;
+}
+
+void PlayStarter::update() {
+    if (mState != State::Fetching || !mSongIn || !mChartIn) return;
+    std::string chartPath = NuGameContentProxy::sharedInstance()->getFilePathFromUrl(mChartUrl.c_str());
+    std::string chart;
+    if (chartPath.empty() || !readText(chartPath, chart)) {
+        fail("the chart is not in the content store");
+        return;
+    }
+    GameDataManager* data = GameDataManager::Inst();
+    data->loadNoteData(chart.c_str());
+    Song::PlayItem item = data->getPlayItemByItemId(mSong, static_cast<Song::Level>(mLevel));
+    if (!item.valid) {
+        fail("the chart does not load or does not match the catalog");
+        return;
+    }
+    NotePlayer::setPlayItem(item, static_cast<double>(mSpeed));
+    engine::Scene* scene = engine::Scene::create();
+    if (GameScene* game = GameScene::create()) scene->addChild(game);
+    engine::Director::getInstance()->replaceScene(scene);
+    mState = State::Started;
+    engine::log::debug(kTag, "playing '%s' at level %d, speed %dx", mSong.c_str(), mLevel, mSpeed);
+}
+
+}  // namespace launcher
