@@ -92,6 +92,25 @@ TEST_F(LauncherRun, TheBackgroundStopsDirectorFramesUntilTheAppComesBack) {
     EXPECT_NE(std::string::npos, run.output.find("ended after 10 director frames")) << run.output;
 }
 
+// The first run shows the first-run movie for its six seconds of fixed-step time, its end
+// reaches the intro screen through the host queue, and the intro is then stored as shown; the
+// next run plays the other movie.
+TEST_F(LauncherRun, TheIntroMovieEndsOnTimeAndTheNextRunPlaysTheShortOne) {
+    RunResult early = launch("--fixed-step --no-draw --frames 300 --dump-progress");
+    ASSERT_EQ(0, early.code) << early.output;
+    EXPECT_NE(std::string::npos, early.output.find("playing first_intro.mp4")) << early.output;
+    EXPECT_NE(std::string::npos, early.output.find("\"first_intro_shown\" : false")) << early.output;
+
+    RunResult done = launch("--fixed-step --no-draw --frames 420 --dump-progress");
+    ASSERT_EQ(0, done.code) << done.output;
+    EXPECT_NE(std::string::npos, done.output.find("movie finished after 6.000 s")) << done.output;
+    EXPECT_NE(std::string::npos, done.output.find("\"first_intro_shown\" : true")) << done.output;
+
+    RunResult later = launch("--fixed-step --no-draw --frames 30");
+    ASSERT_EQ(0, later.code) << later.output;
+    EXPECT_NE(std::string::npos, later.output.find("playing intro.mp4")) << later.output;
+}
+
 // A whole shipped song, fetched by the host from the bundled content, played by the bot until its
 // result: every note perfect, three stars, and the same summary on every fixed-step run.
 TEST_F(LauncherRun, TheBotPlaysAWholeSongToAThreeStarResult) {
