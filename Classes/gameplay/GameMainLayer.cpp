@@ -49,7 +49,8 @@ constexpr int kIntroFadeZ = 10000;
 
 GameMainLayer::~GameMainLayer() {
     delete scoreManager;
-    if (moviePlayer) moviePlayer->releasePlayer();
+    // The host's audio player was released when the screen left the stage; releasing it again
+    // here could stop what the next screen has started on it since.
     delete moviePlayer;
     delete notePlayer;  // removes every node it added
     for (engine::Node* panel :

@@ -2,6 +2,9 @@
 // order, the price charged at every end, the result dialog's count-up and what it stores, pause
 // and resume with the three-beep countdown (also a pause during the countdown), abandoning,
 // replay, and the back key on the screen and on each dialog.
+#include <json/json.h>
+
+#include <fstream>
 #include <string>
 
 #include "NuGameAudioPlayer.h"
@@ -136,6 +139,19 @@ TEST_F(PlayScreenTest, ASongPlaysFromReadyToResultAndIsPaidFor) {
     EXPECT_EQ(layer->getCoverBaseNode()->getChildrenCount(), 3u);  // the slideshow and its two pictures
     layer->getScoreManager()->addScore(12345);
     EXPECT_EQ(user->getPoint(), 1000);
+
+    // The usage log got the play, apostrophes taken out of the texts.
+    std::ifstream log(dataDir + "/weblog.jsonl");
+    std::string line, last;
+    while (std::getline(log, line))
+        if (line.find("play_song") != std::string::npos) last = line;
+    Json::Value event;
+    ASSERT_TRUE(Json::Reader().parse(last, event)) << last;
+    EXPECT_EQ(event["event"].asString(), "play_song");
+    EXPECT_EQ(event["song_id"].asString(), "tiny");
+    EXPECT_EQ(event["song_title"].asString(), "Tinys Tune");
+    EXPECT_EQ(event["song_level"].asString(), "easy");
+    EXPECT_EQ(event["song_speed"].asString(), "1x");
 
     ASSERT_NO_FATAL_FAILURE(playToResult());
     EXPECT_EQ(state(), GameState::End);
@@ -307,6 +323,8 @@ TEST_F(PlayScreenTest, ReplayPlaysTheSongAgainAndChargesAgain) {
     EXPECT_EQ(user->getPoint(), 900);
     tap(resultDialog(), "mBtnReplay");
     EXPECT_TRUE(resultDialog()->isReplaying());
+    frame();
+    EXPECT_EQ(count("home_game_start.mp3"), 1);  // the points going, shown on the price
     runSeconds(0.9);
     EXPECT_NE(resultDialog(), nullptr);
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 30));
