@@ -1,11 +1,13 @@
 #include "launcher/MovieOverlay.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLRenderer.h"
-#include "engine/render/Image.h"
+#include "engine/render/GLStateCache.h"
 #include "engine/render/Texture2D.h"
 #include "launcher/MoviePlayer.h"
 
@@ -23,15 +25,23 @@ void MovieOverlay::clear() {
 
 void MovieOverlay::draw(engine::GLRenderer& renderer, const MoviePlayer& movie) {
     if (movie.getFrame().empty()) return;
-    if (!mTexture || mSerial != movie.getFrameSerial()) {
-        engine::Image image;
-        // Movie pictures are opaque, so premultiplied or not they are the same pixels.
-        if (!image.initWithRGBA(movie.getWidth(), movie.getHeight(), movie.getFrame().data(), true)) return;
-        engine::Texture2D* texture = engine::Texture2D::createWithImage(image);
-        if (!texture) return;
-        texture->retain();
+    // One texture of the movie's size, its pixels replaced in place when the picture changes:
+    // a texture per picture would churn GL objects 24 times a second.
+    if (mTexture &&
+        (mTexture->getPixelsWide() != movie.getWidth() || mTexture->getPixelsHigh() != movie.getHeight()))
         clear();
-        mTexture = texture;
+    if (!mTexture) {
+        mTexture = engine::Texture2D::createEmpty(movie.getWidth(), movie.getHeight());
+        if (!mTexture) return;
+        mTexture->retain();
+        mSerial = 0;
+    }
+    if (mSerial != movie.getFrameSerial()) {
+        renderer.flush();
+        engine::GLStateCache::getInstance()->bindTexture2D(mTexture->getName());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, movie.getWidth(), movie.getHeight(), GL_RGBA,
+                        GL_UNSIGNED_BYTE, movie.getFrame().data());
         mSerial = movie.getFrameSerial();
     }
     const engine::Size& design = renderer.getDesignResolution();
