@@ -37,6 +37,9 @@ AVCodecContext* openDecoder(AVFormatContext* format, int stream, std::string& er
     AVCodecContext* context = avcodec_alloc_context3(codec);
     if (!context) return nullptr;
     int status = avcodec_parameters_to_context(context, parameters);
+    // One decoding thread: intro-sized movies decode far faster than real time on it, and a
+    // thread per core would each hold frame buffers of their own.
+    context->thread_count = 1;
     if (status >= 0) status = avcodec_open2(context, codec, nullptr);
     if (status < 0) {
         error = "cannot open the " + std::string(codec->name) + " decoder: " + avError(status);

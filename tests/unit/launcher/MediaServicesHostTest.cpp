@@ -9,6 +9,8 @@
 #include "MoviePlayerProxy.h"
 #include "NuGameAudioPlayer.h"
 #include "launcher/MediaServices.h"
+#include "shell/GameApplication.h"
+#include "shell/NativeInit.h"
 
 namespace {
 
@@ -128,6 +130,31 @@ TEST_F(MediaServicesHost, AHeadlessMessageBoxAnswersFromTheScriptThenWithTheLast
     EXPECT_EQ(0, first);
     EXPECT_EQ(1, second);
     EXPECT_EQ(2, services->messageBox().getShownCount());
+}
+
+// Off the play screen, the app going away pauses the song preview and coming back resumes it;
+// the position holds meanwhile.
+TEST_F(MediaServicesHost, TheAppInTheBackgroundHoldsTheHostAudioPlayer) {
+    if (!GameApplication::sharedApplication()) nativeInit(960, 640, "{}");
+    GameApplication* app = GameApplication::sharedApplication();
+    ASSERT_NE(nullptr, app);
+    std::string wav = media_files::tempPath("preview.wav");
+    ASSERT_TRUE(media_files::writeWav(wav, 44100, 2, 44100 * 3));
+    NuGameAudioPlayer* player = NuGameAudioPlayer::sharedInstance();
+    player->playAudio(wav.c_str(), true);
+    services->advance(0.5);
+
+    app->applicationDidEnterBackground();
+    EXPECT_TRUE(services->audio().isPaused());
+    services->advance(1.0);
+    EXPECT_NEAR(0.5, player->getCurrentPlayTime(), 1e-9);
+
+    app->applicationWillEnterForeground();
+    EXPECT_FALSE(services->audio().isPaused());
+    services->advance(0.25);
+    EXPECT_NEAR(0.75, player->getCurrentPlayTime(), 1e-9);
+    player->release();
+    std::remove(wav.c_str());
 }
 
 }  // namespace
