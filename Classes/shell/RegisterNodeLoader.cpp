@@ -5,9 +5,22 @@
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/TimelineManager.h"
 #include "gameplay/GameMainLayer.h"
+#include "home/CommonChargePoint.h"
+#include "home/HomeAppJump.h"
+#include "home/HomeDlgCancelDownload.h"
+#include "home/HomeDlgDailyPresent.h"
+#include "home/HomeDlgExitGame.h"
+#include "home/HomeDlgFreeSongTutorial.h"
+#include "home/HomeDlgFreeSongTutorialFinished.h"
+#include "home/HomeDlgNeedPoint.h"
+#include "home/HomeDlgNetworkDisabled.h"
+#include "home/HomeMainLayer.h"
 #include "home/HomeMyPoint.h"
+#include "home/HomePageIndicator.h"
+#include "home/HomeReadyGame.h"
 #include "home/HomeReadyGamePoint.h"
 #include "home/HomeReadyGameStarRate.h"
+#include "home/HomeSongItem.h"
 #include "presentation/GameComboNumber.h"
 #include "presentation/GameComboPanel.h"
 #include "presentation/GameDlgPause.h"
@@ -86,4 +99,17 @@ void RegisterNodeLoader::Register() {
     registerClass<HomeMyPoint>("HomeMyPoint", LayoutClass::Node);
     registerClass<HomeReadyGamePoint>("HomeReadyGamePoint", LayoutClass::Node);
     registerClass<HomeReadyGameStarRate>("HomeReadyGameStarRate", LayoutClass::Node);
+    registerClass<HomeMainLayer>("HomeMainLayer", LayoutClass::Layer);
+    registerClass<HomeSongItem>("HomeSongItem", LayoutClass::Node);
+    registerClass<HomePageIndicator>("HomePageIndicator", LayoutClass::Node);
+    registerClass<HomeAppJump>("HomeAppJump", LayoutClass::Node);
+    registerClass<CommonChargePoint>("CommonChargePoint", LayoutClass::Node);
+    registerClass<HomeReadyGame>("HomeReadyGame", LayoutClass::Node);
+    registerClass<HomeDlgNeedPoint>("HomeDlgNeedPoint", LayoutClass::Node);
+    registerClass<HomeDlgCancelDownload>("HomeDlgCancelDownload", LayoutClass::Node);
+    registerClass<HomeDlgNetworkDisabled>("HomeDlgNetworkDisabled", LayoutClass::Node);
+    registerClass<HomeDlgDailyPresent>("HomeDlgDailyPresent", LayoutClass::Node);
+    registerClass<HomeDlgFreeSongTutorial>("HomeDlgFreeSongTutorial", LayoutClass::Node);
+    registerClass<HomeDlgFreeSongTutorialFinished>("HomeDlgFreeSongTutorialFinished", LayoutClass::Node);
+    registerClass<HomeDlgExitGame>("HomeDlgExitGame", LayoutClass::Node);
 }

@@ -1,0 +1,78 @@
+#include "home/HomeDlgDailyPresent.h"
+
+#include <cstring>
+
+#include "engine/action/CompositeActions.h"
+#include "engine/action/EaseActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/render/Sprite.h"
+#include "presentation/ViewSupport.h"
+#include "shell/GlobalVars.h"
+#include "shell/SoundManager.h"
+
+namespace {
+const char* const kMembers[] = {"mSprDay1",      "mSprDay2", "mSprDay3", "mSprDayCheck1", "mSprDayCheck2",
+                                "mSprDayCheck3", "mSprDay4", "mSprDay5", "mSprDayCheck4", "mSprDayCheck5"};
+}
+
+HomeDlgDailyPresent::~HomeDlgDailyPresent() {
+    for (auto& entry : mSprites)
+        engine::safeRelease(entry.second);
+}
+
+engine::Sprite* HomeDlgDailyPresent::getDaySprite(int day, bool check) const {
+    auto found = mSprites.find((check ? "mSprDayCheck" : "mSprDay") + std::to_string(day));
+    return found == mSprites.end() ? nullptr : found->second;
+}
+
+void HomeDlgDailyPresent::setDay(int day) {
+    const int length = GlobalVars::AddManyPoint ? 5 : 3;
+    for (int i = 1; i <= day; ++i) {
+        engine::Sprite* daySprite = getDaySprite(i, false);
+        engine::Sprite* check = getDaySprite(i, true);
+        if (daySprite) daySprite->setVisible(true);
+        if (check) check->setVisible(true);
+        if (i != day) continue;
+        if (daySprite) {
+            daySprite->setOpacity(0);
+            daySprite->runAction(engine::FadeTo::create(1.0f, 255));
+        }
+        if (check) {
+            const float scale = check->getScale();
+            check->setOpacity(0);
+            check->setScale(0.5f);
+            check->runAction(engine::Sequence::create(
+                engine::DelayTime::create(1.0f),
+                engine::Spawn::create(engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, scale)),
+                                      engine::FadeTo::create(0.5f, 255))));
+        }
+    }
+    for (int i = day + 1; i <= length; ++i) {
+        if (engine::Sprite* daySprite = getDaySprite(i, false)) daySprite->setVisible(false);
+        if (engine::Sprite* check = getDaySprite(i, true)) check->setVisible(false);
+    }
+}
+
+void HomeDlgDailyPresent::onEnter() {
+    DlgMessageBox::onEnter();
+    SoundManager::Inst()->enqueueEffect("tutorial_finished.mp3");
+    SoundManager::Inst()->enqueueEffect("home_dailybonus_1.mp3");
+}
+
+void HomeDlgDailyPresent::onExit() {
+    DlgMessageBox::onExit();
+    SoundManager::Inst()->enqueueEffect("home_dailybonus_2.mp3");
+}
+
+bool HomeDlgDailyPresent::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target != this) return false;
+    for (const char* name : kMembers) {
+        if (std::strcmp(memberName, name) == 0) {
+            engine::Sprite*& slot = mSprites[name];
+            view_support::bindMember(slot, node, memberName);
+            if (!slot) mSprites.erase(name);
+            return true;
+        }
+    }
+    return DlgMessageBox::onAssignMember(target, memberName, node);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The home screen's main layer (the root of "home_main.ccbi"): the song pages of eight cells with
+// their page indicator, page turning by buttons and swipes, the point balance and its charge
+// effect, the first-run checks (main tutorial bonus, free-song tutorial, daily present) run every
+// time the screen is entered, the cross-promotion button, the exit dialog and the fade into the
+// play screen once a song has been chosen.
+//
+// Ownership: bound layout members are retained and released in the destructor; the gesture layer
+// and every dialog belong to the scene graph (the dialog pointers kept here are not owned).
+
+#include "NuGameMsgBox.h"
+#include "engine/layout/LayoutMemberAssigner.h"
+#include "engine/layout/LayoutSelectorResolver.h"
+#include "gameplay/Song.h"
+#include "shell/BaseLayer.h"
+
+namespace engine {
+class ControlButton;
+class LayerColor;
+class LayerGradient;
+}  // namespace engine
+class CommonChargePoint;
+class HomeAppJump;
+class HomeDlgExitGame;
+class HomeMyPoint;
+class HomePageIndicator;
+class HomeReadyGame;
+class HomeSongItemPanel;
+
+class HomeMainLayer : public BaseLayer,
+                      public engine::LayoutSelectorResolver,
+                      public engine::LayoutMemberAssigner,
+                      public NuGameMsgBoxHandler {
+  public:
+    ENGINE_CREATE_FUNC(HomeMainLayer)
+    ~HomeMainLayer() override;
+
+    static constexpr int kCellsPerPage = 8;
+    static constexpr float kPanelX = 107.0f;
+    static constexpr float kPanelScale = 0.7f;
+    static constexpr float kCellBox = 224.0f;
+
+    // The page shown; kept across scene changes (not across runs of the program).
+    static int LastPageIdx;
+
+    // The index of the last page: n / 8, less one when n is a multiple of 8 (-1 for no items).
+    int getPageMaxIndex();
+    // Builds `page`; direction -1 comes from the next page, +1 from the previous one, 0 no slide.
+    void inflateItemPanel(int page, int direction);
+    void createSongItem(Song::ItemInfo* item, int x, int y);
+    void createEmptyItem(int x, int y);
+
+    void onBtnPrev(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnNext(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnNotice(engine::Ref* sender, unsigned int controlEvent);
+    void setPageSwipeFromExternal(bool toRight);
+    void setPageItemSelectFromExternal(float x, float y);
+
+    // Opens the ready-game dialog for a song (nothing once a scene switch has begun).
+    void showDialogToPlay(Song::ItemInfo* item);
+    // Stores the play selection and fades to the play screen; nothing for an invalid play item.
+    void playSelectedSong(Song::ItemInfo* item, Song::Level level, float speed);
+    void setTransition(bool fadeIn);
+    void moveToGameScene(float);
+
+    // The first-run checks: main tutorial bonus and the free-song tutorial dialogs.
+    void checkTutorial();
+    void onDlgFreeSongTutorial(int result);
+    void onDlgFreeSongTutorialFinished(int result);
+
+    // Points and the daily present.
+    void addPointWithAni(int amount);
+    void showDailyPresentDlg();
+    void onDlgDailyPresent(int result);
+    void setLatestDailyPresentDay();
+    void resetLocalPush();
+    // Today as YYYYMMDD from the host's local time (0 when it gives no digits).
+    static int getTodayDayNumber();
+    // The present of day `day` (1-based) in the current economy; 0 outside the series.
+    static int getDailyPresentAmount(int day);
+    int getDailyPresentLength() const { return mDailyPresentLength; }
+
+    // Extras: exit dialog, cross-promotion, friend-invite button.
+    void onBackBtnClicked() override;
+    void onDlgExitGame(int result);
+    void onBtnAppJump(engine::Ref* sender, unsigned int controlEvent);
+    void onNuGameMsgBoxResult(int msgId, int button) override;
+    void onBtnInviteKatalkFriend(engine::Ref* sender, unsigned int controlEvent);
+    void showKatalkFriendRewardDlg();
+    void showKatalkFriendRewardDlgFromExternal();
+
+    void onEnter() override;
+    void onExit() override;
+
+    engine::MenuHandler onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
+                                                  engine::Node* node) override;
+    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                    engine::Node* node) override;
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+
+    // What the screen shows, for its own checks and for tests.
+    engine::LayerGradient* getSongItemPanel() const { return mSongItemPanel; }
+    HomePageIndicator* getPageIndicator() const { return mPageIndicator; }
+    HomeMyPoint* getTotalPoint() const { return mLbTotalPoint; }
+    CommonChargePoint* getPointChargeEffect() const { return mPointChargeEffect; }
+    engine::ControlButton* getInviteButton() const { return mBtnInviteKatalkFriend; }
+    HomeSongItemPanel* getGestureLayer() const { return mGestureLayer; }
+    HomeReadyGame* getReadyDialog() const { return mReadyGame; }
+    HomeDlgExitGame* getExitDialog() const { return mExitDialog; }
+    bool isSceneChanging() const { return mSceneChanging; }
+
+  protected:
+    HomeMainLayer();
+
+  private:
+    int mDailyPresentLength;
+    HomeSongItemPanel* mGestureLayer = nullptr;  // not owned: a child while on stage
+    engine::LayerGradient* mSongItemPanel = nullptr;
+    HomeAppJump* mBtnAppJump = nullptr;
+    HomePageIndicator* mPageIndicator = nullptr;
+    HomeMyPoint* mLbTotalPoint = nullptr;
+    HomeDlgExitGame* mExitDialog = nullptr;  // not owned
+    HomeReadyGame* mReadyGame = nullptr;     // not owned
+    CommonChargePoint* mPointChargeEffect = nullptr;
+    engine::ControlButton* mBtnInviteKatalkFriend = nullptr;
+    bool mSceneChanging = false;
+    engine::LayerColor* mFadeLayer = nullptr;  // not owned: a child during the fade
+};

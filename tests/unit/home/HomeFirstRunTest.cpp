@@ -1,0 +1,123 @@
+// What the home screen does by itself on entry: the free-song tutorial and its congratulation,
+// and the daily present, at most once per calendar day.
+
+#include "HomeFixture.h"
+#include "NuGameProperty.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/ControlButton.h"
+#include "gameplay/GameDataManager.h"
+#include "home/CommonChargePoint.h"
+#include "home/HomeDlgDailyPresent.h"
+#include "home/HomeDlgExitGame.h"
+#include "home/HomeDlgFreeSongTutorial.h"
+#include "home/HomeDlgFreeSongTutorialFinished.h"
+#include "home/HomeMainLayer.h"
+#include "home/HomeMyPoint.h"
+#include "shell/UserInfoManager.h"
+
+namespace {
+
+class HomeFirstRunTest : public HomeFixture {};
+
+TEST_F(HomeFirstRunTest, DailyPresentIsOfferedOncePerCalendarDay) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    const int today = HomeMainLayer::getTodayDayNumber();
+    ASSERT_GT(today, 20000101);
+    user->setDailyPresentDay(2);
+    user->setLatestDailyPresentDay(today - 1);
+    user->setPoint(1000);
+
+    HomeMainLayer* layer = enterHome();
+    ASSERT_NE(layer, nullptr);
+    auto* present = find<HomeDlgDailyPresent>(layer);
+    ASSERT_NE(present, nullptr);
+    for (int day = 1; day <= 3; ++day) {
+        ASSERT_NE(present->getDaySprite(day, false), nullptr);
+        EXPECT_TRUE(present->getDaySprite(day, false)->isVisible()) << day;
+        EXPECT_TRUE(present->getDaySprite(day, true)->isVisible()) << day;
+    }
+    present->onBtnOk(nullptr, 0);
+    EXPECT_EQ(user->getPoint(), 1300);  // the third day gives 300
+    EXPECT_EQ(user->getDailyPresentDay(), 3);
+    EXPECT_EQ(user->getLatestDailyPresentDay(), today);
+    EXPECT_TRUE(layer->getPointChargeEffect()->isVisible());
+    runFrames(80);  // the balance counts up in 1.2 s
+    EXPECT_EQ(layer->getTotalPoint()->getLabel()->getString(), "1,300");
+
+    // The same day nothing more; later days neither, the series is over.
+    layer = enterHome();
+    EXPECT_EQ(find<HomeDlgDailyPresent>(layer), nullptr);
+    user->setLatestDailyPresentDay(today - 1);
+    layer = enterHome();
+    EXPECT_EQ(find<HomeDlgDailyPresent>(layer), nullptr);
+}
+
+TEST_F(HomeFirstRunTest, ClosingThePresentAwardsNothingAndItComesBack) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    const int today = HomeMainLayer::getTodayDayNumber();
+    user->setDailyPresentDay(0);
+    user->setLatestDailyPresentDay(today - 1);
+    HomeMainLayer* layer = enterHome();
+    auto* present = find<HomeDlgDailyPresent>(layer);
+    ASSERT_NE(present, nullptr);
+    EXPECT_TRUE(present->getDaySprite(1, false)->isVisible());
+    EXPECT_FALSE(present->getDaySprite(2, false)->isVisible());
+    EXPECT_FALSE(present->getDaySprite(3, true)->isVisible());
+    present->onBtnClose(nullptr, 0);
+    EXPECT_EQ(user->getPoint(), 0);
+    EXPECT_EQ(user->getDailyPresentDay(), 0);
+    layer = enterHome();
+    present = find<HomeDlgDailyPresent>(layer);
+    ASSERT_NE(present, nullptr);
+    present->onBtnOk(nullptr, 0);
+    EXPECT_EQ(user->getPoint(), 100);
+}
+
+TEST_F(HomeFirstRunTest, FreeSongTutorialThenCongratulationThenPresentOnlyTheNextDay) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    user->setMainTutorialState(1);
+    user->setFreeSongTutorialState(0);
+    user->setLatestDailyPresentDay(0);
+    user->setDailyPresentDay(0);
+
+    HomeMainLayer* layer = enterHome();
+    EXPECT_EQ(user->getMainTutorialState(), 2);
+    auto* tutorial = find<HomeDlgFreeSongTutorial>(layer);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->getItemInfo(), GameDataManager::Inst()->getItemInfoList().front());
+    EXPECT_EQ(find<HomeDlgDailyPresent>(layer), nullptr);
+
+    tutorial->onBackBtnClicked();  // closing opens the congratulation at once
+    frame();
+    EXPECT_EQ(user->getFreeSongTutorialState(), 1);
+    auto* congratulation = find<HomeDlgFreeSongTutorialFinished>(layer);
+    ASSERT_NE(congratulation, nullptr);
+    congratulation->onBtnOk(nullptr, 0);
+    EXPECT_EQ(user->getFreeSongTutorialState(), 2);
+    EXPECT_EQ(user->getPoint(), 300);
+    EXPECT_EQ(user->getLatestDailyPresentDay(), HomeMainLayer::getTodayDayNumber());
+
+    layer = enterHome();
+    EXPECT_EQ(find<HomeDlgFreeSongTutorial>(layer), nullptr);
+    EXPECT_EQ(find<HomeDlgDailyPresent>(layer), nullptr);
+}
+
+TEST_F(HomeFirstRunTest, BackKeyOpensTheExitDialogExceptDuringTheFadeToPlay) {
+    HomeMainLayer* layer = enterHome();
+    layer->onBackBtnClicked();
+    auto* exit = find<HomeDlgExitGame>(layer);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(layer->getExitDialog(), exit);
+    exit->onBtnClose(nullptr, 0);
+    frame();
+    EXPECT_EQ(layer->getExitDialog(), nullptr);
+    EXPECT_EQ(find<HomeDlgExitGame>(layer), nullptr);
+
+    layer->setTransition(false);
+    layer->onBackBtnClicked();
+    EXPECT_EQ(find<HomeDlgExitGame>(layer), nullptr);
+    EXPECT_FALSE(layer->getInviteButton()->isVisible());
+}
+
+}  // namespace

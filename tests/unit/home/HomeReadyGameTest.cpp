@@ -1,0 +1,192 @@
+// The ready-game dialog: choices remembered per song, the balance check, the real download of a
+// song's audio and chart from the content root, the hand-over to the play screen, and the
+// failures that end at the network dialog.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "HomeFixture.h"
+#include "NuGameProperty.h"
+#include "engine/render/LayerColor.h"
+#include "engine/text/LabelBMFont.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/NotePlayer.h"
+#include "home/HomeDlgCancelDownload.h"
+#include "home/HomeDlgNeedPoint.h"
+#include "home/HomeDlgNetworkDisabled.h"
+#include "home/HomeMainLayer.h"
+#include "home/HomeReadyGame.h"
+#include "shell/GameScene.h"
+#include "shell/UserInfoManager.h"
+
+namespace {
+
+class HomeReadyGameTest : public HomeFixture {
+  protected:
+    HomeReadyGame* open(const std::string& id) {
+        HomeMainLayer* layer = home() ? home() : enterHome();
+        Song::ItemInfo* item = GameDataManager::Inst()->getItemInfoById(id);
+        EXPECT_NE(item, nullptr) << id;
+        if (!layer || !item) return nullptr;
+        layer->showDialogToPlay(item);
+        return find<HomeReadyGame>(layer);
+    }
+    static Json::Value demoItem(const std::string& id) {
+        for (const Json::Value& item : demoItems())
+            if (item["id"].asString() == id) return item;
+        return Json::Value();
+    }
+    static std::string webLog() {
+        std::ifstream in(dataDir + "/weblog.jsonl");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(HomeReadyGameTest, DownloadsTheSongAndChartThenStoresThePlaySelectionAndSwitchesToPlay) {
+    HomeReadyGame* dialog = open("twinkle");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLevel(), 1);
+    EXPECT_EQ(dialog->getSpeed(), 1);
+    EXPECT_FLOAT_EQ(dialog->getProgressBar()->getScaleX(), 0.0f);
+    dialog->onBtnNormal(nullptr, 0);
+    dialog->onBtnSpeed2X(nullptr, 0);
+    dialog->onBtnStart(nullptr, 0);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+
+    ASSERT_TRUE(runUntil([&] { return dialog->getStep() == HomeReadyGame::StepStart; }));
+    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Load Completed");
+    EXPECT_FLOAT_EQ(dialog->getProgressBar()->getScaleX(), 1.0f);
+    EXPECT_TRUE(dialog->isStarting());
+    EXPECT_NE(webLog().find("\"download_complete\""), std::string::npos);
+    EXPECT_NE(webLog().find("songs/twinkle/song.mp3"), std::string::npos);
+    // A free song starts 0.5 s after the chart is loaded: the choices are not stored before.
+    EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 1);
+
+    ASSERT_TRUE(runUntil([&] { return find<GameScene>(runningScene()) != nullptr; }));
+    ASSERT_NE(NotePlayer::mPlayItem.itemInfo, nullptr);
+    EXPECT_EQ(NotePlayer::mPlayItem.itemInfo->id, "twinkle");
+    EXPECT_EQ(NotePlayer::mPlayItem.level, Song::Level::Normal);
+    ASSERT_NE(NotePlayer::mPlayItem.noteInfo, nullptr);
+    EXPECT_EQ(NotePlayer::mPlayItem.noteInfo->id, "twinkle_normal");
+    EXPECT_DOUBLE_EQ(NotePlayer::mSpeed, 2.0);
+    EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 2);
+    EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_speed_twinkle", 1), 2);
+
+    // Back home, the song's dialog comes up with the last choice.
+    enterHome();
+    HomeReadyGame* again = open("twinkle");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getLevel(), 2);
+    EXPECT_EQ(again->getSpeed(), 2);
+    // Changing the choice and closing stores nothing.
+    again->onBtnHard(nullptr, 0);
+    again->onBtnClose(nullptr, 0);
+    frame();
+    EXPECT_EQ(find<HomeReadyGame>(home()), nullptr);
+    EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 2);
+}
+
+TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {
+    HomeReadyGame* dialog = open("rowboat");
+    ASSERT_NE(dialog, nullptr);
+    dialog->onBtnStart(nullptr, 0);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    dialog->onNuGameContentProxyDownloadState("songs/rowboat/song.mp3", 1234567, 2000000, 1);
+    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Download 61.73%");
+    EXPECT_NEAR(dialog->getProgressBar()->getScaleX(), 0.617f, 0.001f);
+    dialog->onNuGameContentProxyDownloadState("songs/rowboat/song.mp3", 425, 1000, 1);
+    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Download 42.50%");
+}
+
+TEST_F(HomeReadyGameTest, NeedPointBoxWhenTheBalanceIsBelowTheCost) {
+    HomeReadyGame* dialog = open("mary");  // costs 100
+    ASSERT_NE(dialog, nullptr);
+    UserInfoManager::Inst()->setPoint(99);
+    dialog->onBtnStart(nullptr, 0);
+    auto* box = find<HomeDlgNeedPoint>(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+    box->onBtnClose(nullptr, 0);  // keeps the ready dialog
+    frame();
+    EXPECT_EQ(find<HomeDlgNeedPoint>(dialog), nullptr);
+    ASSERT_EQ(find<HomeReadyGame>(home()), dialog);
+
+    dialog->onBtnStart(nullptr, 0);
+    box = find<HomeDlgNeedPoint>(dialog);
+    ASSERT_NE(box, nullptr);
+    box->onBtnOk(nullptr, 0);  // closes the ready dialog too
+    frame();
+    EXPECT_EQ(find<HomeReadyGame>(home()), nullptr);
+
+    // A balance equal to the cost is enough.
+    UserInfoManager::Inst()->setPoint(100);
+    dialog = open("mary");
+    ASSERT_NE(dialog, nullptr);
+    dialog->onBtnStart(nullptr, 0);
+    EXPECT_EQ(find<HomeDlgNeedPoint>(dialog), nullptr);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+}
+
+TEST_F(HomeReadyGameTest, CloseDuringADownloadAsksAndKeepDownloadingStartsAgain) {
+    HomeReadyGame* dialog = open("londonbridge");
+    ASSERT_NE(dialog, nullptr);
+    UserInfoManager::Inst()->setPoint(500);
+    dialog->onBtnStart(nullptr, 0);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    dialog->onBtnClose(nullptr, 0);
+    auto* box = find<HomeDlgCancelDownload>(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+    box->onBtnClose(nullptr, 0);  // keep downloading: the preparation starts again
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    dialog->onBtnClose(nullptr, 0);
+    box = find<HomeDlgCancelDownload>(dialog);
+    ASSERT_NE(box, nullptr);
+    box->onBtnOk(nullptr, 0);  // cancel: the dialog stays, idle
+    frame();
+    EXPECT_EQ(find<HomeReadyGame>(home()), dialog);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+}
+
+// Each broken song ends at the network dialog with the ready dialog idle and home still running.
+TEST_F(HomeReadyGameTest, FailedDownloadsAndWrongChartsGoToTheNetworkDialog) {
+    Json::Value missing = demoItem("hotcrossbuns");
+    missing["id"] = "missing_song";
+    missing["song_file"]["url"] = "songs/missing/song.mp3";
+    Json::Value wrongChart = demoItem("hotcrossbuns");
+    wrongChart["id"] = "wrong_chart";
+    wrongChart["levels"][0]["note_file"] = demoItem("mary")["levels"][0]["note_file"];
+    Json::Value brokenChart = demoItem("hotcrossbuns");
+    brokenChart["id"] = "broken_chart";
+    brokenChart["levels"][0]["note_file"] = brokenChart["preview_song"];  // audio, not a chart
+    Json::Value noUrl = demoItem("hotcrossbuns");
+    noUrl["id"] = "no_url";  // a download that cannot even start
+    noUrl["song_file"]["url"] = "";
+    Json::Value extra(Json::arrayValue);
+    for (const Json::Value& item : {missing, wrongChart, brokenChart, noUrl})
+        extra.append(item);
+    loadCatalog(catalogText(0, extra));
+    enterHome();
+
+    for (const char* id : {"missing_song", "wrong_chart", "broken_chart", "no_url"}) {
+        SCOPED_TRACE(id);
+        HomeReadyGame* dialog = open(id);
+        ASSERT_NE(dialog, nullptr);
+        dialog->onBtnStart(nullptr, 0);
+        ASSERT_TRUE(runUntil([&] { return find<HomeDlgNetworkDisabled>(dialog) != nullptr; }));
+        EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+        EXPECT_FALSE(dialog->isStarting());
+        runFrames(60);
+        EXPECT_EQ(find<HomeReadyGame>(home()), dialog);
+        EXPECT_FALSE(home()->isSceneChanging());
+        EXPECT_EQ(find<GameScene>(runningScene()), nullptr);
+        find<HomeDlgNetworkDisabled>(dialog)->onBtnOk(nullptr, 0);
+        dialog->onBtnClose(nullptr, 0);
+        frame();
+    }
+}
+
+}  // namespace
