@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameMainLayer.h"
+#include "home/HomeMainLayer.h"
 #include "shell/BaseLayer.h"
 #include "shell/Constants.h"
 #include "shell/IntroScene.h"
@@ -108,10 +109,13 @@ void GameApplication::applicationWillEnterForeground() {
         game->onAppEnterForeground();
     else
         NuGameAudioPlayer::sharedInstance()->resume();
+    if (HomeMainLayer* home = getHomeLayer()) home->showKatalkFriendRewardDlgFromExternal();
     engine::NotificationCenter::getInstance()->postNotification("come_to_foreground");
 }
 
-void GameApplication::applicationOpenedThroughLink() {}
+void GameApplication::applicationOpenedThroughLink() {
+    if (HomeMainLayer* home = getHomeLayer()) home->showKatalkFriendRewardDlgFromExternal();
+}
 
 void GameApplication::setEnvJson(const std::string& json) {
     Json::Value root;
@@ -135,5 +139,5 @@ GameMainLayer* getGameLayer() {
 }
 
 HomeMainLayer* getHomeLayer() {
-    return nullptr;
+    return dynamic_cast<HomeMainLayer*>(BaseLayer::getRunningLayer());
 }

@@ -58,6 +58,5 @@ class GameApplication : public engine::Application {
 
 // The running main layer when it is the play screen's, else null.
 GameMainLayer* getGameLayer();
-// The running main layer when it is the home screen's, else null (always null until the home
-// screen is part of the build).
+// The running main layer when it is the home screen's, else null.
 HomeMainLayer* getHomeLayer();
