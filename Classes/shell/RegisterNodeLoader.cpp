@@ -10,6 +10,7 @@
 #include "home/HomeDlgCancelDownload.h"
 #include "home/HomeDlgDailyPresent.h"
 #include "home/HomeDlgExitGame.h"
+#include "home/HomeDlgExitGameWithRate.h"
 #include "home/HomeDlgFreeSongTutorial.h"
 #include "home/HomeDlgFreeSongTutorialFinished.h"
 #include "home/HomeDlgNeedPoint.h"
@@ -21,6 +22,7 @@
 #include "home/HomeReadyGamePoint.h"
 #include "home/HomeReadyGameStarRate.h"
 #include "home/HomeSongItem.h"
+#include "home/HomeTopAni.h"
 #include "presentation/GameComboNumber.h"
 #include "presentation/GameComboPanel.h"
 #include "presentation/GameDlgPause.h"
@@ -112,4 +114,6 @@ void RegisterNodeLoader::Register() {
     registerClass<HomeDlgFreeSongTutorial>("HomeDlgFreeSongTutorial", LayoutClass::Node);
     registerClass<HomeDlgFreeSongTutorialFinished>("HomeDlgFreeSongTutorialFinished", LayoutClass::Node);
     registerClass<HomeDlgExitGame>("HomeDlgExitGame", LayoutClass::Node);
+    registerClass<HomeDlgExitGameWithRate>("HomeDlgExitGameWithRate", LayoutClass::Node);
+    registerClass<HomeTopAni>("HomeTopAni", LayoutClass::Node);
 }

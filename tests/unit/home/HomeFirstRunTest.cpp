@@ -2,12 +2,15 @@
 // and the daily present, at most once per calendar day.
 
 #include "HomeFixture.h"
+#include "NuGameContentProxy.h"
+#include "NuGameMsgBox.h"
 #include "NuGameProperty.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/ControlButton.h"
 #include "gameplay/GameDataManager.h"
 #include "home/CommonChargePoint.h"
+#include "home/HomeDlgCancelDownload.h"
 #include "home/HomeDlgDailyPresent.h"
 #include "home/HomeDlgExitGame.h"
 #include "home/HomeDlgFreeSongTutorial.h"
@@ -101,6 +104,48 @@ TEST_F(HomeFirstRunTest, FreeSongTutorialThenCongratulationThenPresentOnlyTheNex
     layer = enterHome();
     EXPECT_EQ(find<HomeDlgFreeSongTutorial>(layer), nullptr);
     EXPECT_EQ(find<HomeDlgDailyPresent>(layer), nullptr);
+}
+
+// Closing the tutorial during its download and then keeping the download going still ends in
+// a game: the home screen must not open the congratulation while it fades to the play screen.
+TEST_F(HomeFirstRunTest, TutorialThatEndsInAGameReportsStartedEvenAfterACloseDuringTheDownload) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    user->setFreeSongTutorialState(0);
+    HomeMainLayer* layer = enterHome();
+    auto* tutorial = find<HomeDlgFreeSongTutorial>(layer);
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->onBtnStart(nullptr, 0);
+    ASSERT_EQ(tutorial->getStep(), HomeReadyGame::StepSongFile);
+    struct EndWatcher : NuGameContentProxyHandler {
+        bool ended = false;
+        void onNuGameContentProxyDownloadState(const char*, unsigned long long, unsigned long long,
+                                               DownloadState state) override {
+            ended = ended || state == 2 || state == 4;
+        }
+    } watcher;
+    NuGameContentProxy::sharedInstance()->addHandler(&watcher, 0);
+    tutorial->onBtnClose(nullptr, 0);
+    auto* box = find<HomeDlgCancelDownload>(tutorial);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(tutorial->isClosed());
+    // The player answers after the host has ended the cancelled download.
+    EXPECT_TRUE(runUntil([&] { return watcher.ended; }));
+    NuGameContentProxy::sharedInstance()->removeHandler(&watcher, 0);
+    box->onBtnClose(nullptr, 0);  // keep downloading
+    ASSERT_TRUE(runUntil([&] { return layer->isSceneChanging(); }));
+    EXPECT_EQ(user->getFreeSongTutorialState(), 0);
+    EXPECT_EQ(find<HomeDlgFreeSongTutorialFinished>(layer), nullptr);
+}
+
+TEST_F(HomeFirstRunTest, AMessageBoxAnswerAfterTheHomeScreenIsGoneReachesNobody) {
+    HomeMainLayer* layer = HomeMainLayer::create();
+    layer->retain();
+    layer->onBtnAppJump(nullptr, 0);  // the sibling app is not installed here: the offer is shown
+    const int seqId = NuGameMsgBox::g_iCurrentSeqId;
+    EXPECT_EQ(NuGameMsgBox::sharedInstance()->getSeqId2Info(seqId, false).first, layer);
+    layer->release();
+    director->mainLoop();  // the release pool lets go of the layer
+    EXPECT_EQ(NuGameMsgBox::sharedInstance()->getSeqId2Info(seqId, false).first, nullptr);
 }
 
 TEST_F(HomeFirstRunTest, BackKeyOpensTheExitDialogExceptDuringTheFadeToPlay) {

@@ -16,7 +16,9 @@
 #include "home/HomeDlgNeedPoint.h"
 #include "home/HomeDlgNetworkDisabled.h"
 #include "home/HomeMainLayer.h"
+#include "home/HomeMyPoint.h"
 #include "home/HomeReadyGame.h"
+#include "presentation/GameObjectAutoHide.h"
 #include "shell/GameScene.h"
 #include "shell/UserInfoManager.h"
 
@@ -87,6 +89,24 @@ TEST_F(HomeReadyGameTest, DownloadsTheSongAndChartThenStoresThePlaySelectionAndS
     frame();
     EXPECT_EQ(find<HomeReadyGame>(home()), nullptr);
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 2);
+}
+
+TEST_F(HomeReadyGameTest, PaidSongShowsThePointsSpentAndStartsOneSecondAfterTheChart) {
+    UserInfoManager::Inst()->setPoint(500);
+    HomeReadyGame* dialog = open("frerejacques");  // costs 300
+    ASSERT_NE(dialog, nullptr);
+    dialog->onBtnStart(nullptr, 0);
+    ASSERT_TRUE(runUntil([&] { return dialog->getStep() == HomeReadyGame::StepStart; }));
+    EXPECT_NE(find<GameObjectAutoHide>(dialog), nullptr);  // the spent-points effect
+    EXPECT_DOUBLE_EQ(dialog->getTotalPoint()->getTargetValue(), 200.0);
+    EXPECT_EQ(UserInfoManager::Inst()->getPoint(), 500);  // charged by the play screen, not here
+    dialog->onBtnClose(nullptr, 0);                       // ignored while starting
+    runFrames(54);
+    EXPECT_FALSE(home()->isSceneChanging());
+    EXPECT_EQ(find<HomeReadyGame>(home()), dialog);
+    runFrames(8);
+    EXPECT_TRUE(home()->isSceneChanging());
+    EXPECT_EQ(find<HomeReadyGame>(home()), nullptr);
 }
 
 TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {
