@@ -270,10 +270,11 @@ void GameMainLayer::onGameStateStart(bool entering) {
 
 void GameMainLayer::onGameStateEnd(bool entering) {
     if (!entering) return;
-    // Every play that ends is paid for, finished or abandoned. A price below zero from the
-    // catalog is not a gift: it charges nothing.
+    // Every play that ends is paid for, finished or abandoned. The catalog's price is taken as
+    // it stands: a price below zero credits the player, which the content server may use for
+    // promotions; our own catalog linter keeps prices at zero or above.
     const int price = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0;
-    UserInfoManager::Inst()->addPoint(-std::max(price, 0));
+    UserInfoManager::Inst()->addPoint(-price);
     if (songCompleted) {
         songCompleted = false;
         GameDlgResult* result = GameDlgResult::createDialog(this);

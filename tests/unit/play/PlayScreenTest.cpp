@@ -307,14 +307,14 @@ TEST_F(PlayScreenTest, AbandoningFromThePauseDialogIsPaidForAndShowsNoResult) {
     EXPECT_TRUE(leftForHome());
 }
 
-TEST_F(PlayScreenTest, ANegativePriceChargesNothing) {
+TEST_F(PlayScreenTest, ANegativePriceCreditsThePlayer) {
     setPrice(-50);
     ASSERT_NO_FATAL_FAILURE(startPlay());
     back();
     ASSERT_NE(pauseDialog(), nullptr);
     tap(pauseDialog(), "mBtnHome");
     runFrames(2);
-    EXPECT_EQ(user->getPoint(), 1000);
+    EXPECT_EQ(user->getPoint(), 1050);
 }
 
 TEST_F(PlayScreenTest, ReplayPlaysTheSongAgainAndChargesAgain) {
