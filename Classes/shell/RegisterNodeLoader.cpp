@@ -45,7 +45,13 @@
 #include "presentation/GameResumeCountDown.h"
 #include "presentation/GameSideFeverGauge.h"
 #include "shell/DlgMessageBox.h"
+#include "shell/IntroMainLayer.h"
 #include "shell/TamoSoundManager.h"
+#include "shell/TitleMainLayer.h"
+#include "shell/TitleProgressBar.h"
+#include "shell/TutorialDlgComplete.h"
+#include "shell/TutorialMainLayer.h"
+#include "shell/TutorialNextArrow.h"
 
 using engine::LayoutClass;
 
@@ -116,4 +122,10 @@ void RegisterNodeLoader::Register() {
     registerClass<HomeDlgExitGame>("HomeDlgExitGame", LayoutClass::Node);
     registerClass<HomeDlgExitGameWithRate>("HomeDlgExitGameWithRate", LayoutClass::Node);
     registerClass<HomeTopAni>("HomeTopAni", LayoutClass::Node);
+    registerClass<IntroMainLayer>("IntroMainLayer", LayoutClass::Layer);
+    registerClass<TitleMainLayer>("TitleMainLayer", LayoutClass::Layer);
+    registerClass<TitleProgressBar>("TitleProgressBar", LayoutClass::Node);
+    registerClass<TutorialMainLayer>("TutorialMainLayer", LayoutClass::Layer);
+    registerClass<TutorialNextArrow>("TutorialNextArrow", LayoutClass::Node);
+    registerClass<TutorialDlgComplete>("TutorialDlgComplete", LayoutClass::Node);
 }
