@@ -254,7 +254,7 @@ void HomeReadyGame::readyGame() {
 bool HomeReadyGame::startDownload(const std::string& url, const std::string& checksum, bool flag) {
     if (downloader()->download(url.c_str(), checksum.c_str(), flag, kDownloadTag)) return true;
     // A download that does not start never reports; waiting for it would hang the dialog.
-    engine::log::error(kTag, "the download of %s did not start", url.c_str());
+    engine::log::error(kTag, "the download of \"%s\" did not start", url.c_str());
     resetDownloadState();
     return false;
 }

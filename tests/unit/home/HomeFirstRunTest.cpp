@@ -146,6 +146,7 @@ TEST_F(HomeFirstRunTest, AMessageBoxAnswerAfterTheHomeScreenIsGoneReachesNobody)
     layer->release();
     director->mainLoop();  // the release pool lets go of the layer
     EXPECT_EQ(NuGameMsgBox::sharedInstance()->getSeqId2Info(seqId, false).first, nullptr);
+    runFrames(3);  // the host's answer, if it gives one, arrives and is dropped
 }
 
 TEST_F(HomeFirstRunTest, BackKeyOpensTheExitDialogExceptDuringTheFadeToPlay) {

@@ -33,10 +33,27 @@ extern "C" const char* __asan_default_options() {
 
 std::string HomeFixture::dataDir;
 
-// The bridge's own download-state callback. The game library is linked into this test program
-// rather than loaded by the host, so the host cannot find it by name; it is bound explicitly.
+// The bridge's own callbacks that the home screen waits for. The game library is linked into this
+// test program rather than loaded by the host, so the host cannot find them by name; they are
+// bound explicitly.
 extern "C" JNIEXPORT void JNICALL Java_org_beatling_host_NuGameContentProxy_onNuGameContentProxyDownloadState(
     JNIEnv* env, jclass cls, jstring url, jlong downloaded, jlong total, jint state);
+extern "C" JNIEXPORT void JNICALL Java_org_beatling_host_NuGameMsgBox_onNuGameMsgBoxResult(JNIEnv* env,
+                                                                                           jclass cls,
+                                                                                           jint seqId,
+                                                                                           jint button);
+
+namespace {
+bool bindNative(const char* className, const char* name, const char* signature, void* function) {
+    JNIEnv* env = HostJvm::env();
+    jclass cls = env->FindClass(className);
+    if (!cls) return false;
+    JNINativeMethod method{const_cast<char*>(name), const_cast<char*>(signature), function};
+    const bool bound = env->RegisterNatives(cls, &method, 1) == 0;
+    env->DeleteLocalRef(cls);
+    return bound;
+}
+}  // namespace
 
 namespace {
 std::unique_ptr<engine::GLWindow> window;
@@ -71,15 +88,14 @@ void HomeFixture::SetUpTestSuite() {
     services->setDrawing(false);
     ASSERT_TRUE(services->registerNatives(HostJvm::env(), error)) << error;
 
-    JNIEnv* env = HostJvm::env();
-    jclass proxy = env->FindClass("org/beatling/host/NuGameContentProxy");
-    ASSERT_NE(proxy, nullptr);
-    JNINativeMethod method{const_cast<char*>("onNuGameContentProxyDownloadState"),
-                           const_cast<char*>("(Ljava/lang/String;JJI)V"),
-                           reinterpret_cast<void*>(
-                               &Java_org_beatling_host_NuGameContentProxy_onNuGameContentProxyDownloadState)};
-    ASSERT_EQ(env->RegisterNatives(proxy, &method, 1), 0);
-    env->DeleteLocalRef(proxy);
+    ASSERT_TRUE(
+        bindNative("org/beatling/host/NuGameContentProxy", "onNuGameContentProxyDownloadState",
+                   "(Ljava/lang/String;JJI)V",
+                   reinterpret_cast<void*>(
+                       &Java_org_beatling_host_NuGameContentProxy_onNuGameContentProxyDownloadState)));
+    ASSERT_TRUE(
+        bindNative("org/beatling/host/NuGameMsgBox", "onNuGameMsgBoxResult", "(II)V",
+                   reinterpret_cast<void*>(&Java_org_beatling_host_NuGameMsgBox_onNuGameMsgBoxResult)));
 }
 
 void HomeFixture::SetUp() {

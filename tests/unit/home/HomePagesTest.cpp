@@ -15,6 +15,7 @@
 #include "home/HomeReadyGame.h"
 #include "home/HomeSongItem.h"
 #include "home/HomeSongItemPanel.h"
+#include "home/HomeTopAni.h"
 #include "shell/UserInfoManager.h"
 #include "support/TouchScript.h"
 
@@ -161,6 +162,29 @@ TEST_F(HomePagesTest, CellsShowFreeBadgeMarkAndBestStars) {
     }
     UserInfoManager::Inst()->setStarRate("mary", 1, 0);
     UserInfoManager::Inst()->setStarRate("mary", 3, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomePagesTest, DecorationSwaysBothWaysCycleAfterCycle) {
+    HomeMainLayer* layer = enterHome();
+    auto* decoration = find<HomeTopAni>(layer);
+    ASSERT_NE(decoration, nullptr);
+    ASSERT_NE(decoration->getSprite(0), nullptr);
+    ASSERT_NE(decoration->getSprite(1), nullptr);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        runFrames(30);  // the end of the first quarter: leaning fully to either side
+        EXPECT_NEAR(decoration->getSprite(0)->getSkewX(), 8.0f, 0.5f);
+        EXPECT_NEAR(decoration->getSprite(1)->getSkewX(), -8.0f, 0.5f);
+        EXPECT_NEAR(decoration->getSprite(0)->getPosition().x, -5.0f, 0.5f);
+        runFrames(60);  // the third quarter: the other side
+        EXPECT_NEAR(decoration->getSprite(0)->getSkewX(), -8.0f, 0.5f);
+        EXPECT_NEAR(decoration->getSprite(1)->getSkewX(), 8.0f, 0.5f);
+        runFrames(30);
+    }
 }
 
 }  // namespace
