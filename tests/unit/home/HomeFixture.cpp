@@ -14,6 +14,7 @@
 
 #include "HostJvm.h"
 #include "NuGameAudioPlayer.h"
+#include "NuGameContentProxy.h"
 #include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Scene.h"
@@ -172,6 +173,29 @@ void HomeFixture::frame() {
     services->advance(1.0 / 60.0);
     HostJvm::drainHostQueue();
     director->mainLoop();
+}
+
+bool HomeFixture::hostAudioPlaying() {
+    return services->audio().isPlaying();
+}
+
+bool HomeFixture::fetch(const std::string& url, const std::string& checksum) {
+    struct Watcher : NuGameContentProxyHandler {
+        std::string url;
+        bool done = false;
+        void onNuGameContentProxyDownloadState(const char* name, unsigned long long, unsigned long long,
+                                               DownloadState state) override {
+            if (name && url == name && (state == 2 || state == 3)) done = true;
+        }
+    } watcher;
+    watcher.url = url;
+    constexpr int kTag = 9;
+    NuGameContentProxy* proxy = NuGameContentProxy::sharedInstance();
+    proxy->addHandler(&watcher, kTag);
+    const bool started = proxy->download(url.c_str(), checksum.c_str(), true, kTag);
+    const bool arrived = started && runUntil([&] { return watcher.done; });
+    proxy->removeHandler(&watcher, kTag);
+    return arrived;
 }
 
 bool HomeFixture::runUntil(const std::function<bool()>& done) {

@@ -54,6 +54,11 @@ class HomeFixture : public testing_support::DirectorFixture {
         return nullptr;
     }
     engine::Node* runningScene() const;
+    // Fetches a file into the content store through the host's downloader, as the title screen's
+    // patching would have; false when it does not arrive.
+    bool fetch(const std::string& url, const std::string& checksum);
+    // Whether the host's audio player (previews, song audio) is playing.
+    static bool hostAudioPlaying();
 
     static std::string dataDir;
 

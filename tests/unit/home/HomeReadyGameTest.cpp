@@ -8,11 +8,13 @@
 
 #include "HomeFixture.h"
 #include "NuGameProperty.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
 #include "engine/text/LabelBMFont.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/NotePlayer.h"
 #include "home/HomeDlgCancelDownload.h"
+#include "home/HomeDlgFreeSongTutorial.h"
 #include "home/HomeDlgNeedPoint.h"
 #include "home/HomeDlgNetworkDisabled.h"
 #include "home/HomeMainLayer.h"
@@ -107,6 +109,26 @@ TEST_F(HomeReadyGameTest, PaidSongShowsThePointsSpentAndStartsOneSecondAfterTheC
     runFrames(8);
     EXPECT_TRUE(home()->isSceneChanging());
     EXPECT_EQ(find<HomeReadyGame>(home()), nullptr);
+}
+
+TEST_F(HomeReadyGameTest, PreviewPlaysWhileTheDialogIsOpenButNotInTheTutorial) {
+    const Json::Value preview = demoItem("rowboat")["preview_song"];
+    ASSERT_TRUE(fetch(preview["url"].asString(), preview["checksum"].asString()));
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+
+    HomeReadyGame* dialog = open("rowboat");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(hostAudioPlaying());
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.0f);
+    dialog->onBtnClose(nullptr, 0);
+    frame();
+    EXPECT_FALSE(hostAudioPlaying());
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
+
+    auto* tutorial = dynamic_cast<HomeDlgFreeSongTutorial*>(HomeDlgFreeSongTutorial::createDialog(home()));
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->setItemInfo(GameDataManager::Inst()->getItemInfoById("rowboat"));
+    EXPECT_FALSE(hostAudioPlaying());
 }
 
 TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {
