@@ -6,10 +6,12 @@
 #include "NuGameMsgBox.h"
 #include "NuGameProperty.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/ControlButton.h"
 #include "gameplay/GameDataManager.h"
 #include "home/CommonChargePoint.h"
+#include "home/HomeAppJump.h"
 #include "home/HomeDlgCancelDownload.h"
 #include "home/HomeDlgDailyPresent.h"
 #include "home/HomeDlgExitGame.h"
@@ -147,6 +149,20 @@ TEST_F(HomeFirstRunTest, AMessageBoxAnswerAfterTheHomeScreenIsGoneReachesNobody)
     director->mainLoop();  // the release pool lets go of the layer
     EXPECT_EQ(NuGameMsgBox::sharedInstance()->getSeqId2Info(seqId, false).first, nullptr);
     runFrames(3);  // the host's answer, if it gives one, arrives and is dropped
+}
+
+TEST_F(HomeFirstRunTest, CrossPromotionPictureAnimatesAtTwentyFourFramesASecond) {
+    HomeMainLayer* layer = enterHome();
+    auto* jump = find<HomeAppJump>(layer);
+    ASSERT_NE(jump, nullptr);
+    auto* picture = find<engine::Sprite>(jump);
+    ASSERT_NE(picture, nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_TRUE(picture->isFrameDisplayed(frames->findSpriteFrame("jump0001.png")));
+    runFrames(15);  // 0.25 s: the seventh picture
+    EXPECT_TRUE(picture->isFrameDisplayed(frames->findSpriteFrame("jump0007.png")));
+    runFrames(45);  // 1.0 s: past the eighteenth (0.75 s), round again to the seventh
+    EXPECT_TRUE(picture->isFrameDisplayed(frames->findSpriteFrame("jump0007.png")));
 }
 
 TEST_F(HomeFirstRunTest, BackKeyOpensTheExitDialogExceptDuringTheFadeToPlay) {

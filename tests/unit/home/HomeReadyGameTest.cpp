@@ -10,7 +10,10 @@
 #include "NuGameProperty.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/NotePlayer.h"
 #include "home/HomeDlgCancelDownload.h"
@@ -129,6 +132,35 @@ TEST_F(HomeReadyGameTest, PreviewPlaysWhileTheDialogIsOpenButNotInTheTutorial) {
     ASSERT_NE(tutorial, nullptr);
     tutorial->setItemInfo(GameDataManager::Inst()->getItemInfoById("rowboat"));
     EXPECT_FALSE(hostAudioPlaying());
+}
+
+TEST_F(HomeReadyGameTest, ChoiceButtonsShowTheSelectedImageAndAStoredChoiceIsRestoredWithoutAPulse) {
+    NuGameProperty::sharedInstance()->setInt("latest_speed_thisoldman", 3);
+    NuGameProperty::sharedInstance()->setInt("latest_level_thisoldman", 1);
+    HomeReadyGame* dialog = open("thisoldman");
+    ASSERT_NE(dialog, nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    auto shows = [&](const char* member, const char* frame) {
+        engine::ControlButton* button = dialog->getButtonMap().at(member);
+        return button->getBackgroundSpriteForState(engine::kControlStateNormal)->getSpriteFrame() ==
+               frames->findSpriteFrame(frame);
+    };
+    EXPECT_EQ(dialog->getSpeed(), 3);
+    EXPECT_TRUE(shows("mBtnSpeed3X", "home_dlg_ready_speed3_t.png"));
+    EXPECT_TRUE(shows("mBtnSpeed1X", "home_dlg_ready_speed1.png"));
+    EXPECT_TRUE(shows("mBtnEasy", "home_dlg_easy_t.png"));
+    EXPECT_TRUE(shows("mBtnHard", "home_dlg_hard.png"));
+    frame();
+    EXPECT_FLOAT_EQ(dialog->getButtonMap().at("mBtnSpeed3X")->getScale(), 1.0f);
+
+    dialog->onBtnSpeed1X(nullptr, 0);
+    dialog->onBtnHard(nullptr, 0);
+    EXPECT_TRUE(shows("mBtnSpeed1X", "home_dlg_ready_speed1_t.png"));
+    EXPECT_TRUE(shows("mBtnSpeed3X", "home_dlg_ready_speed3.png"));
+    EXPECT_TRUE(shows("mBtnHard", "home_dlg_hard_t.png"));
+    EXPECT_TRUE(shows("mBtnEasy", "home_dlg_easy.png"));
+    runFrames(6);  // the pressed choice pulses
+    EXPECT_GT(dialog->getButtonMap().at("mBtnSpeed1X")->getScale(), 1.0f);
 }
 
 TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {
