@@ -69,8 +69,10 @@ def panel(w, h, pos=(0, 0)):
                                                 "capInsets": [48, 48, 48, 48]}, name="panel")
 
 
-def button(selector, frame, pos, size, member=None, events=None, name=None, visible=None):
+def button(selector, frame, pos, size, member=None, events=None, name=None, visible=None, priority=None):
     p = {"background": {"normal": frame}, "preferredSize": list(size), "zoomOnTouchDown": True}
+    if priority is not None:
+        p["touchPriority"] = priority
     if visible is not None:
         p["visible"] = visible
     cb = {"selector": selector}
@@ -237,7 +239,9 @@ def play_screen():
                name="left lane"),
         button("onBtnRightTouch:", "game_btn_lane.png", (865, 260), (190, 520), events=["touchDown", "touchUpInside"],
                name="right lane"),
-        button("onBtnPause:", "game_btn_pause.png", (900, 590), (88, 88), events=["touchUpInside"]),
+        # The pause button hears touches before the resume countdown, which swallows every
+        # touch at priority 0, so a child can stop the game again while it counts down.
+        button("onBtnPause:", "game_btn_pause.png", (900, 590), (88, 88), events=["touchUpInside"], priority=-1),
         node("LabelTTF", member="mLbTestNoteCnt", pos=(480, 40),
              props={"fontName": TTF, "fontSize": 24, "text": "0", "visible": False}),
     ]

@@ -655,6 +655,7 @@ void Parser::parseProperty(const std::string& key, const Json::Value& v, const s
         {"titleFontSize", bit(LayoutClass::ControlButton)},
         {"background", bit(LayoutClass::ControlButton)},
         {"zoomOnTouchDown", bit(LayoutClass::ControlButton)},
+        {"touchPriority", bit(LayoutClass::ControlButton)},
         {"file", bit(LayoutClass::SubLayout)},
         {"startFromVisible", bit(LayoutClass::SubLayout)},
         {"timelineName", bit(LayoutClass::SubLayout)},
@@ -820,6 +821,8 @@ void Parser::parseProperty(const std::string& key, const Json::Value& v, const s
         }
     } else if (key == "zoomOnTouchDown") {
         if (boolean(v, path, b)) p.zoomOnTouchDown = b;
+    } else if (key == "touchPriority") {
+        if (integer(v, path, i, INT32_MIN, INT32_MAX)) p.touchPriority = i;
     } else if (key == "file") {
         if (nonEmptyString(v, path, s)) {
             p.file = s;

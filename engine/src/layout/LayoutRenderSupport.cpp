@@ -200,6 +200,7 @@ void applyClassProperties(Node* node, LayoutClass layoutClass, const LayoutPrope
             button->setTitleFont(p.titleFont.value_or(""), p.titleFontSize.value_or(24.0f));
         if (p.preferredSize) button->setPreferredSize(Size(p.preferredSize->x, p.preferredSize->y));
         if (p.enabled) button->setEnabled(*p.enabled);
+        if (p.touchPriority) button->setTouchPriority(*p.touchPriority);
     }
 }
 

@@ -291,6 +291,24 @@ TEST_F(PlayScreenTest, APauseDuringTheCountdownCancelsItAndTheGameStaysPaused) {
     EXPECT_EQ(count("game_dlg_pause_beep.wav"), beeps + 3);
 }
 
+TEST_F(PlayScreenTest, ThePauseButtonStaysPressableDuringTheCountdown) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    runSeconds(0.5);
+    back();
+    back();
+    ASSERT_TRUE(layer->isResumeCountdownRunning());
+    runSeconds(1.0);
+    const double held = playTime();
+    touches.tap(1, engine::Point(900, 590));  // a real tap on the pause button, over the countdown
+    frame();
+    ASSERT_NE(pauseDialog(), nullptr);
+    EXPECT_FALSE(layer->isResumeCountdownRunning());
+    EXPECT_EQ(layer->getResumeCountDown(), nullptr);
+    runSeconds(3.0);
+    EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+    EXPECT_EQ(playTime(), held);
+}
+
 TEST_F(PlayScreenTest, AbandoningFromThePauseDialogIsPaidForAndShowsNoResult) {
     user->setFreeSongTutorialState(0);
     ASSERT_NO_FATAL_FAILURE(startPlay());

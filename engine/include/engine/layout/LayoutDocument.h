@@ -137,6 +137,7 @@ struct LayoutProperties {
     std::optional<std::string> titleFont;
     std::optional<float> titleFontSize;
     std::optional<bool> zoomOnTouchDown;  // accepted for the designers' files; buttons do not zoom
+    std::optional<int> touchPriority;     // the button's touch priority (lower hears touches first)
     // Sub-layouts.
     std::string file;
     std::optional<bool> startFromVisible;
