@@ -76,7 +76,17 @@ void TitleMainLayer::onEnter() {
     patcher->setHandlerImpl(this);
     patcher->initPatcher(Constants::Define::CmsId, Constants::Define::AppId);
     scheduleOnce(&TitleMainLayer::processPatchStep, kMinimumShowTime);
-    scheduleOnce(&TitleMainLayer::onPatchTimeout, kPatchTimeout);
+    engine::FrameClock* clock = sPatchWaitClock ? sPatchWaitClock : &mRealClock;
+    clock->reset();
+    clock->nextDelta();
+    mPatchWait = 0.0;
+}
+
+void TitleMainLayer::update(float dt) {
+    BaseLayer::update(dt);
+    if (mPatchDone) return;
+    mPatchWait += (sPatchWaitClock ? sPatchWaitClock : &mRealClock)->nextDelta();
+    if (mPatchWait >= kPatchTimeout) onPatchTimeout();
 }
 
 void TitleMainLayer::onExit() {
@@ -102,19 +112,18 @@ void TitleMainLayer::onNuPatcherPatchComplete() {
         return;
     }
     mPatchDone = true;
-    unschedule(&TitleMainLayer::onPatchTimeout);
     NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
     patcher->showEvents();
     loadCatalog(patcher->getListConfig());
     processPatchStep(0.0f);
 }
 
-void TitleMainLayer::onPatchTimeout(float) {
+void TitleMainLayer::onPatchTimeout() {
     if (mPatchDone) return;
     mPatchDone = true;
     engine::log::error(kTag,
                        "the patcher did not finish within %.0f s: carrying on with the last good catalog",
-                       static_cast<double>(kPatchTimeout));
+                       kPatchTimeout);
     loadCatalog(NuGamePatcher::sharedInstance()->getListConfig());
     processPatchStep(0.0f);
 }

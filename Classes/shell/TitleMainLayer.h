@@ -5,8 +5,9 @@
 // tutorial (first run) or the home screen once two things have happened: three seconds on
 // screen and the end of patching.
 //
-// A patcher that never reports its end does not keep the player here: after 30 s the layer
-// carries on with the catalog the host already has (the last good copy). The first end of
+// A patcher that never reports its end does not keep the player here: after 30 s of real time
+// (measured on a clock of its own, so fixed-step runs that race ahead of the host still wait
+// for it) the layer carries on with the catalog the host already has (the last good copy). The first end of
 // patching counts; a repeated completion is ignored, and so is any trigger once the switch to
 // the next screen has begun.
 
@@ -14,6 +15,7 @@
 
 #include "NuGamePatcher.h"
 #include "engine/layout/LayoutMemberAssigner.h"
+#include "engine/platform/SteadyClock.h"
 #include "shell/BaseLayer.h"
 
 class TitleProgressBar;
@@ -23,8 +25,11 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     ENGINE_CREATE_FUNC(TitleMainLayer)
     ~TitleMainLayer() override;
 
-    // How long the title waits for the patcher's completion before it carries on, in seconds.
-    static constexpr float kPatchTimeout = 30.0f;
+    // How long the title waits for the patcher's completion before it carries on, in seconds of
+    // real time.
+    static constexpr double kPatchTimeout = 30.0;
+    // The clock that measures the wait (not owned); null restores the real one. For tests.
+    static void setPatchWaitClock(engine::FrameClock* clock) { sPatchWaitClock = clock; }
     // How long the title stays at least, in seconds.
     static constexpr float kMinimumShowTime = 3.0f;
 
@@ -43,6 +48,8 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
     void onEnter() override;
     void onExit() override;
+    // Besides the base layer's frame work, measures the wait for the patcher.
+    void update(float dt) override;
 
     int getPatchStep() const { return mPatchStep; }
     bool isPatchDone() const { return mPatchDone; }
@@ -53,7 +60,7 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
 
   private:
     // The patcher did not report its end in time: continue with the host's last good catalog.
-    void onPatchTimeout(float dt);
+    void onPatchTimeout();
     // Gives a non-empty catalog text to the song model.
     static void loadCatalog(const std::string& text);
 
@@ -62,4 +69,8 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     std::string mUpdateFiles;               // the last answer of onNuPatcherCheckToBeUpdatedFile
     bool mPatchDone = false;                // completion (or the timeout) has been handled
     bool mLeaving = false;                  // the switch to the next screen has begun
+    double mPatchWait = 0.0;                // real seconds since the title came up
+    engine::SteadyClock mRealClock;
+
+    static inline engine::FrameClock* sPatchWaitClock = nullptr;  // not owned
 };

@@ -22,11 +22,21 @@
 #include "shell/TitleScene.h"
 #include "shell/TutorialScene.h"
 #include "shell/UserInfoManager.h"
+#include "support/ManualClock.h"
 
 namespace {
 
 class TitleTest : public FlowFixture {
   protected:
+    // The wait for the patcher is measured on real time; here it follows the fixed step.
+    void SetUp() override {
+        FlowFixture::SetUp();
+        TitleMainLayer::setPatchWaitClock(&waitClock);
+    }
+    void TearDown() override {
+        TitleMainLayer::setPatchWaitClock(nullptr);
+        FlowFixture::TearDown();
+    }
     TitleMainLayer* startTitle(int tutorialState) {
         UserInfoManager::Inst()->setMainTutorialState(tutorialState);
         start(TitleScene::create());
@@ -40,6 +50,7 @@ class TitleTest : public FlowFixture {
         }
         return -1;
     }
+    testing_support::ManualClock waitClock;
 };
 
 TEST_F(TitleTest, PatchingDoneAfterOneSecondStillShowsTheTitleForThreeSeconds) {
@@ -90,7 +101,8 @@ TEST_F(TitleTest, APatcherThatNeverEndsIsGivenUpAfterThirtySecondsWithTheLastGoo
     TitleMainLayer* title = startTitle(1);
     ASSERT_NE(title, nullptr);
 
-    int frames = framesUntilFade(2000, false);  // the host's completion never reaches the game
+    // The host's completion never reaches the game; 30 s pass on the wait clock.
+    int frames = framesUntilFade(2000, false);
     EXPECT_GE(frames + 1, 1799);
     EXPECT_LE(frames + 1, 1802);
     EXPECT_NE(dynamic_cast<HomeScene*>(runningScreen()), nullptr);
