@@ -70,6 +70,7 @@ void HomeFixture::SetUpTestSuite() {
     ASSERT_TRUE(window) << "no headless GL surface";
     for (const char* folder : {"", "/images", "/fonts", "/sounds"})
         engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
+    engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/tests/unit/home/data");
 
     static char pattern[] = "/tmp/beatling-home-XXXXXX";
     dataDir = mkdtemp(pattern) ? pattern : "";

@@ -24,6 +24,7 @@
 #include "home/HomeMyPoint.h"
 #include "home/HomeReadyGame.h"
 #include "presentation/GameObjectAutoHide.h"
+#include "shell/DialogBaseAdapter.h"
 #include "shell/GameScene.h"
 #include "shell/UserInfoManager.h"
 
@@ -161,6 +162,23 @@ TEST_F(HomeReadyGameTest, ChoiceButtonsShowTheSelectedImageAndAStoredChoiceIsRes
     EXPECT_TRUE(shows("mBtnEasy", "home_dlg_easy.png"));
     runFrames(6);  // the pressed choice pulses
     EXPECT_GT(dialog->getButtonMap().at("mBtnSpeed1X")->getScale(), 1.0f);
+}
+
+// A ready dialog whose layout lacks every member still fills, starts and downloads.
+TEST_F(HomeReadyGameTest, DialogWithoutItsMembersStillWorks) {
+    HomeMainLayer* layer = enterHome();
+    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    auto* dialog = dynamic_cast<HomeReadyGame*>(adapter->showDialog(layer, "home_readygame_bare.ccbi"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->getProgressBar(), nullptr);
+    dialog->setItemInfo(GameDataManager::Inst()->getItemInfoById("hotcrossbuns"));
+    dialog->onBtnHard(nullptr, 0);
+    dialog->onBtnStart(nullptr, 0);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    dialog->onNuGameContentProxyDownloadState("songs/hotcrossbuns/song.mp3", 1, 2, 1);
+    ASSERT_TRUE(runUntil([&] { return layer->isSceneChanging(); }));
+    ASSERT_NE(NotePlayer::mPlayItem.noteInfo, nullptr);
+    EXPECT_EQ(NotePlayer::mPlayItem.noteInfo->id, "hotcrossbuns_hard");
 }
 
 TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {
