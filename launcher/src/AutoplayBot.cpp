@@ -1,66 +1,164 @@
 #include "launcher/AutoplayBot.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "gameplay/GameMainLayer.h"
-#include "gameplay/NoteNode.h"
+#include "gameplay/GameState.h"
 #include "gameplay/NotePlayer.h"
-#include "presentation/GameNoteCont.h"
-#include "presentation/GameNoteDrum.h"
+#include "gameplay/Song.h"
+#include "gameplay/StageTimeManager.h"
+#include "presentation/GameMoviePlayer.h"
+#include "shell/Constants.h"
 
 namespace launcher {
 namespace {
 
-// The hit line's height and how near a note's next position must be to count as on it: well
-// inside the perfect window.
-constexpr float kHitLine = static_cast<float>(NotePlayer::kHitLineY);
-constexpr float kNear = 15.0f;
-// A held note is let go when its tail is this close above its head.
-constexpr float kTailNear = 20.0f;
-// The drum is tapped every ninth frame: several taps a second, like a child drumming.
-constexpr long kDrumEvery = 9;
-// A touch id no finger, script or key uses.
+// Chart categories: a held note's points and the drum section's marks; the rest are taps.
+constexpr int kCategoryDrum = 200;
+constexpr int kCategoryContinuous = 300;
+// Touch ids no finger, script or key uses: one per lane and one for the drum.
+constexpr int kLaneTouchId[2] = {121, 122};
 constexpr int kDrumTouchId = 120;
+// The drum counts one hit per 0.1 s of stage time; a little more keeps float rounding from
+// wasting a tap.
+constexpr double kDrumInterval = 0.1 + 0.002;
+// Drum taps stay this far inside the section, where the drum is surely showing.
+constexpr double kDrumMargin = 0.05;
+
+engine::Touch* makeTouch(int id, float x, float y) {
+    engine::Touch* touch = engine::Touch::create();
+    const float height = static_cast<float>(Constants::Define::ScreenHeight);
+    touch->setTouchInfo(id, engine::Point(x, height - y), height);
+    return touch;
+}
 
 }  // namespace
 
-void AutoplayBot::step(GameMainLayer* game, double step) {
-    ++mFrame;
-    if (!game) return;
-    NotePlayer* player = game->getNotePlayer();
-    if (!player || player->isPaused()) return;
-    const float advance = static_cast<float>(player->getLaneSpeed() * step);
-    bool pressLeft = false, pressRight = false, releaseLeft = false, releaseRight = false;
-    for (NoteNode* record : player->getActiveNotes()) {
-        if (record->fail || record->finish || record->view == nullptr) continue;
-        const bool left = record->note.direction == 1;
-        if (record->hitCnt == 0) {
-            const float next = record->view->getPositionY() - advance;
-            if (std::fabs(next - kHitLine) < kNear) (left ? pressLeft : pressRight) = true;
-        } else if (auto* held = dynamic_cast<GameNoteCont*>(record->view)) {
-            if (held->getTail() && held->getTail()->getPositionY() - advance < kTailNear)
-                (left ? releaseLeft : releaseRight) = true;
+AutoplayBot::~AutoplayBot() {
+    for (engine::Touch*& touch : mTouch)
+        if (touch) {
+            touch->release();
+            touch = nullptr;
+        }
+}
+
+void AutoplayBot::reset() {
+    for (int lane = 0; lane < 2; ++lane)
+        if (mTouch[lane]) touchUp(lane);
+    mNext = 0;
+    mHeldUntil[0] = mHeldUntil[1] = -1;
+    mLastTime = -1.0;
+    mLastDrumTap = -1.0;
+}
+
+void AutoplayBot::plan() {
+    mPlan.clear();
+    mDrums.clear();
+    const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
+    mChart = chart;
+    if (!chart) return;
+    const std::vector<Song::Note>& notes = chart->notes;
+    int openHeld[2] = {-1, -1};  // the plan index of a held note waiting for its end point
+    bool drumOpen = false;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const Song::Note& note = notes[i];
+        const int lane = note.direction == 1 ? 0 : 1;
+        if (note.category == kCategoryDrum) {
+            // A mark written twice at one slot is one mark.
+            if (i > 0 && notes[i - 1].category == kCategoryDrum && notes[i - 1].timeSlot == note.timeSlot)
+                continue;
+            if (!drumOpen)
+                mDrums.push_back({note.time, note.time});
+            else
+                mDrums.back().to = note.time;
+            drumOpen = !drumOpen;
+        } else if (note.category == kCategoryContinuous) {
+            if (openHeld[lane] < 0) {
+                openHeld[lane] = static_cast<int>(mPlan.size());
+                mPlan.push_back({lane, note.time, note.time, true});
+            } else {
+                mPlan[static_cast<std::size_t>(openHeld[lane])].up = note.time;
+                openHeld[lane] = -1;
+            }
+        } else {
+            mPlan.push_back({lane, note.time, note.time, false});
         }
     }
-    if (pressLeft) player->touchLeftController(NotePlayer::kEventTouchDown);
-    if (pressRight) player->touchRightController(NotePlayer::kEventTouchDown);
-    if (releaseLeft) player->touchLeftController(NotePlayer::kEventTouchUpInside);
-    if (releaseRight) player->touchRightController(NotePlayer::kEventTouchUpInside);
-    mPresses += (pressLeft ? 1 : 0) + (pressRight ? 1 : 0);
+    std::stable_sort(mPlan.begin(), mPlan.end(),
+                     [](const Press& a, const Press& b) { return a.down < b.down; });
+}
 
-    GameNoteDrum* drum = player->getDrumNote();
-    if (drum && drum->isVisible() && !drum->isInOutro() && mFrame % kDrumEvery == 0) {
-        // The drum takes real touches, in the middle of its zone.
-        engine::Touch* touch = engine::Touch::create();
-        touch->setTouchInfo(kDrumTouchId, engine::Point(480.0f, 320.0f), 640.0f);
-        engine::TouchDispatcher* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
-        dispatcher->touchesBegan({touch});
-        dispatcher->touchesEnded({touch});
-        ++mDrumTaps;
+void AutoplayBot::touchDown(int lane) {
+    if (mTouch[lane]) touchUp(lane);
+    engine::Touch* touch = makeTouch(kLaneTouchId[lane], lane == 0 ? kLeftLaneX : kRightLaneX, kLaneY);
+    touch->retain();
+    mTouch[lane] = touch;
+    engine::Director::getInstance()->getTouchDispatcher()->touchesBegan({touch});
+    ++mPresses;
+}
+
+void AutoplayBot::touchUp(int lane) {
+    engine::Touch* touch = mTouch[lane];
+    if (!touch) return;
+    mTouch[lane] = nullptr;
+    engine::Director::getInstance()->getTouchDispatcher()->touchesEnded({touch});
+    touch->release();
+}
+
+void AutoplayBot::tapDrum() {
+    engine::Touch* touch = makeTouch(kDrumTouchId, kDrumX, kDrumY);
+    engine::TouchDispatcher* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
+    dispatcher->touchesBegan({touch});
+    dispatcher->touchesEnded({touch});
+    ++mDrumTaps;
+}
+
+void AutoplayBot::step(GameMainLayer* game, double step) {
+    if (game != mGame || NotePlayer::mPlayItem.noteInfo != mChart) {
+        reset();
+        mGame = game;
+        plan();
+    }
+    if (!game || game->getCurrentGameState() != GameState::Start || !game->getMoviePlayer()) return;
+    // The play time this frame will judge at: the song player's time plus the frame's step.
+    const double played = game->getMoviePlayer()->getCurrentPlayTime();
+    if (mLastTime >= 0.0 && played + 0.5 < mLastTime) reset();  // the song started over: a replay
+    const bool moving = played != mLastTime;
+    mLastTime = played;
+    if (!moving) return;  // paused, or the song has not started
+    const double now = played + step;
+    const double due = now + step / 2;
+
+    // Let go first: a held note at its end, a tapped note one frame after its press.
+    for (int lane = 0; lane < 2; ++lane) {
+        if (!mTouch[lane]) continue;
+        const int held = mHeldUntil[lane];
+        if (held < 0 || mPlan[static_cast<std::size_t>(held)].up < due) {
+            touchUp(lane);
+            mHeldUntil[lane] = -1;
+        }
+    }
+    while (mNext < mPlan.size() && mPlan[mNext].down < due) {
+        const Press& press = mPlan[mNext];
+        // A note long gone (the bot started late) is left alone.
+        if (press.down > now - 0.25) {
+            touchDown(press.lane);
+            mHeldUntil[press.lane] = press.held ? static_cast<int>(mNext) : -1;
+        }
+        ++mNext;
+    }
+
+    for (const DrumSection& drum : mDrums) {
+        if (now < drum.from + kDrumMargin || now > drum.to - kDrumMargin) continue;
+        const double stage = StageTimeManager::Inst()->getCurrTime();
+        if (mLastDrumTap < 0.0 || stage - mLastDrumTap >= kDrumInterval || stage < mLastDrumTap) {
+            tapDrum();
+            mLastDrumTap = stage;
+        }
+        break;
     }
 }
 

@@ -141,13 +141,30 @@ const std::vector<Option>& optionTable() {
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
         {"script", "FILE", "same as --input",
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
-        {"play", "SONG[:LEVEL[:SPEED]]",
-         "go straight to a song of the local content (easy|normal|hard, 1|2|3)",
+        {"play", "SONG_ID", "go straight to a song (with --level and --speed; SONG:LEVEL:SPEED also works)",
          [](LaunchOptions& o, const std::string& v) {
              std::string song, error;
              int level = 0, speed = 0;
              if (!PlayStarter::parse(v, song, level, speed, error)) return error;
              o.play = v;
+             return std::string();
+         }},
+        {"level", "easy|normal|hard", "the level --play plays (default easy)",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v != "easy" && v != "normal" && v != "hard") return std::string("is easy, normal or hard");
+             o.level = v;
+             return std::string();
+         }},
+        {"speed", "1|2|3", "the scroll speed --play plays at (default 1)",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v != "1" && v != "2" && v != "3") return std::string("is 1, 2 or 3");
+             o.speed = v;
+             return std::string();
+         }},
+        {"demo", "toolkit", "show a demo scene instead of the game: 'toolkit' scrolls the catalog's titles",
+         [](LaunchOptions& o, const std::string& v) {
+             if (v != "toolkit") return std::string("knows only 'toolkit'");
+             o.demo = v;
              return std::string();
          }},
         {"autoplay", nullptr, "let the bot tap every note on time",
@@ -162,7 +179,7 @@ const std::vector<Option>& optionTable() {
          }},
         {"summary", "FILE", "write the last play's score, counts and stars to FILE as JSON",
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.summaryFile); }},
-        {"dump-progress", nullptr, "print the stored progress as JSON when the run ends",
+        {"dump-progress", nullptr, "print every stored progress key as JSON, then exit",
          [](LaunchOptions& o, const std::string&) {
              o.dumpProgress = true;
              return std::string();
@@ -249,6 +266,23 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if ((!options.level.empty() || !options.speed.empty()) && options.play.empty()) {
+        result.error = "--level and --speed need --play SONG_ID";
+        return result;
+    }
+    if (!options.play.empty() && (!options.level.empty() || !options.speed.empty())) {
+        // The separate options win over the short form's parts.
+        std::string song, error;
+        int level = 1, speed = 1;
+        PlayStarter::parse(options.play, song, level, speed, error);
+        static const char* const kLevels[] = {"", "easy", "normal", "hard"};
+        options.play = song + ":" + (options.level.empty() ? kLevels[level] : options.level) + ":" +
+                       (options.speed.empty() ? std::to_string(speed) : options.speed);
+    }
+    if (!options.demo.empty() && !options.play.empty()) {
+        result.error = "--demo and --play cannot go together";
+        return result;
+    }
     if (options.noDraw && !options.headless) {
         result.error = "--no-draw needs --headless";
         return result;
@@ -291,7 +325,8 @@ std::string launchUsage(const std::string& program) {
            "\nKeys in the window: D/F left lane, J/K right lane, Space drum, Escape/Backspace back.\n"
            "\nExit codes: 0 done, 2 bad command line, 3 no GL ES 2 surface, 4 Java host or game library\n"
            "failed, 5 data folder unusable, 6 screenshot not written, 7 bad input script,\n"
-           "8 --until-result ended without a result, 9 the song of --play cannot be played.\n";
+           "8 --until-result ended without a result, 9 the song of --play cannot be played,\n"
+           "10 the demo scene cannot be shown.\n";
     return out.str();
 }
 

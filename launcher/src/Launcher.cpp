@@ -14,6 +14,7 @@
 
 #include "HostJvm.h"
 #include "NuGameProperty.h"
+#include "TamoDemoScene.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FixedStepClock.h"
@@ -24,6 +25,7 @@
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/GameDataManager.h"
 #include "gameplay/GameMainLayer.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/NotePlayer.h"
@@ -36,10 +38,12 @@
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
+#include "presentation/GameNoteDrum.h"
 #include "shell/Constants.h"
 #include "shell/GameApplication.h"
 #include "shell/NativeInit.h"
 #include "shell/RegisterNodeLoader.h"
+#include "shell/UserInfoManager.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
 #define BEATLING_DEFAULT_ASSETS ""
@@ -122,6 +126,13 @@ struct Launcher::State : FrameStages {
     bool played = false;
     Json::Value result;
     long framesSinceResult = -1;
+    // The stored high score of the chart on the play screen, read as its play starts, so the
+    // summary can say whether the play beat it.
+    GameMainLayer* watchedGame = nullptr;
+    int highScoreBefore = 0;
+    // Counted drum hits: those of finished drum sections plus the one showing.
+    int drumHitsDone = 0;
+    int drumHitsShowing = 0;
     InputScript script;
     std::vector<InputAction> actions;
     bool hostRunning = false;
@@ -150,30 +161,55 @@ struct Launcher::State : FrameStages {
 
     void finish();
     void watchPlay();
+    int showDemo();
+    void dumpProgress();
 };
 
 // The result of the play on screen once it has ended: what the result dialog shows.
 void Launcher::State::watchPlay() {
+    GameMainLayer* game = getGameLayer();
+    if (game && game->getCurrentGameState() == GameState::Start && game != watchedGame) {
+        // A new play (or a replay on a new screen): the high score it has to beat.
+        watchedGame = game;
+        const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
+        highScoreBefore = chart ? UserInfoManager::Inst()->getHighScore(chart->id.c_str()) : 0;
+        drumHitsDone = drumHitsShowing = 0;
+        framesSinceResult = -1;
+    }
+    if (game && game->getNotePlayer() && game->getCurrentGameState() == GameState::Start) {
+        if (GameNoteDrum* drum = game->getNotePlayer()->getDrumNote()) {
+            const int hits = drum->getHitCount();
+            if (hits < drumHitsShowing) drumHitsDone += drumHitsShowing;  // a new section began
+            drumHitsShowing = hits;
+        }
+    }
     if (framesSinceResult >= 0) {
         ++framesSinceResult;
-        // The result dialog stores the stars 2.5 s after it opens; leave it time to.
+        // The result dialog counts the score up for 2 s, the judgement counts 0.2 s apart, and
+        // stores the stars 2.5 s after it opens: stop once all of it is done.
         if (options.untilResult && framesSinceResult >= kFramesAfterResult) stop = true;
+        if (game && game->getCurrentGameState() < GameState::End) framesSinceResult = -1;  // a replay
         return;
     }
-    GameMainLayer* game = getGameLayer();
     if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
     GameScoreManager* scores = game->getScoreManager();
     ScoreInfo& info = scores->getScoreInfo();
+    static const char* const kLevels[] = {"", "easy", "normal", "hard"};
+    const int level = static_cast<int>(NotePlayer::mPlayItem.level);
     result = Json::Value(Json::objectValue);
-    result["played"] = true;
-    result["song_id"] = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->id : "";
+    result["song"] = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->id : "";
+    result["level"] = level >= 1 && level <= 3 ? kLevels[level] : "";
+    result["speed"] = static_cast<int>(NotePlayer::mSpeed);
     result["score"] = info.score;
-    result["max_combo"] = info.maxCombo;
+    result["maxCombo"] = info.maxCombo;
     result["perfect"] = scores->getHitTypeCnt(3);
     result["good"] = scores->getHitTypeCnt(2);
     result["miss"] = scores->getHitTypeCnt(1);
+    result["drumHits"] = drumHitsDone + drumHitsShowing;
     result["stars"] = info.starRate > 0 ? info.starRate : scores->calcStarRate();
-    if (options.autoplay) result["bot_presses"] = bot.getPresses();
+    result["highScore"] = std::max(highScoreBefore, info.score);
+    result["newRecord"] = info.score > highScoreBefore;
+    result["notes"] = scores->getHitTypeCnt(1) + scores->getHitTypeCnt(2) + scores->getHitTypeCnt(3);
     played = true;
     framesSinceResult = 0;
     engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",
@@ -201,6 +237,7 @@ int Launcher::run() {
     s.started = std::chrono::steady_clock::now();
     int code = s.start();
     if (code != kExitOk) return code;
+    if (s.stop) return s.exitCode;  // --dump-progress: nothing to run
     FrameLoop loop(s);
     long limit = s.options.frames.value_or(0);
     if (s.script.quitFrame() >= 0 && (!s.options.frames || s.script.quitFrame() + 1 < limit))
@@ -316,6 +353,13 @@ int Launcher::State::start() {
         engine::log::error(kTag, "the game did not start: no GL view after the native initialisation");
         return kExitHost;
     }
+    // One frame-to-design mapping for drawing and touches: the director's view.
+    renderer->setGLView(director->getOpenGLView());
+    if (o.dumpProgress) {
+        dumpProgress();
+        stop = true;
+        return kExitOk;
+    }
     engine::log::debug(kTag, "running %s%s%s, %dx%d, data in %s", o.headless ? "headless" : "in a window",
                        o.fixedStep ? ", fixed step" : "", drawing ? "" : ", not drawing", width, height,
                        options.dataDir.c_str());
@@ -329,6 +373,10 @@ int Launcher::State::start() {
     if (!missing.empty()) engine::log::debug(kTag, "not built yet: %s", missing.c_str());
     if (!o.play.empty() && !(playStarter.begin(o.play, contentDir) && playStarter.waitForFiles(30000)))
         return kExitPlay;
+    if (!o.demo.empty()) {
+        int demoCode = showDemo();
+        if (demoCode != kExitOk) return demoCode;
+    }
     router.setView(view());
     router.onBackground = [] {
         if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
@@ -482,27 +530,84 @@ void Launcher::State::present(long frame) {
     }
 }
 
+// The toolkit's demo: the catalog's song titles in a scrolling table inside a clip layer.
+int Launcher::State::showDemo() {
+    std::string catalog;
+    std::ifstream in(fs::path(contentDir) / "catalog.json", std::ios::binary);
+    if (contentDir.empty() || !in) in.open(fs::path(contentDir) / "item_list.json", std::ios::binary);
+    if (!in) {
+        engine::log::error(kTag, "the demo needs the catalog of a local content folder ('%s' has none)",
+                           contentDir.c_str());
+        return kExitDemo;
+    }
+    catalog.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    GameDataManager::Inst()->loadItemData(catalog.c_str());
+    std::vector<std::string> titles;
+    for (Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList())
+        if (item) titles.push_back(item->title.empty() ? item->id : item->title);
+    if (titles.empty()) {
+        engine::log::error(kTag, "the catalog has no songs to show");
+        return kExitDemo;
+    }
+    TamoDemoScene* scene = TamoDemoScene::create(titles);
+    if (!scene) {
+        engine::log::error(kTag, "the toolkit demo scene could not be made");
+        return kExitDemo;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    engine::log::debug(kTag, "toolkit demo with %zu titles", titles.size());
+    return kExitOk;
+}
+
+// Every key of the progress store's table: balance, tutorials, daily present, and the high
+// score and stars of every chart and level of the catalog.
+void Launcher::State::dumpProgress() {
+    NuGameProperty* store = NuGameProperty::sharedInstance();
+    Json::Value progress(Json::objectValue);
+    for (const char* key : {"point", "maintutorial", "freesongtutorial", "dailypresent", "dailypresent_day"})
+        progress[key] = store->getInt(key, 0);
+    progress["first_intro_shown"] = store->getBool("first_intro_shown", false);
+    std::ifstream in(fs::path(contentDir) / "catalog.json", std::ios::binary);
+    if (!in) in.open(fs::path(contentDir) / "item_list.json", std::ios::binary);
+    if (!contentDir.empty() && in) {
+        std::string catalog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GameDataManager::Inst()->loadItemData(catalog.c_str());
+        for (Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList()) {
+            if (!item) continue;
+            for (const auto& [level, info] : item->levels) {
+                const int n = static_cast<int>(level);
+                if (!info.noteId.empty()) {
+                    std::string key = "highscore_" + info.noteId;
+                    progress[key] = store->getInt(key.c_str(), 0);
+                }
+                if (n >= 1 && n <= 3) {
+                    static const char* const kSuffix[] = {"", "_easy", "_normal", "_hard"};
+                    std::string key = "starrate_" + item->id + kSuffix[n];
+                    progress[key] = store->getInt(key.c_str(), 0);
+                }
+            }
+        }
+    } else {
+        engine::log::error(kTag, "no local catalog: high scores and stars are not listed");
+    }
+    std::printf("%s", progress.toStyledString().c_str());
+    std::fflush(stdout);
+}
+
 void Launcher::State::finish() {
     unsigned int frames = engine::Director::getInstance()->getTotalFrames();
     engine::log::debug(kTag, "ended after %u director frames", frames);
     if (!options.summaryFile.empty()) {
-        Json::Value summary = played ? result : Json::Value(Json::objectValue);
-        if (!played) summary["played"] = false;
-        summary["frames"] = frames;
-        std::ofstream out(options.summaryFile);
-        out << summary.toStyledString();
-        if (!out.good())
-            engine::log::error(kTag, "cannot write the summary to %s", options.summaryFile.c_str());
-    }
-    if (options.dumpProgress) {
-        NuGameProperty* store = NuGameProperty::sharedInstance();
-        Json::Value progress(Json::objectValue);
-        for (const char* key :
-             {"point", "maintutorial", "freesongtutorial", "dailypresent", "dailypresent_day"})
-            progress[key] = store->getInt(key, 0);
-        progress["first_intro_shown"] = store->getBool("first_intro_shown", false);
-        std::printf("%s", progress.toStyledString().c_str());
-        std::fflush(stdout);
+        if (played) {
+            Json::Value summary = result;
+            summary["frames"] = frames;
+            std::ofstream out(options.summaryFile);
+            out << summary.toStyledString();
+            if (!out.good())
+                engine::log::error(kTag, "cannot write the summary to %s", options.summaryFile.c_str());
+        } else {
+            engine::log::error(kTag, "no play ended: no summary written to %s", options.summaryFile.c_str());
+        }
     }
     if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
 }

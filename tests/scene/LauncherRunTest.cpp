@@ -74,14 +74,18 @@ TEST_F(LauncherRun, AFixedStepScreenshotIsTheDesignSizeAndTheSameEveryRun) {
 }
 
 TEST_F(LauncherRun, StartsTheHostLoadsTheGameOnceAndRunsTheFramesAsked) {
-    RunResult run = launch("--fixed-step --no-draw --frames 30 --dump-progress");
+    RunResult run = launch("--fixed-step --no-draw --frames 30");
     ASSERT_EQ(0, run.code) << run.output;
     EXPECT_EQ(1, count(run.output, "nativeInit : first..")) << run.output;
     EXPECT_EQ(0, count(run.output, "nativeInit : second.."));
     EXPECT_NE(std::string::npos, run.output.find("ended after 30 director frames")) << run.output;
-    // The progress comes from the host's property store, reached over JNI.
-    EXPECT_NE(std::string::npos, run.output.find("\"point\" : 0")) << run.output;
     EXPECT_TRUE(fs::exists(dir / "data"));
+    // The progress comes from the host's property store, reached over JNI, and no frame runs.
+    RunResult dump = launch("--fixed-step --no-draw --dump-progress");
+    ASSERT_EQ(0, dump.code) << dump.output;
+    EXPECT_NE(std::string::npos, dump.output.find("\"point\" : 0")) << dump.output;
+    EXPECT_NE(std::string::npos, dump.output.find("\"starrate_twinkle_hard\" : 0")) << dump.output;
+    EXPECT_EQ(std::string::npos, dump.output.find("director frames")) << dump.output;
 }
 
 TEST_F(LauncherRun, TheBackgroundStopsDirectorFramesUntilTheAppComesBack) {
@@ -96,15 +100,17 @@ TEST_F(LauncherRun, TheBackgroundStopsDirectorFramesUntilTheAppComesBack) {
 // reaches the intro screen through the host queue, and the intro is then stored as shown; the
 // next run plays the other movie.
 TEST_F(LauncherRun, TheIntroMovieEndsOnTimeAndTheNextRunPlaysTheShortOne) {
-    RunResult early = launch("--fixed-step --no-draw --frames 300 --dump-progress");
+    RunResult early = launch("--fixed-step --no-draw --frames 300");
     ASSERT_EQ(0, early.code) << early.output;
     EXPECT_NE(std::string::npos, early.output.find("playing first_intro.mp4")) << early.output;
-    EXPECT_NE(std::string::npos, early.output.find("\"first_intro_shown\" : false")) << early.output;
+    RunResult earlyDump = launch("--no-draw --dump-progress");
+    EXPECT_NE(std::string::npos, earlyDump.output.find("\"first_intro_shown\" : false")) << earlyDump.output;
 
-    RunResult done = launch("--fixed-step --no-draw --frames 420 --dump-progress");
+    RunResult done = launch("--fixed-step --no-draw --frames 420");
     ASSERT_EQ(0, done.code) << done.output;
     EXPECT_NE(std::string::npos, done.output.find("movie finished after 6.000 s")) << done.output;
-    EXPECT_NE(std::string::npos, done.output.find("\"first_intro_shown\" : true")) << done.output;
+    RunResult doneDump = launch("--no-draw --dump-progress");
+    EXPECT_NE(std::string::npos, doneDump.output.find("\"first_intro_shown\" : true")) << doneDump.output;
 
     RunResult later = launch("--fixed-step --no-draw --frames 30");
     ASSERT_EQ(0, later.code) << later.output;
@@ -122,8 +128,7 @@ TEST_F(LauncherRun, TheBotPlaysAWholeSongToAThreeStarResult) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string summary = text.str();
-    EXPECT_NE(std::string::npos, summary.find("\"played\" : true")) << summary;
-    EXPECT_NE(std::string::npos, summary.find("\"song_id\" : \"twinkle\"")) << summary;
+    EXPECT_NE(std::string::npos, summary.find("\"song\" : \"twinkle\"")) << summary;
     EXPECT_NE(std::string::npos, summary.find("\"miss\" : 0")) << summary;
     EXPECT_NE(std::string::npos, summary.find("\"good\" : 0")) << summary;
     EXPECT_NE(std::string::npos, summary.find("\"stars\" : 3")) << summary;
@@ -153,6 +158,10 @@ TEST_F(LauncherRun, BadCommandLinesAndScriptsEndWithTheirCodeAndAClearMessage) {
         {"--fixed-step --frames 3 --screenshot 3:'" + file("late.png") + "'", 6, "before frame 3"},
         {"--no-draw --frames 5 --play nosuchsong", 9, "no song with that id"},
         {"--play twinkle:extreme", 2, "easy, normal or hard"},
+        {"--play twinkle --level extreme", 2, "easy, normal or hard"},
+        {"--play twinkle --speed 4", 2, "1, 2 or 3"},
+        {"--level hard", 2, "need --play"},
+        {"--demo nothing", 2, "toolkit"},
         {"--no-draw --frames 5 --until-result", 8, "ended after 5"},
     };
     for (const Row& row : rows) {

@@ -30,6 +30,9 @@ struct LaunchOptions {
     std::string assetsDir;    // empty: the "assets" folder found next to the build
     std::string inputScript;  // timed touches and keys (see InputScript)
     std::string play;         // SONG[:LEVEL[:SPEED]]: straight into that song
+    std::string level;        // --level: easy, normal or hard (overrides the one in --play)
+    std::string speed;        // --speed: 1, 2 or 3 (overrides the one in --play)
+    std::string demo;         // --demo NAME: a demo scene instead of the game ("toolkit")
     bool autoplay = false;
     bool untilResult = false;
     std::string summaryFile;
@@ -66,6 +69,7 @@ enum ExitCode : int {
     kExitInput = 7,       // the input script cannot be read or is malformed
     kExitNoResult = 8,    // --until-result ended without a result
     kExitPlay = 9,        // the song of --play cannot be played
+    kExitDemo = 10,       // the demo scene of --demo cannot be shown
 };
 
 }  // namespace launcher
