@@ -5,6 +5,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/ui/ControlButton.h"
+#include "shell/GlobalVars.h"
 #include "shell/HomeScene.h"
 #include "shell/SoundManager.h"
+#include "shell/TutorialDlgComplete.h"
 #include "shell/TutorialMainLayer.h"
 #include "shell/TutorialNextArrow.h"
 #include "shell/TutorialScene.h"
@@ -43,6 +46,13 @@ class TutorialTest : public FlowFixture {
         for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
             if (Mix_Playing(channel)) return channel;
         return -1;
+    }
+
+    static TutorialDlgComplete* findDialog(engine::Node* node) {
+        if (auto* dialog = dynamic_cast<TutorialDlgComplete*>(node)) return dialog;
+        for (engine::Node* child : node->getChildren())
+            if (TutorialDlgComplete* dialog = findDialog(child)) return dialog;
+        return nullptr;
     }
 
     testing_support::TouchScript touches{engine::Director::getInstance()->getTouchDispatcher()};
@@ -89,6 +99,28 @@ TEST_F(TutorialTest, TheFirstRunTurnsForwardAtMostOncePerSecondAndEndsAtHome) {
     runFrames(31);
     tap(kNext);
     EXPECT_FALSE(tutorial->getArrowNext()->isVisible());
+    EXPECT_TRUE(isFade(director->getNextScene(), 0.2f));
+    EXPECT_NE(dynamic_cast<HomeScene*>(nextScreen()), nullptr);
+    EXPECT_EQ(user->getMainTutorialState(), 1);
+}
+
+TEST_F(TutorialTest, WithTheLargerPointsTheLastPageAsksForAnAnswerBeforeGoingHome) {
+    GlobalVars::AddManyPoint = true;
+    TutorialMainLayer* tutorial = startTutorial(0);
+    ASSERT_NE(tutorial, nullptr);
+    for (int page = 2; page <= 7; ++page) {
+        runFrames(61);
+        tap(kNext);
+    }
+    TutorialDlgComplete* dialog = findDialog(director->getRunningScene());
+    GlobalVars::AddManyPoint = false;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(director->getNextScene(), nullptr);
+    const Effects queued = queuedEffects();
+    EXPECT_NE(std::find(queued.begin(), queued.end(), "tutorial_finished.mp3"), queued.end());
+
+    // Closing the dialog (the back key reaches it first) answers it: home follows.
+    director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back);
     EXPECT_TRUE(isFade(director->getNextScene(), 0.2f));
     EXPECT_NE(dynamic_cast<HomeScene*>(nextScreen()), nullptr);
     EXPECT_EQ(user->getMainTutorialState(), 1);
