@@ -1,20 +1,13 @@
 #include "PlayFixture.h"
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "HostJvm.h"
 #include "NuGameAudioPlayer.h"
-#include "engine/render/GLWindow.h"
-#include "engine/render/ResourceResolver.h"
 #include "gameplay/StageTimeManager.h"
-#include "launcher/MediaServices.h"
 #include "shell/SoundManager.h"
 
 // In the sanitizer build: the VM keeps allocations until the process ends and handles its own
@@ -23,51 +16,22 @@ extern "C" const char* __asan_default_options() {
     return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
 }
 
-launcher::MediaServices* PlayFixture::services = nullptr;
-std::string PlayFixture::dataDir;
-
-namespace {
-std::unique_ptr<engine::GLWindow> window;
-}
-
 void PlayFixture::SetUpTestSuite() {
-    if (services) return;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    window = engine::GLWindow::create(engine::GLWindow::Options());
-    ASSERT_TRUE(window) << "no headless GL surface";
-    for (const char* folder : {"", "/images", "/fonts", "/sounds"})
-        engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
-
-    static char pattern[] = "/tmp/beatling-play-XXXXXX";
-    dataDir = mkdtemp(pattern) ? pattern : "";
-    ASSERT_FALSE(dataDir.empty());
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    });
-    HostJvmOptions options;
-    options.classPath = {HostJvm::hostJarPath()};
-    options.properties["beatling.dataDir"] = dataDir;
-    std::string error;
-    ASSERT_NE(HostJvm::start(options, &error), nullptr) << error;
-    services = new launcher::MediaServices();
-    services->setFixedStep(true);
-    services->setDrawing(false);
-    ASSERT_TRUE(services->registerNatives(HostJvm::env(), error)) << error;
+    HostOptions options;
+    options.tag = "play";
+    startHost(options);
 }
 
 void PlayFixture::SetUp() {
-    DirectorFixture::SetUp();
-    ASSERT_NE(services, nullptr);
+    HostedGameFixture::SetUp();
+    if (HasFatalFailure()) return;
     SoundManager::Inst()->removeAll();
     StageTimeManager::Inst()->restart();
     NuGameAudioPlayer::sharedInstance()->release();
 }
 
 void PlayFixture::TearDown() {
-    DirectorFixture::TearDown();
+    HostedGameFixture::TearDown();
     NuGameAudioPlayer::sharedInstance()->release();
     SoundManager::Inst()->removeAll();
 }

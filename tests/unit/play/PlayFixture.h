@@ -10,13 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "support/DirectorFixture.h"
+#include "support/HostedGameFixture.h"
 
-namespace launcher {
-class MediaServices;
-}
-
-class PlayFixture : public testing_support::DirectorFixture {
+class PlayFixture : public testing_support::HostedGameFixture {
   public:
     static constexpr double kStep = 1.0 / 60.0;
 
@@ -45,9 +41,6 @@ class PlayFixture : public testing_support::DirectorFixture {
     // How often `effect` was queued since the test began, and the whole record.
     int count(const std::string& effect) const;
     std::vector<std::string> effects;
-
-    static launcher::MediaServices* services;
-    static std::string dataDir;
 
   private:
     void collectSounds();
