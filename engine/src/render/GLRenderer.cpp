@@ -182,6 +182,10 @@ void GLRenderer::beginFrame() {
 void GLRenderer::endFrame() {
     if (Director::getInstance()->isDisplayStats()) drawStats();
     flush();
+    // Hand the frame to the driver. A window's swap would do it, but a swap of an offscreen
+    // surface does nothing: without this the driver keeps queueing frames, and with them every
+    // vertex buffer and every texture they drew, deleted or not, so memory grows every frame.
+    glFlush();
     if (mStencilLayer >= 0 || mTargets.size() > 1 || !mScissorStack.empty())
         log::error(kTag, "a frame ended with clipping, scissor or render target still open");
     mDrawCallsLastFrame = mDrawCalls;

@@ -112,6 +112,10 @@ void Texture2D::reloadAll() {
         texture->reload();
 }
 
+std::size_t Texture2D::getLiveCount() {
+    return liveTextures().size();
+}
+
 Texture2D::~Texture2D() {
     liveTextures().erase(this);
     if (mName) {

@@ -81,6 +81,8 @@ class GLRenderer : public Renderer {
 
     // --- Renderer ---------------------------------------------------------------------------
     void beginFrame() override;
+    // Flushes the last batch and hands the frame's commands to the driver, so what the frame
+    // drew (and the textures dropped since) is released even where no swap follows.
     void endFrame() override;
     void fillRect(const Rect& rect, const Color4B& color, const AffineTransform& nodeToWorld) override;
 

@@ -3,6 +3,7 @@
 // the pixels for textures made in memory, such as text), so `reload` can upload them again on
 // a new GL context.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class Texture2D : public Ref {
     bool reload();
     // Reloads every live texture, cached or not (labels and render targets too).
     static void reloadAll();
+    // How many textures are alive right now, cached or not. Screens that make and drop pictures
+    // every frame must bring this back to where it was, or GL memory grows without end.
+    static std::size_t getLiveCount();
 
     ~Texture2D() override;
 
