@@ -10,26 +10,19 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using namespace engine;
 
-class Actions : public testing_support::DirectorFixture {
+class Actions : public testing_support::SceneFixture {
   protected:
-    void SetUp() override {
-        DirectorFixture::SetUp();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-    }
     Node* newNode() {
         Node* node = Node::create();
         scene->addChild(node);
         return node;
     }
-    Scene* scene = nullptr;
 };
 
 // One action over 0.5 s (30 frames): the value a third in (frame 10) and at the end.

@@ -10,29 +10,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/DirectorFixture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using namespace engine;
 
-class CompositeActions : public testing_support::DirectorFixture {
-  protected:
-    void SetUp() override {
-        DirectorFixture::SetUp();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-        frame = 0;
-    }
-    void run(int count) {
-        for (int i = 0; i < count; ++i) {
-            ++frame;
-            director->mainLoop();
-        }
-    }
-    Scene* scene = nullptr;
-    int frame = 0;
-};
+class CompositeActions : public testing_support::SceneFixture {};
 
 // Notes the frame of each call.
 struct Marker : Node {

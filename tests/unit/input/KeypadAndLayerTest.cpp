@@ -9,7 +9,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneFixture.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -41,16 +41,7 @@ class CountingLayer : public Layer {
     bool removeOnBack = false;
 };
 
-class LayerInput : public testing_support::DirectorFixture {
-  protected:
-    void SetUp() override {
-        DirectorFixture::SetUp();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-    }
-    Scene* scene = nullptr;
-};
+class LayerInput : public testing_support::SceneFixture {};
 
 TEST_F(LayerInput, ALayerRegistersItsTouchesOnlyWhileRunningAndEnabled) {
     TouchDispatcher* touches = director->getTouchDispatcher();

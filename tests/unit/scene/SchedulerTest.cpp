@@ -6,31 +6,13 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
 using engine::Node;
 
-class SchedulerTest : public testing_support::DirectorFixture {
-  protected:
-    void SetUp() override {
-        DirectorFixture::SetUp();
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        frames(1);
-        frame = 0;
-    }
-    // Runs frames and counts them, so callbacks can note the frame they ran on.
-    void run(int count) {
-        for (int i = 0; i < count; ++i) {
-            ++frame;
-            director->mainLoop();
-        }
-    }
-    engine::Scene* scene = nullptr;
-    int frame = 0;
-};
+class SchedulerTest : public testing_support::SceneFixture {};
 
 // Records the frame number of every call.
 class Ticker : public Node {
