@@ -22,18 +22,7 @@ bool NoteNode::addHitCnt() {
 
 int NoteNode::checkHitType() const {
     if (view == nullptr) return 0;
-    double perfect = 30.0, good = 60.0;
-    if (NotePlayer::mSpeed == 2.0) {
-        perfect = 37.5;
-        good = 75.0;
-    } else if (NotePlayer::mSpeed == 3.0) {
-        perfect = 45.0;
-        good = 90.0;
-    }
-    const double d = std::fabs(double(view->getPositionY()) - NotePlayer::kHitLineY);
-    if (d < perfect) return 3;
-    if (d < good) return 2;
-    return 0;
+    return NotePlayer::hitTypeAt(std::fabs(double(view->getPositionY()) - NotePlayer::kHitLineY), 0);
 }
 
 int NoteNode::checkUpHitType() const {

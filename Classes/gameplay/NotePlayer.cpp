@@ -162,6 +162,20 @@ void NotePlayer::makeBonusNotes() {
     }
 }
 
+int NotePlayer::hitTypeAt(double distance, int outside) {
+    double perfect = 30.0, good = 60.0;
+    if (mSpeed == 2.0) {
+        perfect = 37.5;
+        good = 75.0;
+    } else if (mSpeed == 3.0) {
+        perfect = 45.0;
+        good = 90.0;
+    }
+    if (distance < perfect) return 3;
+    if (distance < good) return 2;
+    return outside;
+}
+
 double NotePlayer::speedFromBeat(int beat) {
     switch (beat) {
         case 2:

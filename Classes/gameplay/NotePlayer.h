@@ -95,6 +95,10 @@ class NotePlayer {
     bool checkcollision(Song::Direction lane, bool down);
     bool checkcollisionByUp(Song::Direction lane, bool up);
     static bool isDoubleNoteTouched(const Song::Note& a, const Song::Note& b);
+    // The hit type of a note `distance` points from where it is judged: 3 (perfect) or 2 (good)
+    // inside the windows, which widen with the scroll speed (30/60 at 1x, 37.5/75 at 2x, 45/90
+    // at 3x), `outside` beyond them.
+    static int hitTypeAt(double distance, int outside);
     void processHit(bool leftDown, bool leftHit, bool rightDown, bool rightHit);
     void processDefaultNoteLineAnimation(bool leftDown, bool leftHit, bool rightDown, bool rightHit);
 

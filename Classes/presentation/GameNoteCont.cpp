@@ -78,18 +78,8 @@ void GameNoteCont::setTouchedTime(double keepSeconds) {
 }
 
 int GameNoteCont::checkUpHitType() const {
-    double perfect = 30.0, good = 60.0;
-    if (NotePlayer::mSpeed == 2.0) {
-        perfect = 37.5;
-        good = 75.0;
-    } else if (NotePlayer::mSpeed == 3.0) {
-        perfect = 45.0;
-        good = 90.0;
-    }
     const double tailY = mSprTail != nullptr ? mSprTail->getPositionY() : 0.0;
-    if (tailY < perfect) return 3;
-    if (tailY < good) return 2;
-    return 1;
+    return NotePlayer::hitTypeAt(tailY, 1);
 }
 
 void GameNoteCont::setFail() {
