@@ -6,9 +6,9 @@
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "RenderTestSupport.h"
@@ -92,16 +92,15 @@ class LeakRenderTest : public ::testing::Test {
 
 constexpr int kRounds = 40;
 
-// Resident memory of this program, in KB.
-long residentKB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
+// Heap memory in use by this program (the driver's included), in KB. Counting what is in use
+// rather than resident pages keeps memory freed by an earlier case from hiding a later leak.
+long heapInUseKB() {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // The driver's copy of a texture lives outside anything the engine can count, so this case
-// watches the program's memory: once the driver has warmed up, making, drawing and dropping a
+// watches the program's heap: once the driver has warmed up, making, drawing and dropping a
 // 480 x 320 picture (600 KB) every other frame must not make the program grow. Under the address
 // sanitizer freed memory is held back on purpose, so the figure says nothing there.
 TEST_F(LeakRenderTest, DroppedPicturesGiveTheirMemoryBackFrameAfterFrame) {
@@ -122,10 +121,10 @@ TEST_F(LeakRenderTest, DroppedPicturesGiveTheirMemoryBackFrameAfterFrame) {
     constexpr int kWarmUp = 60, kMeasured = 60;
     for (int i = 0; i < kWarmUp; ++i)
         round();
-    long start = residentKB();
+    long start = heapInUseKB();
     for (int i = 0; i < kMeasured; ++i)
         round();
-    long grownKB = residentKB() - start;
+    long grownKB = heapInUseKB() - start;
     // Keeping each picture would add about 36 MB here.
     EXPECT_LT(grownKB, 12 * 1024) << "the program grew " << grownKB / kMeasured << " KB per picture";
     expectBackToStart("in-memory pictures");
@@ -162,6 +161,43 @@ TEST_F(LeakRenderTest, CachedPictureIsFreedWhenRemovedFromTheCache) {
         frame();
     }
     expectBackToStart("cached pictures");
+}
+
+// A loading screen: a few hundred sprites of one picture and a progress label whose text
+// changes every frame. Frame after frame the program must stay the same size.
+TEST_F(LeakRenderTest, BusyScreenWithAProgressLabelStaysTheSameSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory";
+#endif
+    Image image;
+    ASSERT_TRUE(image.initWithRGBA(64, 64, nullptr, true));
+    Texture2D* picture = Texture2D::createWithImage(image);
+    ASSERT_NE(picture, nullptr);
+    for (int i = 0; i < 300; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(picture);
+        sprite->setPosition(static_cast<float>(i * 3), static_cast<float>(i * 2));
+        scene->addChild(sprite);
+    }
+    LabelTTF* label = LabelTTF::create("0.00%", kBundledFont, 24);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(480, 320);
+    scene->addChild(label);
+    auto frameWithProgress = [&](int n) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.2f%%", n * 0.2);
+        label->setString(text);
+        frame();
+    };
+    constexpr int kWarmUp = 150, kMeasured = 150;
+    for (int n = 0; n < kWarmUp; ++n)
+        frameWithProgress(n);
+    long start = heapInUseKB();
+    for (int n = kWarmUp; n < kWarmUp + kMeasured; ++n)
+        frameWithProgress(n);
+    EXPECT_EQ(gl->getQuadsLastFrame(), 301u);
+    long grownKB = heapInUseKB() - start;
+    // Frames the driver never lets go of would add about 40 MB here.
+    EXPECT_LT(grownKB, 8 * 1024) << "the program grew " << grownKB / kMeasured << " KB per frame";
 }
 
 TEST_F(LeakRenderTest, LabelWhoseTextChangesEveryFrameKeepsOnePicture) {
