@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TamoLoaders.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/TimelineManager.h"
 #include "gameplay/GameMainLayer.h"
@@ -80,6 +81,7 @@ engine::Node* RegisterNodeLoader::loadNodeFromLayout(const char* file) {
 }
 
 void RegisterNodeLoader::Register() {
+    TamoLoaders::registerAll(mLibrary);  // the toolkit's scroll, clip and mask nodes
     // One line per layout-bound class, added with the class itself.
     registerClass<DlgMessageBox>("DlgMessageBox", LayoutClass::Node);
     registerClass<GameNoteNormal>("GameNoteNormal", LayoutClass::Node);
