@@ -76,15 +76,19 @@ class PlayScreenTest : public PlayFixture {
         NotePlayer::setPlayItem(GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Easy), 1.0);
     }
 
-    // The play screen as home starts it, run until the play has started.
-    void startPlay() {
-        ASSERT_TRUE(NotePlayer::mPlayItem.valid);
+    // The play screen as home starts it, not yet run.
+    void openPlay() {
         scene = engine::Scene::create();
         GameScene* screen = GameScene::create();
         scene->addChild(screen);
         director->runWithScene(scene);
         layer = dynamic_cast<GameMainLayer*>(screen->getBaseNode());
         ASSERT_NE(layer, nullptr);
+    }
+    // The play screen as home starts it, run until the play has started.
+    void startPlay() {
+        ASSERT_TRUE(NotePlayer::mPlayItem.valid);
+        ASSERT_NO_FATAL_FAILURE(openPlay());
         ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 10));
     }
     GameState state() const { return layer->getCurrentGameState(); }
@@ -374,12 +378,7 @@ TEST_F(PlayScreenTest, ReplayWaitsForTheFirstSongsEndAndForEnoughPoints) {
 }
 
 TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
-    scene = engine::Scene::create();
-    GameScene* screen = GameScene::create();
-    scene->addChild(screen);
-    director->runWithScene(scene);
-    layer = dynamic_cast<GameMainLayer*>(screen->getBaseNode());
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openPlay());
     for (int i = 0; i < 6 && state() != GameState::Start; ++i) {
         back();
         EXPECT_EQ(pauseDialog(), nullptr) << int(state());
@@ -393,12 +392,7 @@ TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
 namespace {
 
 TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
-    scene = engine::Scene::create();
-    GameScene* screen = GameScene::create();
-    scene->addChild(screen);
-    director->runWithScene(scene);
-    layer = dynamic_cast<GameMainLayer*>(screen->getBaseNode());
-    ASSERT_NE(layer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openPlay());
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Ready; }, 6));
     const double started = audio();
     layer->onAppEnterBackground();  // the song has started, the play not yet
