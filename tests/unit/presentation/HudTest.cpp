@@ -102,9 +102,7 @@ TEST_F(HudTest, TheSideGaugeStartsEmptyAndLightsFromTheBottom) {
 TEST_F(HudTest, EffectNodesHideThemselvesWhenTheirTimelineEnds) {
     chart.notes = {note(1.0, 1, 1, 1, 4)};
     start(1.0);
-    runUntil(1.0 - kStep);
-    player->touchLeftController(NotePlayer::kEventTouchDown);
-    frame();
+    touchAt(1.0, true, false);
     engine::Node* label = player->getJudgeLabelPool(3)->getNodes()[0];
     ASSERT_TRUE(label->isVisible());
     ASSERT_EQ(running(label), "Default Timeline");

@@ -130,6 +130,14 @@ class NotePlayerFixture : public ::testing::Test {
         while (playTime + kStep <= t + 1e-9)
             frame();
     }
+    // Runs to the frame before `t`, sends `event` to the left and/or the right lane, and runs the
+    // frame at `t` that judges it.
+    void touchAt(double t, bool left, bool right, unsigned event = NotePlayer::kEventTouchDown) {
+        runUntil(t - kStep);
+        if (left) player->touchLeftController(event);
+        if (right) player->touchRightController(event);
+        frame();
+    }
     // The sound queue keeps one entry per file per frame; what a frame queued is recorded here.
     void collectSounds() {
         for (const std::string& e : SoundManager::Inst()->queuedEffects())

@@ -52,10 +52,7 @@ INSTANTIATE_TEST_SUITE_P(EverySpeed, JudgementWindows,
 TEST_F(NotePlayerJudgementTest, BothHandsOnADoubleNoteScoreTwiceWithOneComboStep) {
     chart.notes = {note(1.0, 1, 1, 2, 4), note(1.0, 2, 1, 2, 4)};
     start(1.0);
-    runUntil(1.0 - kStep);
-    player->touchLeftController(NotePlayer::kEventTouchDown);
-    player->touchRightController(NotePlayer::kEventTouchDown);
-    frame();
+    touchAt(1.0, true, true);
     EXPECT_EQ(scores.getHitTypeCnt(3), 2);
     EXPECT_EQ(scores.getScoreInfo().combo, 1);
     EXPECT_EQ(scores.getScore(), 30 + 130) << "the second sees the combo the first made";
@@ -65,10 +62,7 @@ TEST_F(NotePlayerJudgementTest, BothHandsOnADoubleNoteScoreTwiceWithOneComboStep
 TEST_F(NotePlayerJudgementTest, SameTimeNotesOfDifferentTypesAreTwoSeparateHits) {
     chart.notes = {note(1.0, 1, 1, 1, 4), note(1.0, 2, 1, 3, 4)};
     start(1.0);
-    runUntil(1.0 - kStep);
-    player->touchLeftController(NotePlayer::kEventTouchDown);
-    player->touchRightController(NotePlayer::kEventTouchDown);
-    frame();
+    touchAt(1.0, true, true);
     EXPECT_EQ(scores.getHitTypeCnt(3), 2);
     EXPECT_EQ(scores.getScoreInfo().combo, 2);
     EXPECT_EQ(scores.getScore(), 30 + 130);
@@ -91,9 +85,7 @@ TEST_F(NotePlayerJudgementTest, OnePressTakesTheEarlierOfTwoNotesInTheWindow) {
 TEST_F(NotePlayerJudgementTest, AHitShowsItsBurstLabelFlashAndFlyingEffect) {
     chart.notes = {note(1.0, 1, 1, 3, 4)};
     start(1.0);
-    runUntil(1.0 - kStep);
-    player->touchLeftController(NotePlayer::kEventTouchDown);
-    frame();
+    touchAt(1.0, true, false);
     auto* burst = static_cast<GameNoteNormalHit*>(player->getHitNodePool(1)->getNodes()[0]);
     EXPECT_TRUE(burst->isVisible());
     EXPECT_TRUE(shows(burst->getNoteSprite(), "normal_node_03_touch.png"));
@@ -120,10 +112,7 @@ TEST_F(NotePlayerJudgementTest, EveryTenthNoteSoundAddsACheerAndMissesDoNotCount
     }
     start(1.0);
     for (int i = 0; i < 6; ++i) {
-        runUntil(1.0 + 0.5 * i - kStep);
-        player->touchLeftController(NotePlayer::kEventTouchDown);
-        player->touchRightController(NotePlayer::kEventTouchDown);
-        frame();
+        touchAt(1.0 + 0.5 * i, true, true);
     }
     runUntil(5.0);
     int cheers = 0;
@@ -142,9 +131,7 @@ class HeldNoteTest : public NotePlayerFixture {
         NotePlayerFixture::SetUp();
         chart.notes = {note(2.0, 1, 300, 300, 8), note(3.0, 1, 300, 300, 12)};
         start(1.0);
-        runUntil(2.0 - kStep);
-        player->touchLeftController(NotePlayer::kEventTouchDown);
-        frame();
+        touchAt(2.0, true, false);
         ASSERT_EQ(active().size(), 1u);
         record = active()[0];
         view = dynamic_cast<GameNoteCont*>(record->view);
@@ -172,9 +159,7 @@ TEST_F(HeldNoteTest, PressingTheHeadHoldsTheNoteOnTheLine) {
 }
 
 TEST_F(HeldNoteTest, ReleasingOnTimeIsAHitAndEndsTheNote) {
-    runUntil(3.0 - kStep);
-    player->touchLeftController(NotePlayer::kEventTouchUpInside);
-    frame();
+    touchAt(3.0, true, false, NotePlayer::kEventTouchUpInside);
     EXPECT_EQ(scores.getHitTypeCnt(3), 2);
     EXPECT_EQ(scores.getScoreInfo().combo, 2);
     EXPECT_EQ(count("game_note_default.wav"), 1) << "a released held note sounds like a normal note";
