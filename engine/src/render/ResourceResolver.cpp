@@ -1,7 +1,6 @@
 #include "engine/render/ResourceResolver.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -10,53 +9,45 @@
 namespace engine {
 
 namespace {
+// The folders this class added to FileUtils, so clearSearchPaths can take back only those.
 struct State {
     std::mutex mutex;
-    ResourceResolver::Resolver resolver;
-    std::vector<std::string> searchPaths;
+    std::vector<std::string> added;
 };
 State& state() {
     static State s;
     return s;
 }
-bool isFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+std::string withSlash(const std::string& directory) {
+    if (directory.empty() || directory.back() == '/') return directory;
+    return directory + '/';
 }
 }  // namespace
 
-void ResourceResolver::setResolver(Resolver resolver) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().resolver = std::move(resolver);
-}
-
 void ResourceResolver::addSearchPath(const std::string& directory) {
+    if (directory.empty()) return;
     std::lock_guard<std::mutex> lock(state().mutex);
-    std::string dir = directory;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    state().searchPaths.push_back(dir);
+    FileUtils* files = FileUtils::getInstance();
+    std::string dir = withSlash(directory);
+    const std::vector<std::string>& paths = files->getSearchPaths();
+    bool known = std::find(paths.begin(), paths.end(), dir) != paths.end();
+    files->addSearchPath(dir);
+    if (!known) state().added.push_back(dir);
 }
 
 void ResourceResolver::clearSearchPaths() {
     std::lock_guard<std::mutex> lock(state().mutex);
-    state().searchPaths.clear();
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> kept;
+    for (const std::string& path : files->getSearchPaths())
+        if (std::find(state().added.begin(), state().added.end(), path) == state().added.end())
+            kept.push_back(path);
+    files->setSearchPaths(kept);
+    state().added.clear();
 }
 
 std::string ResourceResolver::fullPath(const std::string& name) {
-    Resolver resolver;
-    std::vector<std::string> paths;
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        resolver = state().resolver;
-        paths = state().searchPaths;
-    }
-    if (resolver) return resolver(name);
-    if (name.empty() || name[0] == '/') return name;
-    for (const std::string& dir : paths) {
-        std::string candidate = dir + name;
-        if (isFile(candidate)) return candidate;
-    }
-    // Then the game's own search paths (bundled assets, then the data directory).
+    std::lock_guard<std::mutex> lock(state().mutex);
     return FileUtils::getInstance()->fullPathForFilename(name);
 }
 

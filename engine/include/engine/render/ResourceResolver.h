@@ -2,13 +2,13 @@
 // How the renderer, the font readers and the audio engine turn a resource name ("bgm.mp3",
 // "home_appjump.plist") into a host path, and read its bytes.
 //
-// An absolute path is used as it stands (downloaded files come as host paths). A relative name
-// is looked up in each search directory added here, then through FileUtils (the bundled assets
-// and the data directory); a name found nowhere is answered unchanged. A resolver installed
-// with `setResolver` replaces all of that.
+// There is one search list for the whole game: FileUtils' (its search paths in order, then its
+// writable data directory). This class only forwards to it, so a folder added here is seen by
+// every reader that goes through FileUtils, and one added to FileUtils is seen here. An
+// absolute path is used as it stands (downloaded files come as host paths); a name found
+// nowhere is answered unchanged.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,13 +16,13 @@ namespace engine {
 
 class ResourceResolver {
   public:
-    using Resolver = std::function<std::string(const std::string& name)>;
-
-    static void setResolver(Resolver resolver);
+    // Appends a folder to FileUtils' search paths (a folder already there keeps its place).
     static void addSearchPath(const std::string& directory);
+    // Takes the folders added through addSearchPath out of FileUtils' search paths again; the
+    // ones set on FileUtils directly stay.
     static void clearSearchPaths();
 
-    // The host path for a name; the name itself when it is found nowhere.
+    // The host path for a name, as FileUtils::fullPathForFilename answers it.
     static std::string fullPath(const std::string& name);
 
     // Reads a whole file. Fails (false, with a reason) when it is missing, unreadable or larger
