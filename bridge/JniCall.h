@@ -155,31 +155,41 @@ struct Invoke<std::string> {
     }
 };
 
-// Calls `className.method` (JNI `signature`) with `args`; answers `fail` when the call cannot be
-// made or throws, and says in `reached` whether the host answered. R is bool, int, long long,
-// double or std::string; void methods go through callStaticVoid.
-template <typename R, typename... Args>
-R callStaticReached(bool& reached, const char* tag, const char* className, const char* method,
-                    const char* signature, R fail, const Args&... args) {
-    reached = false;
+// Looks up `className.method` (JNI `signature`), hands `args` as Java values to
+// `invoke(info, values)`, and answers whether the host method was reached and returned without
+// throwing. The arguments' local references and the class reference are released either way.
+template <typename Invoker, typename... Args>
+bool invokeStatic(const char* tag, const char* className, const char* method, const char* signature,
+                  Invoker&& invoke, const Args&... args) {
     traceCall(className, method, args...);
     JniMethodInfo info;
-    if (!JniUtils::getStaticMethodInfo(info, tag, className, method, signature)) return fail;
-    R result = fail;
+    if (!JniUtils::getStaticMethodInfo(info, tag, className, method, signature)) return false;
+    bool ok = false;
     {
         LocalRefs refs(info.env);
         jvalue values[sizeof...(Args) + 1] = {};
         std::size_t i = 0;
         ((values[i++] = toJava(info.env, refs, args)), ...);
         (void)i;
-        R answer = Invoke<R>::call(info, values);
-        if (!JniUtils::clearException(info.env, tag, method)) {
-            result = answer;
-            reached = true;
-        }
+        invoke(info, static_cast<const jvalue*>(values));
+        ok = !JniUtils::clearException(info.env, tag, method);
     }
     info.env->DeleteLocalRef(info.classID);
-    return result;
+    return ok;
+}
+
+// Calls `className.method` (JNI `signature`) with `args`; answers `fail` when the call cannot be
+// made or throws, and says in `reached` whether the host answered. R is bool, int, long long,
+// double or std::string; void methods go through callStaticVoid.
+template <typename R, typename... Args>
+R callStaticReached(bool& reached, const char* tag, const char* className, const char* method,
+                    const char* signature, R fail, const Args&... args) {
+    R answer = fail;
+    reached = invokeStatic(
+        tag, className, method, signature,
+        [&answer](JniMethodInfo& info, const jvalue* values) { answer = Invoke<R>::call(info, values); },
+        args...);
+    return reached ? answer : fail;
 }
 
 // The same when the caller does not need to know whether the host answered.
@@ -194,21 +204,9 @@ R callStatic(const char* tag, const char* className, const char* method, const c
 template <typename... Args>
 bool callStaticVoid(const char* tag, const char* className, const char* method, const char* signature,
                     const Args&... args) {
-    traceCall(className, method, args...);
-    JniMethodInfo info;
-    if (!JniUtils::getStaticMethodInfo(info, tag, className, method, signature)) return false;
-    bool ok = false;
-    {
-        LocalRefs refs(info.env);
-        jvalue values[sizeof...(Args) + 1] = {};
-        std::size_t i = 0;
-        ((values[i++] = toJava(info.env, refs, args)), ...);
-        (void)i;
-        Invoke<void>::call(info, values);
-        ok = !JniUtils::clearException(info.env, tag, method);
-    }
-    info.env->DeleteLocalRef(info.classID);
-    return ok;
+    return invokeStatic(
+        tag, className, method, signature,
+        [](JniMethodInfo& info, const jvalue* values) { Invoke<void>::call(info, values); }, args...);
 }
 
 // A callback's text argument as a game text, released when the scope ends.
