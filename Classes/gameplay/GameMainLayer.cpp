@@ -218,18 +218,7 @@ void GameMainLayer::onGameStateInit(bool entering) {
     cancelResumeCountdown();
     lastPauseMessage = 0;
 
-    const char* level = "";
-    switch (item.level) {
-        case Song::Level::Easy:
-            level = "easy";
-            break;
-        case Song::Level::Normal:
-            level = "normal";
-            break;
-        case Song::Level::Hard:
-            level = "hard";
-            break;
-    }
+    const char* level = Song::levelName(item.level);
     const char* speed = "";
     switch (int(NotePlayer::mSpeed)) {
         case 1:

@@ -19,6 +19,20 @@ struct Song {
     // A difficulty.
     enum class Level : int { Easy = 1, Normal = 2, Hard = 3 };
 
+    // The level's name in picture names, store keys and logs ("easy", "normal", "hard"); empty for
+    // any other value.
+    static const char* levelName(Level level) {
+        switch (level) {
+            case Level::Easy:
+                return "easy";
+            case Level::Normal:
+                return "normal";
+            case Level::Hard:
+                return "hard";
+        }
+        return "";
+    }
+
     // The badge a catalog entry can carry.
     enum class ItemMark : int { None = 0, Best = 1, Event = 2, New = 3 };
 

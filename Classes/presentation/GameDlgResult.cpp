@@ -108,19 +108,9 @@ void GameDlgResult::setInfo() {
         }
     }
 
-    const char* panel = nullptr;
-    switch (item.level) {
-        case Song::Level::Easy:
-            panel = "game_dlg_result_icon_panel_easy.png";
-            break;
-        case Song::Level::Normal:
-            panel = "game_dlg_result_icon_panel_normal.png";
-            break;
-        case Song::Level::Hard:
-            panel = "game_dlg_result_icon_panel_hard.png";
-            break;
-    }
-    view_support::showPicture(mSprSongLevel, panel);
+    const char* level = Song::levelName(item.level);
+    const std::string panel = std::string("game_dlg_result_icon_panel_") + level + ".png";
+    view_support::showPicture(mSprSongLevel, *level ? panel.c_str() : nullptr);
 
     scheduleOnce(&GameDlgResult::setStarRate, 2.5f);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "NuGameProperty.h"
+#include "gameplay/Song.h"
 
 namespace {
 
@@ -16,16 +17,8 @@ std::string keyWith(const char* prefix, const char* id) {
 
 std::string starRateKey(const char* songId, int level) {
     std::string key = keyWith("starrate_", songId);
-    switch (level) {
-        case 1:
-            return key + "_easy";
-        case 2:
-            return key + "_normal";
-        case 3:
-            return key + "_hard";
-        default:
-            return key;
-    }
+    const char* name = Song::levelName(Song::Level(level));
+    return *name ? key + "_" + name : key;
 }
 
 }  // namespace
