@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds Beatling and starts it on its bundled content: in a window when there is a display,
-# headless when there is none (ten seconds of fixed-step frames, the last one saved as a
-# picture). Extra arguments go to the launcher instead (see `beatling --help`).
+# Builds Beatling and plays the first song of the bundled demo content.
+#
+# With a display it opens a window and the player plays: the mouse or a finger on the lane
+# buttons and the drum, or the keys D/F (left lane), J/K (right lane), Space (drum) and Escape
+# (pause). The result dialog's buttons replay the song or go on to the home screen.
+# Without a display it plays headless: the bot plays the song, fixed-step with no drawing, and
+# the play's summary (score, judgements, stars) is printed.
+# Extra arguments go to the launcher instead (see `beatling --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/bootstrap.sh
@@ -14,14 +19,23 @@ if [ ! -x "$launcher" ]; then
   exit 1
 fi
 
+# The first song of the catalog: the first "id" in its item list.
+song=$(sed -n 's/^ *"id": *"\([A-Za-z0-9_-]*\)".*/\1/p' content/catalog.json | head -n 1)
+song=${song:-twinkle}
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: running headless."
+  echo "No display found: the bot plays '$song' headless."
   if [ $# -eq 0 ]; then
-    shot=build/dev/last-frame.png
-    "$launcher" --headless --fixed-step --frames 600 --screenshot "599:$shot"
-    echo "The last frame is in $shot."
+    summary=build/dev/last-play.json
+    "$launcher" --headless --fixed-step --no-draw --play "$song" --level easy --speed 1 \
+      --autoplay --until-result --frames 40000 --summary "$summary"
+    cat "$summary"
     exit 0
   fi
   exec "$launcher" --headless "$@"
+fi
+if [ $# -eq 0 ]; then
+  echo "Playing '$song': D/F left lane, J/K right lane, Space drum, Escape pause."
+  exec "$launcher" --play "$song" --level easy --speed 1
 fi
 exec "$launcher" "$@"

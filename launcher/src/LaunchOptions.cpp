@@ -184,6 +184,13 @@ const std::vector<Option>& optionTable() {
              o.dumpProgress = true;
              return std::string();
          }},
+        {"clock-log", "FILE", "write the play clock and the audio position of every frame of a play to FILE",
+         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.clockLog); }},
+        {"stats", nullptr, "print the play's CPU time per frame and the peak memory when the run ends",
+         [](LaunchOptions& o, const std::string&) {
+             o.stats = true;
+             return std::string();
+         }},
         {"lang", "CODE", "the device language the game sees (e.g. en, ko, ja)",
          [](LaunchOptions& o, const std::string& v) {
              if (!isLanguageCode(v)) return std::string("expects a language code such as en, ko or en_US");

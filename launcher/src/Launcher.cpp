@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <json/json.h>
@@ -38,6 +39,7 @@
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
+#include "presentation/GameMoviePlayer.h"
 #include "presentation/GameNoteDrum.h"
 #include "shell/Constants.h"
 #include "shell/GameApplication.h"
@@ -81,6 +83,20 @@ class MediaClock : public engine::FrameClock {
     std::unique_ptr<engine::FrameClock> mInner;
     MediaServices& mMedia;
 };
+
+// User and system CPU time of the whole process (every thread, the Java host's included).
+double processCpuSeconds() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+    return usage.ru_maxrss;
+}
 
 long residentKilobytes() {
     std::ifstream statm("/proc/self/statm");
@@ -133,6 +149,13 @@ struct Launcher::State : FrameStages {
     // Counted drum hits: those of finished drum sections plus the one showing.
     int drumHitsDone = 0;
     int drumHitsShowing = 0;
+    // --clock-log: the play clock against the audio position, one line per frame.
+    std::ofstream clockLog;
+    // --stats: process CPU time over the frames of the play, from its start to its end.
+    double playCpuStart = -1.0;
+    unsigned int playFrameStart = 0;
+    double playCpu = -1.0;
+    unsigned int playFrames = 0;
     InputScript script;
     std::vector<InputAction> actions;
     bool hostRunning = false;
@@ -176,6 +199,16 @@ void Launcher::State::watchPlay() {
         drumHitsDone = drumHitsShowing = 0;
         framesSinceResult = -1;
     }
+    if (game && game->getCurrentGameState() == GameState::Start && game->getMoviePlayer()) {
+        if (playCpuStart < 0.0) {
+            playCpuStart = processCpuSeconds();
+            playFrameStart = engine::Director::getInstance()->getTotalFrames();
+        }
+        if (clockLog.is_open())
+            clockLog << engine::Director::getInstance()->getTotalFrames() << ' '
+                     << game->getMoviePlayer()->getCurrentPlayTime() << ' '
+                     << media.audio().getCurrentPlayTime() << '\n';
+    }
     if (game && game->getNotePlayer() && game->getCurrentGameState() == GameState::Start) {
         if (GameNoteDrum* drum = game->getNotePlayer()->getDrumNote()) {
             const int hits = drum->getHitCount();
@@ -212,6 +245,10 @@ void Launcher::State::watchPlay() {
     result["notes"] = scores->getHitTypeCnt(1) + scores->getHitTypeCnt(2) + scores->getHitTypeCnt(3);
     played = true;
     framesSinceResult = 0;
+    if (playCpuStart >= 0.0 && playCpu < 0.0) {
+        playCpu = processCpuSeconds() - playCpuStart;
+        playFrames = engine::Director::getInstance()->getTotalFrames() - playFrameStart;
+    }
     engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",
                        engine::Director::getInstance()->getTotalFrames(), info.score,
                        result["perfect"].asInt(), result["good"].asInt(), result["miss"].asInt(),
@@ -317,6 +354,16 @@ int Launcher::State::start() {
     }
     engine::ResourceResolver::addSearchPath(options.dataDir);
 
+    if (!o.clockLog.empty()) {
+        clockLog.open(o.clockLog);
+        if (!clockLog) {
+            engine::log::error(kTag, "cannot write the clock log %s", o.clockLog.c_str());
+            return kExitData;
+        }
+        clockLog << "# frame play_clock_s audio_position_s\n";
+        clockLog.precision(6);
+        clockLog.setf(std::ios::fixed);
+    }
     media.setFixedStep(o.fixedStep);
     media.setDrawing(drawing);
     // A window asked for with no display to show it on runs offscreen: nobody can answer a box.
@@ -519,8 +566,9 @@ void Launcher::State::present(long frame) {
         engine::log::debug(kTag, "the game asked to end");
         stop = true;
     }
-    if (!options.headless) {
-        // A window runs at the frame interval; headless runs go as fast as they can.
+    if (!options.fixedStep) {
+        // Real-time runs keep the frame interval, headless or not; fixed-step runs go as fast as
+        // they can.
         nextFrameAt += std::chrono::microseconds(static_cast<long>(Constants::Define::FrameRate * 1e6));
         auto now = std::chrono::steady_clock::now();
         if (nextFrameAt > now)
@@ -608,6 +656,13 @@ void Launcher::State::finish() {
         } else {
             engine::log::error(kTag, "no play ended: no summary written to %s", options.summaryFile.c_str());
         }
+    }
+    if (options.stats) {
+        // One line for scripts: the play's CPU time per frame and the run's peak resident memory.
+        std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f\n", playFrames,
+                    playFrames > 0 && playCpu >= 0.0 ? playCpu * 1000.0 / playFrames : -1.0,
+                    peakResidentKilobytes() / 1024.0);
+        std::fflush(stdout);
     }
     if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
 }

@@ -37,6 +37,8 @@ struct LaunchOptions {
     bool untilResult = false;
     std::string summaryFile;
     bool dumpProgress = false;
+    std::string clockLog;  // --clock-log FILE: play clock and audio position every frame of a play
+    bool stats = false;    // --stats: CPU time per frame of the play and peak memory at the end
     std::string lang;
     std::string logFile;
     // Headless runs may skip drawing: frames still run, nothing reaches the GL.
