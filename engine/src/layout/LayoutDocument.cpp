@@ -145,6 +145,18 @@ class Parser {
         return true;
     }
 
+    // A font size: a number above 0 and at most 1000.
+    bool fontSize(const Json::Value& v, const std::string& path, float& out) {
+        float size = 0.0f;
+        if (!number(v, path, size)) return false;
+        if (size <= 0.0f || size > 1000.0f) {
+            error(path, "expected a font size above 0");
+            return false;
+        }
+        out = size;
+        return true;
+    }
+
     bool pair(const Json::Value& v, const std::string& path, LayoutPoint& out, const char* shape = "[x, y]") {
         if (!v.isArray() || v.size() != 2) {
             error(path, std::string("expected ") + shape);
@@ -760,13 +772,7 @@ void Parser::parseProperty(const std::string& key, const Json::Value& v, const s
     } else if (key == "fontName") {
         if (string(v, path, s)) p.fontName = s;
     } else if (key == "fontSize") {
-        if (number(v, path, f)) {
-            if (f <= 0.0f || f > 1000.0f) {
-                error(path, "expected a font size above 0");
-            } else {
-                p.fontSize = f;
-            }
-        }
+        if (fontSize(v, path, f)) p.fontSize = f;
     } else if (key == "dimensions") {
         if (pair(v, path, point, "[w, h]")) p.dimensions = point;
     } else if (key == "horizontalAlignment" || key == "verticalAlignment") {
@@ -812,13 +818,7 @@ void Parser::parseProperty(const std::string& key, const Json::Value& v, const s
     } else if (key == "titleFont") {
         if (nonEmptyString(v, path, s)) p.titleFont = s;
     } else if (key == "titleFontSize") {
-        if (number(v, path, f)) {
-            if (f <= 0.0f || f > 1000.0f) {
-                error(path, "expected a font size above 0");
-            } else {
-                p.titleFontSize = f;
-            }
-        }
+        if (fontSize(v, path, f)) p.titleFontSize = f;
     } else if (key == "zoomOnTouchDown") {
         if (boolean(v, path, b)) p.zoomOnTouchDown = b;
     } else if (key == "touchPriority") {
