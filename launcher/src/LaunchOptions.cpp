@@ -141,7 +141,9 @@ const std::vector<Option>& optionTable() {
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
         {"script", "FILE", "same as --input",
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.inputScript); }},
-        {"play", "SONG_ID", "go straight to a song (with --level and --speed; SONG:LEVEL:SPEED also works)",
+        {"play", "SONG_ID",
+         "go straight to a song of the content source (with --level and --speed; SONG:LEVEL:SPEED also "
+         "works)",
          [](LaunchOptions& o, const std::string& v) {
              std::string song, error;
              int level = 0, speed = 0;

@@ -418,8 +418,7 @@ int Launcher::State::start() {
             missing += std::string(missing.empty() ? "" : ", ") + screen;
     }
     if (!missing.empty()) engine::log::debug(kTag, "not built yet: %s", missing.c_str());
-    if (!o.play.empty() && !(playStarter.begin(o.play, contentDir) && playStarter.waitForFiles(30000)))
-        return kExitPlay;
+    if (!o.play.empty() && !(playStarter.begin(o.play) && playStarter.waitForFiles(30000))) return kExitPlay;
     if (!o.demo.empty()) {
         int demoCode = showDemo();
         if (demoCode != kExitOk) return demoCode;

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/NotePlayer.h"
+#include "shell/Constants.h"
 #include "shell/GameScene.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,8 @@ bool readText(const fs::path& path, std::string& text) {
 
 PlayStarter::~PlayStarter() {
     if (mRegistered) NuGameContentProxy::sharedInstance()->removeHandler(this, kDownloadTag);
+    NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+    if (patcher->getHandler() == this) patcher->setHandlerImpl(nullptr);
 }
 
 bool PlayStarter::parse(const std::string& text, std::string& song, int& level, int& speed,
@@ -81,30 +84,48 @@ void PlayStarter::fail(const std::string& why) {
     engine::log::error(kTag, "cannot play '%s': %s", mSong.c_str(), why.c_str());
 }
 
-bool PlayStarter::begin(const std::string& spec, const std::string& contentDir) {
+bool PlayStarter::begin(const std::string& spec) {
     std::string error;
     if (!parse(spec, mSong, mLevel, mSpeed, error)) {
         fail(error);
         return false;
     }
-    std::string catalog;
-    if (contentDir.empty() || contentDir.find("://") != std::string::npos ||
-        !(readText(fs::path(contentDir) / "catalog.json", catalog) ||
-          readText(fs::path(contentDir) / "item_list.json", catalog))) {
-        fail("no catalog in the local content folder '" + contentDir + "'");
-        return false;
+    NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+    patcher->setHandlerImpl(this);
+    mState = State::Patching;
+    patcher->initPatcher(Constants::Define::CmsId, Constants::Define::AppId);
+    return mState != State::Failed;
+}
+
+const char* PlayStarter::onNuPatcherCheckToBeUpdatedFile(const char*) {
+    // Only the catalog is wanted; the song's own files are fetched on their own afterwards.
+    return "null";
+}
+
+void PlayStarter::onNuPatcherPatchComplete() {
+    if (mState != State::Patching) return;
+    NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+    if (patcher->getHandler() == this) patcher->setHandlerImpl(nullptr);
+    std::string catalog = patcher->getListConfig();
+    if (catalog.empty()) {
+        fail("the content source gave no catalog");
+        return;
     }
+    startDownloads(catalog);
+}
+
+void PlayStarter::startDownloads(const std::string& catalog) {
     GameDataManager* data = GameDataManager::Inst();
     data->loadItemData(catalog.c_str());
     Song::ItemInfo* item = data->getItemInfoById(mSong);
     if (!item) {
         fail("the catalog has no song with that id");
-        return false;
+        return;
     }
     auto level = item->levels.find(static_cast<Song::Level>(mLevel));
     if (level == item->levels.end() || level->second.noteFile.url.empty() || item->songFile.url.empty()) {
         fail("the catalog gives no audio or no chart for that level");
-        return false;
+        return;
     }
     mSongUrl = item->songFile.url;
     mChartUrl = level->second.noteFile.url;
@@ -113,11 +134,8 @@ bool PlayStarter::begin(const std::string& spec, const std::string& contentDir) 
     mRegistered = true;
     mState = State::Fetching;
     if (!proxy->download(mSongUrl.c_str(), item->songFile.checksum.c_str(), true, kDownloadTag) ||
-        !proxy->download(mChartUrl.c_str(), level->second.noteFile.checksum.c_str(), true, kDownloadTag)) {
+        !proxy->download(mChartUrl.c_str(), level->second.noteFile.checksum.c_str(), true, kDownloadTag))
         fail("the host did not start the downloads");
-        return false;
-    }
-    return true;
 }
 
 void PlayStarter::onNuGameContentProxyDownloadState(const char* url, unsigned long long, unsigned long long,
@@ -135,13 +153,14 @@ void PlayStarter::onNuGameContentProxyDownloadState(const char* url, unsigned lo
 
 bool PlayStarter::waitForFiles(int timeoutMs) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (mState == State::Fetching && !(mSongIn && mChartIn)) {
+    while (mState == State::Patching || (mState == State::Fetching && !(mSongIn && mChartIn))) {
         if (HostJvm::drainHostQueue() < 0) {
             fail("the host queue cannot be reached");
             break;
         }
         if (std::chrono::steady_clock::now() > until) {
-            fail("the song's files did not arrive in time");
+            fail(mState == State::Patching ? "the catalog was not patched in time"
+                                           : "the song's files did not arrive in time");
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/LoopbackServer.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/Song.h"
@@ -285,6 +286,30 @@ TEST_F(PlayRun, TheBackKeyPausesThePlayAndOnThePauseDialogResumesIt) {
     EXPECT_GE(resumed["frames"].asInt(), plain["frames"].asInt() + 100 + 180);
     EXPECT_EQ(judgementsOf(chart), resumed["perfect"].asInt());
     EXPECT_EQ(0, resumed["miss"].asInt());
+}
+
+// From a content server on loopback: the catalog is patched and the song's files are fetched
+// over HTTP before the play; a chart the server does not have ends the run with code 9.
+TEST_F(PlayRun, PlaysASongFromAContentServerAndFailsClearlyWhenItsChartIsMissing) {
+    const fs::path content = BEATLING_CONTENT;
+    bridgetest::LoopbackServer server;
+    server.route("/content/catalog.json", {200, readFile(content / "catalog.json")});
+    server.route("/content/songs/twinkle/song.mp3", {200, readFile(content / "songs/twinkle/song.mp3")});
+    server.route("/content/songs/twinkle/twinkle_easy.json",
+                 {200, readFile(content / "songs/twinkle/twinkle_easy.json")});
+    server.route("/content/songs/twinkle/twinkle_hard.json", {404, "gone"});
+    const std::string base = "--content " + server.url("/content/") + " --until-result --frames 20000 ";
+    int code = -1;
+    std::string output;
+    Json::Value s = summary(base + "--play twinkle --autoplay", code, output);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_EQ(1, server.hits("/content/catalog.json"));
+    EXPECT_EQ(1, server.hits("/content/songs/twinkle/song.mp3"));
+    EXPECT_EQ(judgementsOf(loadChart("twinkle", "easy")), s["perfect"].asInt());
+
+    code = launch(base + "--play twinkle --level hard", &output);
+    EXPECT_EQ(9, code) << output;
+    EXPECT_NE(std::string::npos, output.find("cannot play 'twinkle'")) << output;
 }
 
 }  // namespace

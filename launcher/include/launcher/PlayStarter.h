@@ -1,31 +1,34 @@
 #pragma once
 // `--play SONG[:LEVEL[:SPEED]]`: straight into a song, for bots, demos and whole-song checks.
 //
-// It reads the catalog of the local content folder, has the host fetch the song's audio and the
-// chosen chart into its content store (as the ready-game dialog does), then loads the chart,
-// stores the play selection and switches to the play screen. LEVEL is easy, normal or hard
+// It has the host's patcher bring the catalog up to date from the content source (a server or a
+// local folder), has the host fetch the song's audio and the chosen chart into its content store
+// (as the ready-game dialog does), then loads the chart, stores the play selection and switches
+// to the play screen. LEVEL is easy, normal or hard
 // (default easy), SPEED 1, 2 or 3 (default 1).
 
 #include <string>
 
 #include "NuGameContentProxy.h"
+#include "NuGamePatcher.h"
 
 namespace launcher {
 
-class PlayStarter : public NuGameContentProxyHandler {
+class PlayStarter : public NuGameContentProxyHandler, public NuGamePatcherHandler {
   public:
-    enum class State { Idle, Fetching, Started, Failed };
+    enum class State { Idle, Patching, Fetching, Started, Failed };
 
     ~PlayStarter() override;
 
     // Parses the text of the option; false with the reason when it is malformed.
     static bool parse(const std::string& text, std::string& song, int& level, int& speed, std::string& error);
 
-    // Reads the catalog and starts the two downloads. False (logged) when the song or its chart
-    // is not in the catalog or the host refuses a download.
-    bool begin(const std::string& spec, const std::string& contentDir);
-    // Runs the host's callbacks until both files are in (or a download failed, or `timeoutMs`
-    // passed), so that fixed-step runs start the song on the same frame every time.
+    // Starts the catalog's patch; the downloads follow when it completes. False (logged) when the
+    // option is malformed.
+    bool begin(const std::string& spec);
+    // Runs the host's callbacks until the catalog is patched and both files are in (or the song
+    // is not in the catalog, a download failed, or `timeoutMs` passed), so that fixed-step runs
+    // start the song on the same frame every time.
     bool waitForFiles(int timeoutMs);
     // Once both files are in the store: the chart, the selection and the switch to the play
     // screen. Call once per frame after the host queue ran.
@@ -37,8 +40,16 @@ class PlayStarter : public NuGameContentProxyHandler {
     void onNuGameContentProxyDownloadState(const char* url, unsigned long long downloadedBytes,
                                            unsigned long long totalBytes, DownloadState state) override;
 
+    const char* onNuPatcherCheckToBeUpdatedFile(const char* catalogJson) override;
+    void onNuPatcherEventPopupClosed(bool) override {}
+    void onNuPatcherPatchComplete() override;
+    void onNuPatcherDownloadStatus(float) override {}
+    void onNuPatcherFirstTimeAppInstall() override {}
+
   private:
     void fail(const std::string& why);
+    // With the patched catalog: finds the song and level and starts the two downloads.
+    void startDownloads(const std::string& catalog);
 
     State mState = State::Idle;
     std::string mError;
