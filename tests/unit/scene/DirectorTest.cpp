@@ -14,49 +14,24 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "support/DirectorFixture.h"
+#include "support/JournalNode.h"
 
 namespace {
 
 using namespace engine;
 
-// A scene that writes its hooks, its draws and its destruction into a journal.
-class JournalScene : public Scene {
+// A scene that writes its hooks, its draws, its cleanup and its destruction into a journal.
+class JournalScene : public testing_support::JournalNode<Scene> {
   public:
     static JournalScene* create(const std::string& name, std::vector<std::string>* journal) {
-        auto* scene = new JournalScene();
-        scene->init();
-        scene->mName = name;
-        scene->mJournal = journal;
-        scene->autorelease();
-        return scene;
-    }
-    void onEnter() override {
-        Scene::onEnter();
-        note("enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
-        note("entered");
-    }
-    void onExitTransitionDidStart() override {
-        note("leaving");
-        Scene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        note("exit");
-        Scene::onExit();
+        return make<JournalScene>(name, journal);
     }
     void cleanup() override {
         note("cleanup");
         Scene::cleanup();
     }
-    void draw(Renderer&, const AffineTransform&) override { note("draw"); }
-    ~JournalScene() override { note("gone"); }
-    void note(const std::string& what) { mJournal->push_back(mName + ":" + what); }
     void tick(float) { ++ticks; }
 
-    std::string mName;
-    std::vector<std::string>* mJournal = nullptr;
     int ticks = 0;
 };
 

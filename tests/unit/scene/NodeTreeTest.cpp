@@ -9,6 +9,7 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "support/DirectorFixture.h"
+#include "support/JournalNode.h"
 
 namespace {
 
@@ -22,40 +23,11 @@ class NodeTree : public testing_support::DirectorFixture {
 };
 
 // A node that writes its name into a shared journal for every hook and draw.
-class Probe : public Node {
+class Probe : public testing_support::JournalNode<Node> {
   public:
     static Probe* create(const std::string& name, std::vector<std::string>* journal) {
-        auto* node = new Probe();
-        node->init();
-        node->mName = name;
-        node->mJournal = journal;
-        node->autorelease();
-        return node;
+        return make<Probe>(name, journal);
     }
-    void onEnter() override {
-        Node::onEnter();
-        note("enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Node::onEnterTransitionDidFinish();
-        note("entered");
-    }
-    void onExitTransitionDidStart() override {
-        note("leaving");
-        Node::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        note("exit");
-        Node::onExit();
-    }
-    void draw(engine::Renderer&, const engine::AffineTransform&) override { note("draw"); }
-    void note(const std::string& what) {
-        if (mJournal) mJournal->push_back(mName + ":" + what);
-    }
-    ~Probe() override { note("gone"); }
-
-    std::string mName;
-    std::vector<std::string>* mJournal = nullptr;
 };
 
 class NullRenderer : public engine::Renderer {
