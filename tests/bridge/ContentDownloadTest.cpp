@@ -168,6 +168,44 @@ TEST_F(ContentDownloadTest, CancelInMidDownloadStopsItAndForgetsTheTag) {
     proxy->removeHandler(&recorder, 4);
 }
 
+TEST_F(ContentDownloadTest, AskingAgainRightAfterACancelStartsAFreshDownload) {
+    // Two transfers held by a server that does not answer keep every download worker busy, so the
+    // cancelled download below has certainly not ended when the same file is asked for again.
+    server.route("/busy1.mp3", Route{200, "x", -1, true});
+    server.route("/busy2.mp3", Route{200, "x", -1, true});
+    std::string busy1 = server.url("/busy1.mp3"), busy2 = server.url("/busy2.mp3");
+    ASSERT_TRUE(proxy->download(busy1.c_str(), "", true));
+    ASSERT_TRUE(proxy->download(busy2.c_str(), "", true));
+
+    std::string body = bigBody();
+    server.route("/again.mp3", {200, body});
+    std::string url = server.url("/again.mp3");
+    ASSERT_TRUE(proxy->download(url.c_str(), bridgetest::md5Hex(body).c_str(), true));
+    EXPECT_TRUE(proxy->cancelDownload(url.c_str()));
+    ASSERT_TRUE(proxy->download(url.c_str(), bridgetest::md5Hex(body).c_str(), true));
+    server.release();
+
+    ASSERT_TRUE(bridgetest::drainUntil([&] { return recorder.count(url, 2) > 0; }))
+        << "the second request never reported its end";
+    ASSERT_TRUE(finish(busy1) && finish(busy2));
+    EXPECT_EQ(recorder.count(url, 4), 1) << "the cancelled request reports its cancel once";
+    EXPECT_EQ(recorder.count(url, 2), 1);
+    int cancelAt = -1, doneAt = -1, progressAfterCancel = 0;
+    for (int i = 0; i < static_cast<int>(recorder.reports.size()); ++i) {
+        const Report& r = recorder.reports[i];
+        if (r.url != url) continue;
+        EXPECT_TRUE(r.state == 1 || r.state == 2 || r.state == 4) << "state " << r.state;
+        if (r.state == 4) cancelAt = i;
+        if (r.state == 2) doneAt = i;
+        if (r.state == 1 && cancelAt >= 0) ++progressAfterCancel;
+    }
+    EXPECT_LT(cancelAt, doneAt) << "the cancel belongs to the first request and comes first";
+    EXPECT_GE(progressAfterCancel, 1);
+    EXPECT_EQ(recorder.reports[doneAt].done, body.size());
+    EXPECT_EQ(readFile(proxy->getFilePathFromUrl(url.c_str())), body);
+    EXPECT_EQ(server.hits("/again.mp3"), 1) << "the cancelled request never reached the server";
+}
+
 TEST_F(ContentDownloadTest, UrlsCannotReachOutsideTheStore) {
     server.route("/../../escape.txt", {200, "escaped"});
     std::string dotted = server.url("/../../escape.txt");

@@ -14,6 +14,7 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
+import java.util.concurrent.CompletableFuture;
 
 /**
  * One file fetched into the content store, from the content server over HTTP(S) or from the local
@@ -38,6 +39,8 @@ final class Fetch {
     final String checksum;
     volatile long done;
     volatile long total = -1;
+    /** Completed once the transfer has ended and posted its final state. */
+    final CompletableFuture<Void> ended = new CompletableFuture<>();
     private volatile boolean cancelled;
     private volatile InputStream stream;
     private volatile HttpURLConnection connection;

@@ -11,6 +11,11 @@ import java.util.concurrent.Executors;
  * progressing, at most every 100 ms, then one final state) are posted to the host queue, so the
  * game receives them on its render thread in order. 3 means the file was already present and
  * matched its checksum.
+ *
+ * <p>A URL has at most one live transfer. Asking again while it runs changes nothing; asking again
+ * after a cancel, while the cancelled transfer is still winding down, queues a fresh transfer that
+ * starts once the old one has ended. The old one still reports its own cancel, and the new one
+ * reports as any other, so a screen that cancels and restarts in one go hears the end of both.
  */
 public final class NuGameContentProxy {
     static final int PROGRESS = 1;
@@ -21,6 +26,7 @@ public final class NuGameContentProxy {
         thread.setDaemon(true);
         return thread;
     });
+    /** The newest transfer of each URL until it ends; only the render thread adds to it. */
     private static final Map<String, Fetch> RUNNING = new ConcurrentHashMap<>();
 
     private NuGameContentProxy() {}
@@ -33,7 +39,8 @@ public final class NuGameContentProxy {
 
     public static boolean download(String url, String checksum, boolean flag) {
         if (url == null || url.isEmpty()) return false;
-        if (RUNNING.containsKey(url)) return true;
+        Fetch previous = RUNNING.get(url);
+        if (previous != null && !previous.isCancelled()) return true;
         if (ContentStore.get().isValid(url, checksum) && checksum != null && !checksum.isEmpty()) {
             long size = ContentStore.get().presentFile(url).toFile().length();
             report(url, size, size, ALREADY_PRESENT);
@@ -41,18 +48,26 @@ public final class NuGameContentProxy {
         }
         Fetch fetch = new Fetch(url, checksum);
         RUNNING.put(url, fetch);
-        WORKERS.execute(() -> {
-            long[] last = {0};
-            int state = fetch.run((done, total) -> {
-                long now = System.nanoTime();
-                if (now - last[0] >= PROGRESS_INTERVAL_NANOS) {
-                    last[0] = now;
-                    report(url, done, total, PROGRESS);
-                }
-            });
-            RUNNING.remove(url, fetch);
-            report(url, fetch.done, fetch.total, state);
-        });
+        Runnable transfer = () -> {
+            try {
+                long[] last = {0};
+                int state = fetch.run((done, total) -> {
+                    long now = System.nanoTime();
+                    if (now - last[0] >= PROGRESS_INTERVAL_NANOS) {
+                        last[0] = now;
+                        report(url, done, total, PROGRESS);
+                    }
+                });
+                RUNNING.remove(url, fetch);
+                report(url, fetch.done, fetch.total, state);
+            } finally {
+                fetch.ended.complete(null);
+            }
+        };
+        // Behind a cancelled transfer of the same URL, so the two never write the same file at
+        // once and the old one's cancel is reported before anything of the new one.
+        if (previous == null) WORKERS.execute(transfer);
+        else previous.ended.thenRunAsync(transfer, WORKERS);
         return true;
     }
 
