@@ -338,28 +338,20 @@ void GameMainLayer::hideComboPanelByExternal() {
 }
 
 void GameMainLayer::preloadComboPanel() {
-    if (!feverComboPanel) {
-        auto* panel =
-            dynamic_cast<GameComboPanel*>(RegisterNodeLoader::Inst()->loadNodeFromLayout("game_combo3.ccbi"));
-        if (panel) {
-            engine::safeAssign(feverComboPanel, panel);
-            panel->setPosition(480.0f, 460.0f);
-            addChild(panel);
-        } else {
-            engine::log::error(kTag, "game_combo3.ccbi gave no combo panel");
+    // The fever panel stands 10 points above the plain one; each is loaded once.
+    auto preload = [this](GameComboPanel*& slot, const char* file, float y) {
+        if (slot) return;
+        auto* panel = dynamic_cast<GameComboPanel*>(RegisterNodeLoader::Inst()->loadNodeFromLayout(file));
+        if (!panel) {
+            engine::log::error(kTag, "%s gave no combo panel", file);
+            return;
         }
-    }
-    if (!comboPanel) {
-        auto* panel =
-            dynamic_cast<GameComboPanel*>(RegisterNodeLoader::Inst()->loadNodeFromLayout("game_combo2.ccbi"));
-        if (panel) {
-            engine::safeAssign(comboPanel, panel);
-            panel->setPosition(480.0f, 450.0f);
-            addChild(panel);
-        } else {
-            engine::log::error(kTag, "game_combo2.ccbi gave no combo panel");
-        }
-    }
+        engine::safeAssign(slot, panel);
+        panel->setPosition(480.0f, y);
+        addChild(panel);
+    };
+    preload(feverComboPanel, "game_combo3.ccbi", 460.0f);
+    preload(comboPanel, "game_combo2.ccbi", 450.0f);
     hideComboPanelByExternal();
 }
 
