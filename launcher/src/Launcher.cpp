@@ -149,6 +149,7 @@ struct Launcher::State : FrameStages {
     // Counted drum hits: those of finished drum sections plus the one showing.
     int drumHitsDone = 0;
     int drumHitsShowing = 0;
+    bool onHome = false;  // the home screen was running last frame
     // --clock-log: the play clock against the audio position, one line per frame.
     std::ofstream clockLog;
     // --stats: process CPU time over the frames of the play, from its start to its end.
@@ -533,6 +534,11 @@ void Launcher::State::directorFrame(long) {
     engine::Director::getInstance()->mainLoop();
     media.update(HostJvm::env());
     watchPlay();
+    const bool home = getHomeLayer() != nullptr;
+    if (home && !onHome)
+        engine::log::debug(kTag, "on the home screen at frame %u",
+                           engine::Director::getInstance()->getTotalFrames());
+    onHome = home;
     if (drawing && media.isMovieShowing())
         overlay.draw(*renderer, media.movie());
     else

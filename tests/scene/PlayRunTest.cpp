@@ -312,4 +312,20 @@ TEST_F(PlayRun, PlaysASongFromAContentServerAndFailsClearlyWhenItsChartIsMissing
     EXPECT_NE(std::string::npos, output.find("cannot play 'twinkle'")) << output;
 }
 
+// Without --until-result the play goes on as in the app: the result dialog's home button leads
+// to the home screen.
+TEST_F(PlayRun, AfterThePlayTheResultsHomeButtonGoesToTheHomeScreen) {
+    int code = -1;
+    std::string output;
+    Json::Value once = summary("--play twinkle --until-result --frames 20000", code, output);
+    ASSERT_EQ(0, code) << output;
+    const long resultFrame = once["frames"].asInt64() - 200;
+    script(std::to_string(resultFrame + 70) + " tap 510 100\n");
+    code =
+        launch("--play twinkle --frames " + std::to_string(resultFrame + 200) + " " + scriptArg(), &output);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_NE(std::string::npos, output.find("on the home screen")) << output;
+    EXPECT_LT(output.find("play ended"), output.find("on the home screen")) << output;
+}
+
 }  // namespace
