@@ -158,25 +158,11 @@ void GameDlgResult::setStarRate(float) {
     UserInfoManager* user = UserInfoManager::Inst();
     if (rate > user->getStarRate(item.itemInfo->id.c_str(), int(item.level)))
         user->setStarRate(item.itemInfo->id.c_str(), int(item.level), rate);
-    switch (rate) {
-        case 0:
-            mStarRate->changeAnimation("star0");
-            break;
-        case 1:
-            SoundManager::Inst()->enqueueEffect("game_dlg_result_star1.wav");
-            mStarRate->changeAnimation("star1");
-            break;
-        case 2:
-            SoundManager::Inst()->enqueueEffect("game_dlg_result_star2.wav");
-            mStarRate->changeAnimation("star2");
-            break;
-        case 3:
-            SoundManager::Inst()->enqueueEffect("game_dlg_result_star3.wav");
-            mStarRate->changeAnimation("star3");
-            break;
-        default:
-            break;
-    }
+    // The timeline "star0" to "star3"; a rate of 1 to 3 also plays its "game_dlg_result_star<n>.wav".
+    if (rate < 0 || rate > 3) return;
+    const std::string stars = std::to_string(rate);
+    if (rate > 0) SoundManager::Inst()->enqueueEffect(("game_dlg_result_star" + stars + ".wav").c_str());
+    mStarRate->changeAnimation(("star" + stars).c_str());
 }
 
 void GameDlgResult::setStringHelper(engine::LabelBMFont* label, int value, bool money) {
