@@ -23,12 +23,21 @@ bool NuGameContentProxy::download(const char* url, const char* checksum, bool fl
 }
 
 bool NuGameContentProxy::download(const char* url, const char* checksum, bool flag, int tag) {
-    if (url) urlTags_[url] = tag;
+    if (url) {
+        urlTags_[url] = tag;
+        auto it = superseded_.find(url);
+        if (it != superseded_.end()) it->second.askedAgain = true;
+    }
     return download(url, checksum, flag);
 }
 
 bool NuGameContentProxy::cancelDownload(const char* url) {
-    return callStatic<bool>(kTag, kClass, "cancelDownload", "(Ljava/lang/String;)Z", false, url);
+    const bool cancelled =
+        callStatic<bool>(kTag, kClass, "cancelDownload", "(Ljava/lang/String;)Z", false, url);
+    // The host still reports the end of a cancelled transfer; remember it, so that this end does
+    // not take away the record of a request for the same URL made in the meantime.
+    if (cancelled && url && urlTags_.count(url)) ++superseded_[url].cancelled;
+    return cancelled;
 }
 
 bool NuGameContentProxy::cancelAllDownloads(int tag) {
@@ -95,7 +104,18 @@ void NuGameContentProxy::removeTagFromUrl(std::string url) {
 void NuGameContentProxy::dispatchDownloadState(const std::string& url, unsigned long long downloadedBytes,
                                                unsigned long long totalBytes, DownloadState state) {
     int tag = getTagFromUrl(url);
-    if (state == 2 || state == 4 || state == 5) removeTagFromUrl(url);
+    if (state == 2 || state == 4 || state == 5) {
+        auto it = superseded_.find(url);
+        if (it == superseded_.end()) {
+            removeTagFromUrl(url);
+        } else {
+            // The end of a cancelled transfer. Its reports go to the tag of the newest request,
+            // which is also the one that cancelled it, and the record stays for that request.
+            const bool askedAgain = it->second.askedAgain;
+            if (--it->second.cancelled == 0) superseded_.erase(it);
+            if (!askedAgain) removeTagFromUrl(url);
+        }
+    }
     // A handler may remove itself (or another) while it is told: walk a copy, and skip pairs that
     // are no longer registered when their turn comes.
     HandlerList snapshot = handlers_;

@@ -32,6 +32,8 @@ class NuGameContentProxy {
     bool cancelDownload(const char* url);
     // Cancels every URL recorded with `tag`, in URL order; the records stay until the host reports
     // the end of each download. Answers true.
+    // A URL asked for again while a cancelled transfer of it is still winding down keeps its new
+    // record when that old transfer's end arrives: the record then belongs to the new request.
     bool cancelAllDownloads(int tag);
     bool deleteFile(const char* url);
     std::string getFilePathFromUrl(const char* url);
@@ -60,6 +62,13 @@ class NuGameContentProxy {
     NuGameContentProxy() = default;
     HandlerList handlers_;
     std::map<std::string, int> urlTags_;
+    // Per URL: cancelled transfers whose end has not been reported yet, and whether the URL was
+    // asked for again after such a cancel.
+    struct Superseded {
+        int cancelled = 0;
+        bool askedAgain = false;
+    };
+    std::map<std::string, Superseded> superseded_;
 };
 
 // The host's own cancel-everything, which no game operation calls.

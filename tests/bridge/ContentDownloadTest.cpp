@@ -206,6 +206,33 @@ TEST_F(ContentDownloadTest, AskingAgainRightAfterACancelStartsAFreshDownload) {
     EXPECT_EQ(server.hits("/again.mp3"), 1) << "the cancelled request never reached the server";
 }
 
+TEST_F(ContentDownloadTest, ATaggedRequestMadeAgainAfterACancelKeepsReachingItsHandlers) {
+    // As the ready dialog's "keep downloading" does: cancel by tag, then ask again with that tag.
+    server.route("/busy1.mp3", Route{200, "x", -1, true});
+    server.route("/busy2.mp3", Route{200, "x", -1, true});
+    std::string busy1 = server.url("/busy1.mp3"), busy2 = server.url("/busy2.mp3");
+    ASSERT_TRUE(proxy->download(busy1.c_str(), "", true));
+    ASSERT_TRUE(proxy->download(busy2.c_str(), "", true));
+
+    Recorder tagged;
+    proxy->addHandler(&tagged, 7);
+    std::string body = bigBody();
+    server.route("/tagged.mp3", {200, body});
+    std::string url = server.url("/tagged.mp3");
+    const std::string sum = bridgetest::md5Hex(body);
+    ASSERT_TRUE(proxy->download(url.c_str(), sum.c_str(), true, 7));
+    proxy->cancelAllDownloads(7);
+    ASSERT_TRUE(proxy->download(url.c_str(), sum.c_str(), true, 7));
+    server.release();
+
+    EXPECT_TRUE(bridgetest::drainUntil([&] { return tagged.count(url, 2) > 0; }))
+        << "the new request's end went to another tag";
+    ASSERT_TRUE(finish(busy1) && finish(busy2));
+    EXPECT_EQ(tagged.count(url, 4), 1);
+    EXPECT_EQ(proxy->getTagFromUrl(url), 0) << "the record goes with the new request's end";
+    proxy->removeHandler(&tagged, 7);
+}
+
 TEST_F(ContentDownloadTest, UrlsCannotReachOutsideTheStore) {
     server.route("/../../escape.txt", {200, "escaped"});
     std::string dotted = server.url("/../../escape.txt");
