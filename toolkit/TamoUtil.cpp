@@ -27,6 +27,24 @@ std::string TamoUtil::g_strSpecificLanguageCode;
 
 namespace {
 
+// Whether `node` is a layer or an `Other` (a toolkit node that takes the same input), and in
+// `enabled` whether that input is on for it.
+template <class Other>
+bool askInput(engine::Node* node, bool* enabled, bool (engine::Layer::*layerAsk)() const,
+              bool (Other::*otherAsk)() const) {
+    bool on = false;
+    bool takes = true;
+    if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+        on = (layer->*layerAsk)();
+    } else if (auto* other = dynamic_cast<Other*>(node)) {
+        on = (other->*otherAsk)();
+    } else {
+        takes = false;
+    }
+    if (enabled) *enabled = on;
+    return takes;
+}
+
 std::function<int()>& millisecondSource() {
     static std::function<int()> source;
     return source;
@@ -127,31 +145,11 @@ engine::Rect TamoUtil::getWorldRect(const engine::Node* node, const engine::Size
 }
 
 bool TamoUtil::isTouchable(engine::Node* node, bool* enabled) {
-    bool on = false;
-    bool touchable = true;
-    if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
-        on = layer->isTouchEnabled();
-    } else if (auto* other = dynamic_cast<TamoTouchable*>(node)) {
-        on = other->isTouchEnabled();
-    } else {
-        touchable = false;
-    }
-    if (enabled) *enabled = on;
-    return touchable;
+    return askInput(node, enabled, &engine::Layer::isTouchEnabled, &TamoTouchable::isTouchEnabled);
 }
 
 bool TamoUtil::isKeypadable(engine::Node* node, bool* enabled) {
-    bool on = false;
-    bool keypadable = true;
-    if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
-        on = layer->isKeypadEnabled();
-    } else if (auto* other = dynamic_cast<TamoKeypadable*>(node)) {
-        on = other->isKeypadEnabled();
-    } else {
-        keypadable = false;
-    }
-    if (enabled) *enabled = on;
-    return keypadable;
+    return askInput(node, enabled, &engine::Layer::isKeypadEnabled, &TamoKeypadable::isKeypadEnabled);
 }
 
 namespace {
