@@ -272,25 +272,26 @@ bool TamoScrollView::isHorizontalInertiaRunning() const {
 }
 
 void TamoScrollView::computeScrollY(float dt) {
-    if (mDragging) {
-        unschedule(&TamoScrollView::computeScrollY);
-        return;
-    }
-    if (!stepInertia(1, dt)) {
-        unschedule(&TamoScrollView::computeScrollY);
-        if (mScrollEndListener) mScrollEndListener->onVerticalScrollEnd(this);
-    }
+    runInertia(1, dt);
 }
 
 void TamoScrollView::computeScrollX(float dt) {
+    runInertia(0, dt);
+}
+
+void TamoScrollView::runInertia(int axis, float dt) {
+    const auto step = axis == 1 ? &TamoScrollView::computeScrollY : &TamoScrollView::computeScrollX;
     if (mDragging) {
-        unschedule(&TamoScrollView::computeScrollX);
+        unschedule(step);
         return;
     }
-    if (!stepInertia(0, dt)) {
-        unschedule(&TamoScrollView::computeScrollX);
-        if (mScrollEndListener) mScrollEndListener->onHorizontalScrollEnd(this);
-    }
+    if (stepInertia(axis, dt)) return;
+    unschedule(step);
+    if (!mScrollEndListener) return;
+    if (axis == 1)
+        mScrollEndListener->onVerticalScrollEnd(this);
+    else
+        mScrollEndListener->onHorizontalScrollEnd(this);
 }
 
 bool TamoScrollView::stepInertia(int axis, float dt) {

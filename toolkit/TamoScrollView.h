@@ -159,6 +159,9 @@ class TamoScrollView : public engine::Layer,
     bool isTracked(engine::Touch* touch) const;
     // One inertia step along an axis (0 = x, 1 = y); answers whether the axis keeps moving.
     bool stepInertia(int axis, float dt);
+    // The scheduled inertia of an axis: steps it, and ends it (telling the listener when the
+    // axis came to rest) once it stops or a drag takes over.
+    void runInertia(int axis, float dt);
 
     TamoScrollViewDelegate* mDelegate = nullptr;  // not owned
     bool mDragging = false;
