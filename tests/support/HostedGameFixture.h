@@ -23,6 +23,7 @@
 #include "engine/render/ResourceResolver.h"
 #include "launcher/MediaServices.h"
 #include "support/DirectorFixture.h"
+#include "support/HeadlessSurface.h"
 
 namespace testing_support {
 
@@ -41,10 +42,8 @@ class HostedGameFixture : public DirectorFixture {
     // test (fatally) when the GL surface, the data folder, the host or the natives cannot be had.
     static void startHost(const HostOptions& hostOptions) {
         if (services) return;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        window = engine::GLWindow::create(engine::GLWindow::Options());
+        window = openHeadlessSurface();
         ASSERT_TRUE(window) << "no headless GL surface";
         for (const std::string& folder : hostOptions.assetFolders)
             engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);

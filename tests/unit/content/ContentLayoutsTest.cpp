@@ -21,6 +21,7 @@
 #include "engine/render/ResourceResolver.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelTTF.h"
+#include "support/HeadlessSurface.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -35,9 +36,7 @@ fs::path assets() {
 class ContentLayouts : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        window = GLWindow::create(GLWindow::Options());
+        window = testing_support::openHeadlessSurface();
         if (window) {
             renderer = std::make_unique<GLRenderer>();
             if (renderer->init())

@@ -27,6 +27,7 @@
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "support/HeadlessSurface.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -36,11 +37,8 @@ using namespace engine;
 class LayoutPicturesTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        window = GLWindow::create(GLWindow::Options());
-        ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets/images");
-        ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets/fonts");
+        window = testing_support::openHeadlessSurface();
+        testing_support::addAssetFolders({"/images", "/fonts"});
         ResourceResolver::addSearchPath(std::string(BEATLING_TEST_DATA_DIR) + "/layouts");
     }
     static void TearDownTestSuite() { window.reset(); }

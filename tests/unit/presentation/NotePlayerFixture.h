@@ -34,6 +34,7 @@
 #include "presentation/GameNoteNormalHit.h"
 #include "shell/RegisterNodeLoader.h"
 #include "shell/SoundManager.h"
+#include "support/HeadlessSurface.h"
 
 class NotePlayerFixture : public ::testing::Test {
   public:
@@ -47,11 +48,8 @@ class NotePlayerFixture : public ::testing::Test {
     }
 
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        window = engine::GLWindow::create(engine::GLWindow::Options());
-        for (const char* folder : {"", "/images", "/fonts", "/sounds"})
-            engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
+        window = testing_support::openHeadlessSurface();
+        testing_support::addAssetFolders();
     }
     static void TearDownTestSuite() { window.reset(); }
 

@@ -13,17 +13,15 @@
 #include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
 #include "shell/RegisterNodeLoader.h"
+#include "support/HeadlessSurface.h"
 
 namespace {
 
 TEST(AssetLayoutsTest, EveryShippedLayoutBuildsWithoutErrors) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    std::unique_ptr<engine::GLWindow> window = engine::GLWindow::create(engine::GLWindow::Options());
+    std::unique_ptr<engine::GLWindow> window = testing_support::openHeadlessSurface();
     ASSERT_TRUE(window);
     const std::string assets = std::string(BEATLING_SOURCE_DIR) + "/assets";
-    for (const char* folder : {"", "/images", "/fonts", "/sounds"})
-        engine::ResourceResolver::addSearchPath(assets + folder);
+    testing_support::addAssetFolders();
 
     std::vector<std::string> errors;
     const int sink =

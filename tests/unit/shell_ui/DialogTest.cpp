@@ -19,6 +19,7 @@
 #include "shell/DlgMessageBox.h"
 #include "shell/RegisterNodeLoader.h"
 #include "support/DirectorFixture.h"
+#include "support/HeadlessSurface.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -65,10 +66,8 @@ class ScreenOwner : public engine::Layer, public engine::LayoutSelectorResolver 
 class DialogTest : public testing_support::DirectorFixture {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        window = engine::GLWindow::create(engine::GLWindow::Options());
-        engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets/images");
+        window = testing_support::openHeadlessSurface();
+        testing_support::addAssetFolders({"/images"});
         engine::ResourceResolver::addSearchPath(std::string(BEATLING_TEST_DATA_DIR) + "/layouts");
         RegisterNodeLoader::Inst()->registerClass<TestPauseDialog>("TestPauseDialog",
                                                                    engine::LayoutClass::Node);

@@ -1,0 +1,35 @@
+#pragma once
+// For tests that load pictures, fonts and layouts (and may draw): a hidden GL surface on SDL's
+// offscreen driver with software GL, and the repository's asset folders on the resolver's path.
+// Header-only so the support library does not take on the GL and resolver dependencies; the
+// asset folders need BEATLING_SOURCE_DIR, which the tests that use them define.
+
+#include <stdlib.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "engine/render/GLWindow.h"
+#include "engine/render/ResourceResolver.h"
+
+namespace testing_support {
+
+// The surface, or null when the machine cannot give one. Environment the test run already set
+// (another video driver, hardware GL) wins.
+inline std::unique_ptr<engine::GLWindow> openHeadlessSurface() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    return engine::GLWindow::create(engine::GLWindow::Options());
+}
+
+#ifdef BEATLING_SOURCE_DIR
+// Adds the given folders below the repository's "assets" to the search path, in order.
+inline void addAssetFolders(std::initializer_list<const char*> folders = {"", "/images", "/fonts",
+                                                                          "/sounds"}) {
+    for (const char* folder : folders)
+        engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
+}
+#endif
+
+}  // namespace testing_support
