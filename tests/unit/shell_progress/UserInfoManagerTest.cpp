@@ -10,12 +10,7 @@
 #include "HostJvm.h"
 #include "NuGameProperty.h"
 #include "shell/UserInfoManager.h"
-
-// In the sanitizer build: the VM keeps allocations until the process ends and handles its own
-// segmentation faults (implicit null checks), neither of which is a fault of ours.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
-}
+#include "support/JvmSanitizerOptions.h"
 
 namespace {
 
