@@ -314,6 +314,9 @@ int Launcher::State::start() {
     if (o.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The software rasteriser draws a 960 x 640 frame on the calling thread: its worker
+        // threads cost more CPU time and memory than they save at that size.
+        setenv("LP_NUM_THREADS", "0", 0);
     }
     drawing = !o.noDraw;
     engine::GLWindow::Options windowOptions;
