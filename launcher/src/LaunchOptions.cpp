@@ -169,17 +169,18 @@ const std::vector<Option>& optionTable() {
              o.demo = v;
              return std::string();
          }},
-        {"autoplay", nullptr, "let the bot tap every note on time",
+        {"autoplay", nullptr, "let the bot play every note perfectly, by touches alone",
          [](LaunchOptions& o, const std::string&) {
              o.autoplay = true;
              return std::string();
          }},
-        {"until-result", nullptr, "end when a play shows its result (or after --frames)",
+        {"until-result", nullptr, "end once a play's result dialog has counted up (or after --frames)",
          [](LaunchOptions& o, const std::string&) {
              o.untilResult = true;
              return std::string();
          }},
-        {"summary", "FILE", "write the last play's score, counts and stars to FILE as JSON",
+        {"summary", "FILE",
+         "write the last play's summary (score, judgements, stars, high score) to FILE as JSON",
          [](LaunchOptions& o, const std::string& v) { return needFile(v, o.summaryFile); }},
         {"dump-progress", nullptr, "print every stored progress key as JSON, then exit",
          [](LaunchOptions& o, const std::string&) {
