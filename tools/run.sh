@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds Beatling and plays the first song of the bundled demo content.
+# Builds Beatling and starts it on its bundled demo content.
 #
-# With a display it opens a window and the player plays: the mouse or a finger on the lane
-# buttons and the drum, or the keys D/F (left lane), J/K (right lane), Space (drum) and Escape
-# (pause). The result dialog's buttons replay the song or go on to the home screen.
-# Without a display it plays headless: the bot plays the song, fixed-step with no drawing, and
-# the play's summary (score, judgements, stars) is printed.
+# With a display it opens a window on the whole game: the intro, the title, the tutorial on the
+# first run, then the home screen's songs. Play with the mouse or a finger, or the keys D/F
+# (left lane), J/K (right lane), Space (drum) and Escape (back, pause).
+# Without a display it plays headless: the bot plays the first song of the catalog, fixed-step
+# with no drawing, and the play's summary (score, judgements, stars) is printed.
 # Extra arguments go to the launcher instead (see `beatling --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +35,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec "$launcher" --headless "$@"
 fi
 if [ $# -eq 0 ]; then
-  echo "Playing '$song': D/F left lane, J/K right lane, Space drum, Escape pause."
-  exec "$launcher" --play "$song" --level easy --speed 1
+  echo "Starting Beatling: D/F left lane, J/K right lane, Space drum, Escape back."
 fi
 exec "$launcher" "$@"
