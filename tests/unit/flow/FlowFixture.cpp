@@ -1,32 +1,21 @@
 #include "FlowFixture.h"
 
 #include <SDL_mixer.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <thread>
 #include <vector>
 
 #include "HostJvm.h"
 #include "NuGamePatcher.h"
-#include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
-#include "launcher/MediaServices.h"
 #include "shell/SoundManager.h"
+#include "support/GameNatives.h"
+#include "support/JvmSanitizerOptions.h"
 
-// In the sanitizer build: the VM keeps allocations until the process ends and handles its own
-// segmentation faults (implicit null checks), neither of which is a fault of ours.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
-}
-
-// The host's callbacks into the game, bound by hand: the game is linked into this test program
-// rather than loaded by the host as a library.
+// The host's callbacks into the game that the start-up screens wait for.
 extern "C" {
 jstring Java_org_beatling_host_NuGamePatcher_onCheckToBeUpdatedFile(JNIEnv*, jclass, jstring);
 void Java_org_beatling_host_NuGamePatcher_onEventPopupClosed(JNIEnv*, jclass, jboolean);
@@ -42,12 +31,7 @@ void Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnMoviePlayerError(JNI
 void Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnScreenShotReceived(JNIEnv*, jclass, jbyteArray);
 }
 
-launcher::MediaServices* FlowFixture::services = nullptr;
-
 namespace {
-
-std::unique_ptr<engine::GLWindow> window;
-std::string dataDir;
 
 class Listener : public NuGamePatcherHandler {
   public:
@@ -59,90 +43,62 @@ class Listener : public NuGamePatcherHandler {
     int completions = 0;
 };
 
-JNINativeMethod native(const char* name, const char* signature, void* function) {
-    return JNINativeMethod{const_cast<char*>(name), const_cast<char*>(signature), function};
-}
-
-bool bind(JNIEnv* env, const char* className, std::vector<JNINativeMethod> methods) {
-    jclass cls = env->FindClass(className);
-    if (!cls) return false;
-    bool ok = env->RegisterNatives(cls, methods.data(), static_cast<jint>(methods.size())) == 0;
-    env->DeleteLocalRef(cls);
-    return ok;
-}
-
 void bindGameCallbacks(JNIEnv* env) {
-    ASSERT_TRUE(
-        bind(env, "org/beatling/host/NuGamePatcher",
-             {native("onCheckToBeUpdatedFile", "(Ljava/lang/String;)Ljava/lang/String;",
-                     reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onCheckToBeUpdatedFile)),
-              native("onEventPopupClosed", "(Z)V",
-                     reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onEventPopupClosed)),
-              native("onPatchComplete", "()V",
-                     reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onPatchComplete)),
-              native("onNotiDownloadStatus", "(II)V",
-                     reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onNotiDownloadStatus)),
-              native("onFirstTimeAppInstall", "()V",
-                     reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onFirstTimeAppInstall))}));
-    ASSERT_TRUE(bind(
+    using testing_support::bindGameNatives;
+    using testing_support::gameNative;
+    ASSERT_TRUE(bindGameNatives(
+        env, "org/beatling/host/NuGamePatcher",
+        {gameNative("onCheckToBeUpdatedFile", "(Ljava/lang/String;)Ljava/lang/String;",
+                    reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onCheckToBeUpdatedFile)),
+         gameNative("onEventPopupClosed", "(Z)V",
+                    reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onEventPopupClosed)),
+         gameNative("onPatchComplete", "()V",
+                    reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onPatchComplete)),
+         gameNative("onNotiDownloadStatus", "(II)V",
+                    reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onNotiDownloadStatus)),
+         gameNative("onFirstTimeAppInstall", "()V",
+                    reinterpret_cast<void*>(&Java_org_beatling_host_NuGamePatcher_onFirstTimeAppInstall))}));
+    ASSERT_TRUE(bindGameNatives(
         env, "org/beatling/media/MoviePlayerProxy",
-        {native("nativeNotifyOnPrepareComplete", "(ZII)V",
-                reinterpret_cast<void*>(
-                    &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnPrepareComplete)),
-         native("nativeNotifyOnPlayingInfo", "(ZII)V",
-                reinterpret_cast<void*>(&Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnPlayingInfo)),
-         native("nativeNotifyOnMoviePlayerComplete", "()V",
-                reinterpret_cast<void*>(
-                    &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnMoviePlayerComplete)),
-         native("nativeNotifyOnMoviePlayerError", "()V",
-                reinterpret_cast<void*>(
-                    &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnMoviePlayerError)),
-         native("nativeNotifyOnScreenShotReceived", "([B)V",
-                reinterpret_cast<void*>(
-                    &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnScreenShotReceived))}));
+        {gameNative("nativeNotifyOnPrepareComplete", "(ZII)V",
+                    reinterpret_cast<void*>(
+                        &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnPrepareComplete)),
+         gameNative(
+             "nativeNotifyOnPlayingInfo", "(ZII)V",
+             reinterpret_cast<void*>(&Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnPlayingInfo)),
+         gameNative("nativeNotifyOnMoviePlayerComplete", "()V",
+                    reinterpret_cast<void*>(
+                        &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnMoviePlayerComplete)),
+         gameNative("nativeNotifyOnMoviePlayerError", "()V",
+                    reinterpret_cast<void*>(
+                        &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnMoviePlayerError)),
+         gameNative("nativeNotifyOnScreenShotReceived", "([B)V",
+                    reinterpret_cast<void*>(
+                        &Java_org_beatling_media_MoviePlayerProxy_nativeNotifyOnScreenShotReceived))}));
 }
 
 }  // namespace
 
 void FlowFixture::SetUpTestSuite() {
     if (services) return;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    window = engine::GLWindow::create(engine::GLWindow::Options());
-    ASSERT_TRUE(window) << "no headless GL surface";
-    for (const char* folder : {"", "/images", "/fonts", "/sounds", "/movies"})
-        engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
-
-    static char pattern[] = "/tmp/beatling-flow-XXXXXX";
-    dataDir = mkdtemp(pattern) ? pattern : "";
-    ASSERT_FALSE(dataDir.empty());
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    });
-    HostJvmOptions options;
-    options.classPath = {HostJvm::hostJarPath()};
-    options.properties["beatling.dataDir"] = dataDir;
+    HostOptions options;
+    options.tag = "flow";
+    options.assetFolders.push_back("/movies");
     options.properties["beatling.contentBase"] = std::string(BEATLING_SOURCE_DIR) + "/content";
-    std::string error;
-    ASSERT_NE(HostJvm::start(options, &error), nullptr) << error;
-    services = new launcher::MediaServices();
-    services->setFixedStep(true);
-    services->setDrawing(false);
-    ASSERT_TRUE(services->registerNatives(HostJvm::env(), error)) << error;
+    startHost(options);
+    if (::testing::Test::HasFatalFailure()) return;
     bindGameCallbacks(HostJvm::env());
 }
 
 void FlowFixture::SetUp() {
-    DirectorFixture::SetUp();
-    ASSERT_NE(services, nullptr);
+    HostedGameFixture::SetUp();
+    if (HasFatalFailure()) return;
     services->setResolver([](const std::string& name) { return engine::ResourceResolver::fullPath(name); });
     SoundManager::Inst()->removeAll();
 }
 
 void FlowFixture::TearDown() {
-    DirectorFixture::TearDown();
+    HostedGameFixture::TearDown();
     // A title on stage started a patch; let it end so the next test starts from a quiet host.
     patchOnce();
     SoundManager::Inst()->removeAll();

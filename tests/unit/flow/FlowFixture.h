@@ -8,17 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "support/DirectorFixture.h"
+#include "support/HostedGameFixture.h"
 
 namespace engine {
 class Node;
 class Scene;
 }  // namespace engine
-namespace launcher {
-class MediaServices;
-}
 
-class FlowFixture : public testing_support::DirectorFixture {
+class FlowFixture : public testing_support::HostedGameFixture {
   public:
     static void SetUpTestSuite();
 
@@ -57,6 +54,4 @@ class FlowFixture : public testing_support::DirectorFixture {
     static std::vector<std::string> queuedEffects();
     // Effects sounding on the mixer now.
     static int soundingEffects();
-
-    static launcher::MediaServices* services;
 };

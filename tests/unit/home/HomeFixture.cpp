@@ -1,13 +1,7 @@
 #include "HomeFixture.h"
 
-#include <stdlib.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <thread>
 
 #include <jni.h>
@@ -15,28 +9,18 @@
 #include "HostJvm.h"
 #include "NuGameAudioPlayer.h"
 #include "NuGameContentProxy.h"
-#include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/StageTimeManager.h"
 #include "home/HomeMainLayer.h"
-#include "launcher/MediaServices.h"
 #include "shell/HomeScene.h"
 #include "shell/SoundManager.h"
 #include "shell/UserInfoManager.h"
+#include "support/GameNatives.h"
+#include "support/JvmSanitizerOptions.h"
 
-// In the sanitizer build: the VM keeps allocations until the process ends and handles its own
-// segmentation faults (implicit null checks), neither of which is a fault of ours.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
-}
-
-std::string HomeFixture::dataDir;
-
-// The bridge's own callbacks that the home screen waits for. The game library is linked into this
-// test program rather than loaded by the host, so the host cannot find them by name; they are
-// bound explicitly.
+// The bridge's own callbacks that the home screen waits for.
 extern "C" JNIEXPORT void JNICALL Java_org_beatling_host_NuGameContentProxy_onNuGameContentProxyDownloadState(
     JNIEnv* env, jclass cls, jstring url, jlong downloaded, jlong total, jint state);
 extern "C" JNIEXPORT void JNICALL Java_org_beatling_host_NuGameMsgBox_onNuGameMsgBoxResult(JNIEnv* env,
@@ -44,65 +28,32 @@ extern "C" JNIEXPORT void JNICALL Java_org_beatling_host_NuGameMsgBox_onNuGameMs
                                                                                            jint seqId,
                                                                                            jint button);
 
-namespace {
-bool bindNative(const char* className, const char* name, const char* signature, void* function) {
-    JNIEnv* env = HostJvm::env();
-    jclass cls = env->FindClass(className);
-    if (!cls) return false;
-    JNINativeMethod method{const_cast<char*>(name), const_cast<char*>(signature), function};
-    const bool bound = env->RegisterNatives(cls, &method, 1) == 0;
-    env->DeleteLocalRef(cls);
-    return bound;
-}
-}  // namespace
-
-namespace {
-std::unique_ptr<engine::GLWindow> window;
-launcher::MediaServices* services = nullptr;
-}  // namespace
-
 void HomeFixture::SetUpTestSuite() {
     if (services) return;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    window = engine::GLWindow::create(engine::GLWindow::Options());
-    ASSERT_TRUE(window) << "no headless GL surface";
-    for (const char* folder : {"", "/images", "/fonts", "/sounds"})
-        engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
+    HostOptions options;
+    options.tag = "home";
+    options.properties["beatling.contentBase"] = std::string(BEATLING_SOURCE_DIR) + "/content";
+    startHost(options);
+    if (::testing::Test::HasFatalFailure()) return;
     engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/tests/unit/home/data");
 
-    static char pattern[] = "/tmp/beatling-home-XXXXXX";
-    dataDir = mkdtemp(pattern) ? pattern : "";
-    ASSERT_FALSE(dataDir.empty());
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    });
-    HostJvmOptions options;
-    options.classPath = {HostJvm::hostJarPath()};
-    options.properties["beatling.dataDir"] = dataDir;
-    options.properties["beatling.contentBase"] = std::string(BEATLING_SOURCE_DIR) + "/content";
-    std::string error;
-    ASSERT_NE(HostJvm::start(options, &error), nullptr) << error;
-    services = new launcher::MediaServices();
-    services->setFixedStep(true);
-    services->setDrawing(false);
-    ASSERT_TRUE(services->registerNatives(HostJvm::env(), error)) << error;
-
-    ASSERT_TRUE(
-        bindNative("org/beatling/host/NuGameContentProxy", "onNuGameContentProxyDownloadState",
-                   "(Ljava/lang/String;JJI)V",
-                   reinterpret_cast<void*>(
-                       &Java_org_beatling_host_NuGameContentProxy_onNuGameContentProxyDownloadState)));
-    ASSERT_TRUE(
-        bindNative("org/beatling/host/NuGameMsgBox", "onNuGameMsgBoxResult", "(II)V",
-                   reinterpret_cast<void*>(&Java_org_beatling_host_NuGameMsgBox_onNuGameMsgBoxResult)));
+    using testing_support::bindGameNatives;
+    using testing_support::gameNative;
+    JNIEnv* env = HostJvm::env();
+    ASSERT_TRUE(bindGameNatives(
+        env, "org/beatling/host/NuGameContentProxy",
+        {gameNative("onNuGameContentProxyDownloadState", "(Ljava/lang/String;JJI)V",
+                    reinterpret_cast<void*>(
+                        &Java_org_beatling_host_NuGameContentProxy_onNuGameContentProxyDownloadState))}));
+    ASSERT_TRUE(bindGameNatives(
+        env, "org/beatling/host/NuGameMsgBox",
+        {gameNative("onNuGameMsgBoxResult", "(II)V",
+                    reinterpret_cast<void*>(&Java_org_beatling_host_NuGameMsgBox_onNuGameMsgBoxResult))}));
 }
 
 void HomeFixture::SetUp() {
-    DirectorFixture::SetUp();
-    ASSERT_NE(services, nullptr);
+    HostedGameFixture::SetUp();
+    if (HasFatalFailure()) return;
     SoundManager::Inst()->removeAll();
     StageTimeManager::Inst()->restart();
     HomeMainLayer::LastPageIdx = 0;
@@ -116,7 +67,7 @@ void HomeFixture::SetUp() {
 }
 
 void HomeFixture::TearDown() {
-    DirectorFixture::TearDown();
+    HostedGameFixture::TearDown();
     HostJvm::drainHostQueue();
     NuGameAudioPlayer::sharedInstance()->release();
     SoundManager::Inst()->removeAll();

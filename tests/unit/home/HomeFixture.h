@@ -12,12 +12,12 @@
 #include <json/json.h>
 
 #include "engine/scene/Node.h"
-#include "support/DirectorFixture.h"
+#include "support/HostedGameFixture.h"
 
 class HomeMainLayer;
 class HomeScene;
 
-class HomeFixture : public testing_support::DirectorFixture {
+class HomeFixture : public testing_support::HostedGameFixture {
   public:
     static void SetUpTestSuite();
 
@@ -59,8 +59,6 @@ class HomeFixture : public testing_support::DirectorFixture {
     bool fetch(const std::string& url, const std::string& checksum);
     // Whether the host's audio player (previews, song audio) is playing.
     static bool hostAudioPlaying();
-
-    static std::string dataDir;
 
   private:
     HomeScene* mHomeScene = nullptr;  // not owned
