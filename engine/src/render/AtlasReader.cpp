@@ -221,17 +221,12 @@ bool AtlasReader::parse(const unsigned char* bytes, std::size_t size, AtlasDocum
 }
 
 bool AtlasReader::parseFile(const std::string& path, AtlasDocument& document, std::string* error) {
-    std::vector<unsigned char> bytes;
-    std::string reason;
-    if (!ResourceResolver::readFile(path, bytes, &reason, 16u << 20)) {
-        if (error) *error = reason;
-        return false;
-    }
-    if (!parse(bytes.data(), bytes.size(), document, &reason)) {
-        if (error) *error = "'" + path + "': " + reason;
-        return false;
-    }
-    return true;
+    return ResourceResolver::readAndParse(
+        path, 16u << 20,
+        [&](const unsigned char* data, std::size_t size, std::string* reason) {
+            return parse(data, size, document, reason);
+        },
+        error);
 }
 
 }  // namespace engine

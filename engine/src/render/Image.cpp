@@ -47,17 +47,12 @@ bool Image::initWithPngData(const unsigned char* bytes, std::size_t size, std::s
 }
 
 bool Image::initWithFile(const std::string& path, std::string* error) {
-    std::vector<unsigned char> bytes;
-    std::string reason;
-    if (!ResourceResolver::readFile(path, bytes, &reason)) {
-        if (error) *error = reason;
-        return false;
-    }
-    if (!initWithPngData(bytes.data(), bytes.size(), &reason)) {
-        if (error) *error = "'" + path + "': " + reason;
-        return false;
-    }
-    return true;
+    return ResourceResolver::readAndParse(
+        path, 64u << 20,
+        [this](const unsigned char* data, std::size_t size, std::string* reason) {
+            return initWithPngData(data, size, reason);
+        },
+        error);
 }
 
 bool Image::initWithRGBA(int width, int height, const unsigned char* rgba, bool premultiplied) {

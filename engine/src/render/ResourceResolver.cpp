@@ -80,4 +80,19 @@ bool ResourceResolver::readFile(const std::string& path, std::vector<unsigned ch
     return ok;
 }
 
+bool ResourceResolver::readAndParse(const std::string& path, std::size_t limit, const BytesParser& parse,
+                                    std::string* error) {
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (!readFile(path, bytes, &reason, limit)) {
+        if (error) *error = reason;
+        return false;
+    }
+    if (!parse(bytes.data(), bytes.size(), &reason)) {
+        if (error) *error = "'" + path + "': " + reason;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -182,17 +182,12 @@ bool BMFontReader::parse(const unsigned char* bytes, std::size_t size, BMFontDoc
 }
 
 bool BMFontReader::parseFile(const std::string& path, BMFontDocument& document, std::string* error) {
-    std::vector<unsigned char> bytes;
-    std::string reason;
-    if (!ResourceResolver::readFile(path, bytes, &reason, 8u << 20)) {
-        if (error) *error = reason;
-        return false;
-    }
-    if (!parse(bytes.data(), bytes.size(), document, &reason)) {
-        if (error) *error = "'" + path + "': " + reason;
-        return false;
-    }
-    return true;
+    return ResourceResolver::readAndParse(
+        path, 8u << 20,
+        [&](const unsigned char* data, std::size_t size, std::string* reason) {
+            return parse(data, size, document, reason);
+        },
+        error);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // nowhere is answered unchanged.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ class ResourceResolver {
     // than `limit` bytes, so a broken file can never make us allocate without bound.
     static bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string* error,
                          std::size_t limit = 64u << 20);
+
+    // Reads a whole file as readFile does and hands its bytes to `parse`, which answers whether
+    // they hold what the caller reads (and, when not, why). A reason from `parse` comes back with
+    // the path in front, so a logged refusal says which file was broken.
+    using BytesParser = std::function<bool(const unsigned char* data, std::size_t size, std::string* error)>;
+    static bool readAndParse(const std::string& path, std::size_t limit, const BytesParser& parse,
+                             std::string* error);
 };
 
 }  // namespace engine
