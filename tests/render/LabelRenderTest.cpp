@@ -48,18 +48,12 @@ std::string writeFont(const std::string& name, const std::string& extraLines = "
     return fnt;
 }
 
-class LabelRenderTest : public ::testing::Test {
+class LabelRenderTest : public PixelTest {
   protected:
-    void SetUp() override {
-        gl = context().renderer.get();
-        PoolManager::getInstance()->push();
-    }
     void TearDown() override {
-        PoolManager::getInstance()->pop();
+        PixelTest::TearDown();
         LabelBMFont::purgeCachedData();
-        TextureCache::getInstance()->removeAllTextures();
     }
-    GLRenderer* gl = nullptr;
 };
 
 TEST(Utf8, DecodesKoreanAndReplacesBrokenBytes) {

@@ -26,35 +26,7 @@ namespace {
 using namespace engine;
 using namespace rendertest;
 
-class LayerAndClipRenderTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        gl = context().renderer.get();
-        PoolManager::getInstance()->push();
-        root = Node::create();
-        root->retain();
-    }
-    void TearDown() override {
-        root->release();
-        PoolManager::getInstance()->pop();
-        TextureCache::getInstance()->removeAllTextures();
-    }
-    void drawFrame() {
-        gl->beginFrame();
-        root->visit(*gl, AffineTransform::identity());
-        gl->endFrame();
-    }
-    std::uint32_t px(int x, int y) { return gl->readPixel(x, y); }
-    static LayerColor* box(float x, float y, float w, float h,
-                           const Color4B& color = Color4B(255, 255, 255, 255)) {
-        LayerColor* layer = LayerColor::create(color, w, h);
-        layer->setPosition(x, y);
-        return layer;
-    }
-
-    GLRenderer* gl = nullptr;
-    Node* root = nullptr;
-};
+using LayerAndClipRenderTest = NodePixelTest;
 
 TEST_F(LayerAndClipRenderTest, ColourLayerCoversTheWindowAndBlendsByOpacity) {
     LayerColor* full = LayerColor::create(Color4B(0, 0, 255, 255));

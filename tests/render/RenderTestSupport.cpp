@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 
 namespace rendertest {
 
@@ -64,6 +66,39 @@ std::string hex(std::uint32_t rgba) {
     char text[16];
     std::snprintf(text, sizeof(text), "%08X", rgba);
     return text;
+}
+
+void PixelTest::SetUp() {
+    gl = context().renderer.get();
+    engine::PoolManager::getInstance()->push();
+}
+
+void PixelTest::TearDown() {
+    engine::PoolManager::getInstance()->pop();
+    engine::TextureCache::getInstance()->removeAllTextures();
+}
+
+void PixelTest::draw(engine::Node* node) {
+    gl->beginFrame();
+    node->visit(*gl, engine::AffineTransform::identity());
+    gl->endFrame();
+}
+
+void NodePixelTest::SetUp() {
+    PixelTest::SetUp();
+    root = engine::Node::create();
+    root->retain();
+}
+
+void NodePixelTest::TearDown() {
+    root->release();
+    PixelTest::TearDown();
+}
+
+engine::LayerColor* NodePixelTest::box(float x, float y, float w, float h, const engine::Color4B& color) {
+    engine::LayerColor* layer = engine::LayerColor::create(color, w, h);
+    layer->setPosition(x, y);
+    return layer;
 }
 
 }  // namespace rendertest

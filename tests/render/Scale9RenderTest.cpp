@@ -26,21 +26,11 @@ std::uint32_t cells(int x, int y) {
     return kBlue;
 }
 
-class Scale9RenderTest : public ::testing::Test {
+class Scale9RenderTest : public PixelTest {
   protected:
-    void SetUp() override {
-        gl = context().renderer.get();
-        PoolManager::getInstance()->push();
-    }
     void TearDown() override {
-        PoolManager::getInstance()->pop();
+        PixelTest::TearDown();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-    }
-    void draw(Node* node) {
-        gl->beginFrame();
-        node->visit(*gl, AffineTransform::identity());
-        gl->endFrame();
     }
     void expectStretched(int x, int y, const char* what) {
         EXPECT_EQ(hex(gl->readPixel(x + 1, y + 1)), hex(kRed)) << what;  // bottom-left corner
@@ -52,7 +42,6 @@ class Scale9RenderTest : public ::testing::Test {
         EXPECT_EQ(hex(gl->readPixel(x + 4, y + 4)), hex(kBlue)) << what;    // corners stay 3 x 3
         EXPECT_EQ(hex(gl->readPixel(x + 90, y + 15)), hex(kBlack)) << what;
     }
-    GLRenderer* gl = nullptr;
 };
 
 TEST_F(Scale9RenderTest, CornersKeepTheirSizeWhileTheRestStretches) {

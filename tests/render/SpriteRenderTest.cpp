@@ -32,29 +32,12 @@ std::uint32_t quadrants(int x, int y) {
     return left ? kBlue : kWhite;
 }
 
-class SpriteRenderTest : public ::testing::Test {
+class SpriteRenderTest : public NodePixelTest {
   protected:
-    void SetUp() override {
-        gl = context().renderer.get();
-        PoolManager::getInstance()->push();
-        root = Node::create();
-        root->retain();
-    }
     void TearDown() override {
-        root->release();
-        PoolManager::getInstance()->pop();
+        NodePixelTest::TearDown();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
     }
-    void drawFrame() {
-        gl->beginFrame();
-        root->visit(*gl, AffineTransform::identity());
-        gl->endFrame();
-    }
-    std::uint32_t px(int x, int y) { return gl->readPixel(x, y); }
-
-    GLRenderer* gl = nullptr;
-    Node* root = nullptr;
 };
 
 TEST_F(SpriteRenderTest, SpriteFromFileCoversExactlyItsRectangle) {

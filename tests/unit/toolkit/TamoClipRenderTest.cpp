@@ -30,37 +30,20 @@ using rendertest::hex;
 
 constexpr std::uint32_t kClear = 0x00000000u;
 
-class TamoClipRenderTest : public ::testing::Test {
+class TamoClipRenderTest : public rendertest::NodePixelTest {
   protected:
     void SetUp() override {
-        gl = rendertest::context().renderer.get();
+        NodePixelTest::SetUp();
         gl->setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        PoolManager::getInstance()->push();
         // A running scene holds the mask sprites' shared pictures.
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         Director::getInstance()->mainLoop();
-        root = Node::create();
-        root->retain();
     }
     void TearDown() override {
-        root->release();
         Director::getInstance()->setRenderer(nullptr);
         Director::getInstance()->end();
-        PoolManager::getInstance()->pop();
-        TextureCache::getInstance()->removeAllTextures();
-    }
-    void drawFrame() {
-        gl->beginFrame();
-        root->visit(*gl, AffineTransform::identity());
-        gl->endFrame();
-    }
-    std::uint32_t px(int x, int y) { return gl->readPixel(x, y); }
-
-    static LayerColor* box(float x, float y, float w, float h, const Color4B& color) {
-        LayerColor* layer = LayerColor::create(color, w, h);
-        layer->setPosition(x, y);
-        return layer;
+        NodePixelTest::TearDown();
     }
     static Sprite* picture(const std::string& name, int w, int h, std::uint32_t rgba) {
         Sprite* sprite =
@@ -69,9 +52,7 @@ class TamoClipRenderTest : public ::testing::Test {
         return sprite;
     }
 
-    GLRenderer* gl = nullptr;
     Scene* scene = nullptr;
-    Node* root = nullptr;
 };
 
 TEST_F(TamoClipRenderTest, ClipLayerShowsOnlyThePartOfTheChildInsideIt) {
