@@ -1,11 +1,13 @@
 // Any bytes as a downloaded chart: read into a store that already holds a catalog naming it at
 // every level, then the play item the ready-game dialog builds and every note the note player
-// walks.
+// walks. The same bytes then go through the readers' own fuzz entry, which reads them as the
+// catalog and as the chart of one store, so that charts named by a broken catalog are walked too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "FuzzLog.h"
+#include "gameplay/GameDataFuzz.h"
 #include "gameplay/GameDataManager.h"
 
 namespace {
@@ -36,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     volatile double keep = sink;
     (void)keep;
+    fuzzGameDataReaders(data, size);
     return 0;
 }
