@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
@@ -18,6 +19,29 @@
 #include "engine/text/LabelTTF.h"
 
 namespace engine {
+
+void Quad::transform(const AffineTransform& nodeToWorld) {
+    for (V2F_C4B_T2F* v : {&bl, &br, &tl, &tr}) {
+        Point p = nodeToWorld.apply(Point(v->x, v->y));
+        v->x = p.x;
+        v->y = p.y;
+    }
+}
+
+void Quad::tint(const Color4B& color) {
+    for (V2F_C4B_T2F* v : {&bl, &br, &tl, &tr}) {
+        v->r = color.r;
+        v->g = color.g;
+        v->b = color.b;
+        v->a = color.a;
+    }
+}
+
+Color4B premultipliedColor(const Color3B& color, std::uint8_t opacity) {
+    return Color4B(static_cast<std::uint8_t>(color.r * opacity / 255),
+                   static_cast<std::uint8_t>(color.g * opacity / 255),
+                   static_cast<std::uint8_t>(color.b * opacity / 255), opacity);
+}
 
 namespace {
 const char* kTag = "GLRenderer";

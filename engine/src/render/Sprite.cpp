@@ -190,20 +190,13 @@ Color4B Sprite::vertexColor() const {
     const Color3B& c = getDisplayedColor();
     std::uint8_t a = getDisplayedOpacity();
     if (mOpacityModifyRGB && (!mTexture || mTexture->hasPremultipliedAlpha()))
-        return Color4B(static_cast<std::uint8_t>(c.r * a / 255), static_cast<std::uint8_t>(c.g * a / 255),
-                       static_cast<std::uint8_t>(c.b * a / 255), a);
+        return premultipliedColor(c, a);
     return Color4B(c, a);
 }
 
 Quad Sprite::getQuad() const {
     Quad q = mQuad;
-    Color4B c = vertexColor();
-    for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-        v->r = c.r;
-        v->g = c.g;
-        v->b = c.b;
-        v->a = c.a;
-    }
+    q.tint(vertexColor());
     return q;
 }
 
@@ -211,11 +204,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     GLRenderer* gl = dynamic_cast<GLRenderer*>(&renderer);
     if (!gl || !mTexture || mRect.size.width <= 0 || mRect.size.height <= 0) return;
     Quad q = getQuad();
-    for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-        Point p = nodeToWorld.apply(Point(v->x, v->y));
-        v->x = p.x;
-        v->y = p.y;
-    }
+    q.transform(nodeToWorld);
     gl->drawQuads(mTexture, mProgram, mBlend, &q, 1, mAlphaReference);
 }
 

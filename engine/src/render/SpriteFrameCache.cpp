@@ -25,6 +25,14 @@ std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+// Reads the atlas description at `path`; a broken one is logged with the reason.
+bool readAtlas(const std::string& path, AtlasDocument& doc) {
+    std::string error;
+    if (AtlasReader::parseFile(path, doc, &error)) return true;
+    log::error(kTag, "cannot read atlas: %s", error.c_str());
+    return false;
+}
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -40,11 +48,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     std::string path = ResourceResolver::fullPath(plist);
     if (mFramesOfFile.count(path)) return true;
     AtlasDocument doc;
-    std::string error;
-    if (!AtlasReader::parseFile(path, doc, &error)) {
-        log::error(kTag, "cannot read atlas: %s", error.c_str());
-        return false;
-    }
+    if (!readAtlas(path, doc)) return false;
     std::string picture = textureFile;
     if (picture.empty()) {
         if (!doc.textureFileName.empty()) {
@@ -68,11 +72,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     std::string path = ResourceResolver::fullPath(plist);
     if (mFramesOfFile.count(path)) return true;
     AtlasDocument doc;
-    std::string error;
-    if (!AtlasReader::parseFile(path, doc, &error)) {
-        log::error(kTag, "cannot read atlas: %s", error.c_str());
-        return false;
-    }
+    if (!readAtlas(path, doc)) return false;
     // The picture must hold every frame, or drawing would sample outside it.
     for (const AtlasFrame& f : doc.frames) {
         int w = f.rotated ? f.height : f.width;

@@ -212,10 +212,8 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     GLRenderer* gl = dynamic_cast<GLRenderer*>(&renderer);
     if (!gl || !mFont || mGlyphs.empty()) return;
     const Color3B& c = getDisplayedColor();
-    std::uint8_t a = getDisplayedOpacity();
     // Font pictures are premultiplied: opacity scales the colour too.
-    Color4B color(static_cast<std::uint8_t>(c.r * a / 255), static_cast<std::uint8_t>(c.g * a / 255),
-                  static_cast<std::uint8_t>(c.b * a / 255), a);
+    Color4B color = premultipliedColor(c, getDisplayedOpacity());
     GLProgram* program = ShaderCache::getInstance()->getProgram(GLProgram::kPositionTextureColor);
     std::vector<Quad> quads;
     quads.reserve(mGlyphs.size());
@@ -224,15 +222,8 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         for (const Glyph& glyph : mGlyphs) {
             if (glyph.page != page) continue;
             Quad q = glyph.quad;
-            for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-                Point p = nodeToWorld.apply(Point(v->x, v->y));
-                v->x = p.x;
-                v->y = p.y;
-                v->r = color.r;
-                v->g = color.g;
-                v->b = color.b;
-                v->a = color.a;
-            }
+            q.transform(nodeToWorld);
+            q.tint(color);
             quads.push_back(q);
         }
         if (!quads.empty()) gl->drawQuads(mFont->pages[page], program, mBlend, quads.data(), quads.size());

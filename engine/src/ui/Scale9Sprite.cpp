@@ -132,20 +132,11 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
     if (!gl || !mFrame) return;
     std::vector<Quad> quads = getQuads();
     if (quads.empty()) return;
-    const Color3B& c = getDisplayedColor();
-    std::uint8_t a = getDisplayedOpacity();
-    Color4B color(static_cast<std::uint8_t>(c.r * a / 255), static_cast<std::uint8_t>(c.g * a / 255),
-                  static_cast<std::uint8_t>(c.b * a / 255), a);
-    for (Quad& q : quads)
-        for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-            Point p = nodeToWorld.apply(Point(v->x, v->y));
-            v->x = p.x;
-            v->y = p.y;
-            v->r = color.r;
-            v->g = color.g;
-            v->b = color.b;
-            v->a = color.a;
-        }
+    const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
+    for (Quad& q : quads) {
+        q.transform(nodeToWorld);
+        q.tint(color);
+    }
     gl->drawQuads(mFrame->getTexture(),
                   ShaderCache::getInstance()->getProgram(GLProgram::kPositionTextureColor), mBlend,
                   quads.data(), quads.size());

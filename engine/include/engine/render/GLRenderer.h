@@ -41,7 +41,16 @@ struct V2F_C4B_T2F {
 // Corners: bottom left, bottom right, top left, top right.
 struct Quad {
     V2F_C4B_T2F bl, br, tl, tr;
+
+    // Moves the corners from node space to where `nodeToWorld` puts them.
+    void transform(const AffineTransform& nodeToWorld);
+    // Gives every corner `color`.
+    void tint(const Color4B& color);
 };
+
+// A node's displayed colour at `opacity` for a premultiplied picture: opacity scales the colour
+// too, so a half-faded node blends as half of itself.
+Color4B premultipliedColor(const Color3B& color, std::uint8_t opacity);
 
 // A 4x4 column-major matrix, as GL takes it.
 struct Mat4 {
