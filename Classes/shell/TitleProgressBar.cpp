@@ -8,16 +8,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "presentation/ViewSupport.h"
 
-namespace {
-template <class T>
-bool bind(T*& member, engine::Node* node, const char* name) {
-    T* typed = dynamic_cast<T*>(node);
-    ENGINE_ASSERT_MEMBER(typed, name);
-    engine::safeAssign(member, typed);
-    return true;
-}
-}  // namespace
+using view_support::bindMember;
 
 TitleProgressBar::~TitleProgressBar() {
     engine::safeRelease(mLbPercent);
@@ -43,9 +36,9 @@ void TitleProgressBar::setMessage(const char* text) {
 
 bool TitleProgressBar::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
     if (target == this) {
-        if (std::strcmp(memberName, "mLbPercent") == 0) return bind(mLbPercent, node, memberName);
-        if (std::strcmp(memberName, "mLbMsg") == 0) return bind(mLbMsg, node, memberName);
-        if (std::strcmp(memberName, "mGauge") == 0) return bind(mGauge, node, memberName);
+        if (std::strcmp(memberName, "mLbPercent") == 0) return bindMember(mLbPercent, node, memberName);
+        if (std::strcmp(memberName, "mLbMsg") == 0) return bindMember(mLbMsg, node, memberName);
+        if (std::strcmp(memberName, "mGauge") == 0) return bindMember(mGauge, node, memberName);
     }
     return GameObject::onAssignMember(target, memberName, node);
 }

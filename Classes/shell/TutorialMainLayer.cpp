@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/ControlButton.h"
+#include "presentation/ViewSupport.h"
 #include "shell/Constants.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/GlobalVars.h"
@@ -18,6 +19,8 @@
 #include "shell/SoundManager.h"
 #include "shell/TutorialNextArrow.h"
 #include "shell/UserInfoManager.h"
+
+using view_support::bindMember;
 
 namespace {
 
@@ -30,14 +33,6 @@ const char* const kFirstRunNarration[TutorialMainLayer::kFirstRunPages] = {
 const char* const kReviewNarration[TutorialMainLayer::kReviewPages] = {
     "tutorial_8.mp3", "tutorial_9.mp3", "tutorial_10.mp3", "tutorial_3.mp3",
     "tutorial_4.mp3", "tutorial_5.mp3", "tutorial_6.mp3"};
-
-template <class T>
-bool bind(T*& member, engine::Node* node, const char* name) {
-    T* typed = dynamic_cast<T*>(node);
-    ENGINE_ASSERT_MEMBER(typed, name);
-    engine::safeAssign(member, typed);
-    return true;
-}
 
 }  // namespace
 
@@ -175,11 +170,11 @@ void TutorialMainLayer::onBackBtnClicked() {
 
 bool TutorialMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
     if (target != this) return false;
-    if (std::strcmp(memberName, "mImgBase") == 0) return bind(mImgBase, node, memberName);
-    if (std::strcmp(memberName, "mArrowPrev") == 0) return bind(mArrowPrev, node, memberName);
-    if (std::strcmp(memberName, "mArrowNext") == 0) return bind(mArrowNext, node, memberName);
-    if (std::strcmp(memberName, "mBtnClose") == 0) return bind(mBtnClose, node, memberName);
-    if (std::strcmp(memberName, "mBtnSkip") == 0) return bind(mBtnSkip, node, memberName);
+    if (std::strcmp(memberName, "mImgBase") == 0) return bindMember(mImgBase, node, memberName);
+    if (std::strcmp(memberName, "mArrowPrev") == 0) return bindMember(mArrowPrev, node, memberName);
+    if (std::strcmp(memberName, "mArrowNext") == 0) return bindMember(mArrowNext, node, memberName);
+    if (std::strcmp(memberName, "mBtnClose") == 0) return bindMember(mBtnClose, node, memberName);
+    if (std::strcmp(memberName, "mBtnSkip") == 0) return bindMember(mBtnSkip, node, memberName);
     return false;
 }
 
