@@ -102,46 +102,42 @@ void HomeReadyGame::setItemInfo(Song::ItemInfo* item) {
 
 // --- choices --------------------------------------------------------------------------------
 
-void HomeReadyGame::onBtnSpeed1X(engine::Ref*, unsigned int) {
+void HomeReadyGame::chooseSpeed(int speed) {
     if (mStep != StepIdle) return;
     SoundManager::Inst()->enqueueEffect("btn_type1.mp3");
-    mSpeed = 1;
+    mSpeed = speed;
     changeSpeedBtnImg(true);
+}
+
+void HomeReadyGame::chooseLevel(int level) {
+    if (mStep != StepIdle) return;
+    SoundManager::Inst()->enqueueEffect("btn_type1.mp3");
+    mLevel = level;
+    changeLevelBtnImg(true);
+}
+
+void HomeReadyGame::onBtnSpeed1X(engine::Ref*, unsigned int) {
+    chooseSpeed(1);
 }
 
 void HomeReadyGame::onBtnSpeed2X(engine::Ref*, unsigned int) {
-    if (mStep != StepIdle) return;
-    SoundManager::Inst()->enqueueEffect("btn_type1.mp3");
-    mSpeed = 2;
-    changeSpeedBtnImg(true);
+    chooseSpeed(2);
 }
 
 void HomeReadyGame::onBtnSpeed3X(engine::Ref*, unsigned int) {
-    if (mStep != StepIdle) return;
-    SoundManager::Inst()->enqueueEffect("btn_type1.mp3");
-    mSpeed = 3;
-    changeSpeedBtnImg(true);
+    chooseSpeed(3);
 }
 
 void HomeReadyGame::onBtnEasy(engine::Ref*, unsigned int) {
-    if (mStep != StepIdle) return;
-    SoundManager::Inst()->enqueueEffect("btn_type1.mp3");
-    mLevel = 1;
-    changeLevelBtnImg(true);
+    chooseLevel(1);
 }
 
 void HomeReadyGame::onBtnNormal(engine::Ref*, unsigned int) {
-    if (mStep != StepIdle) return;
-    SoundManager::Inst()->enqueueEffect("btn_type1.mp3");
-    mLevel = 2;
-    changeLevelBtnImg(true);
+    chooseLevel(2);
 }
 
 void HomeReadyGame::onBtnHard(engine::Ref*, unsigned int) {
-    if (mStep != StepIdle) return;
-    SoundManager::Inst()->enqueueEffect("btn_type1.mp3");
-    mLevel = 3;
-    changeLevelBtnImg(true);
+    chooseLevel(3);
 }
 
 void HomeReadyGame::changeSpeedBtnImg(bool animate) {

@@ -47,6 +47,10 @@ class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
     void onBtnNormal(engine::Ref* sender, unsigned int controlEvent);
     void onBtnHard(engine::Ref* sender, unsigned int controlEvent);
     void onBtnStart(engine::Ref* sender, unsigned int controlEvent);
+    // What the speed and level buttons do: while the dialog waits for a choice, a click sound,
+    // the new choice and its button shown selected.
+    void chooseSpeed(int speed);
+    void chooseLevel(int level);
 
     void changeSpeedBtnImg(bool animate);
     void changeLevelBtnImg(bool animate);
