@@ -1,6 +1,7 @@
 #include "engine/render/ShaderCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/render/GLProgram.h"
 
 namespace engine {
@@ -93,14 +94,7 @@ GLProgram* ShaderCache::getProgram(const std::string& name) {
 
 void ShaderCache::addProgram(GLProgram* program, const std::string& name) {
     if (!program) return;
-    program->retain();
-    auto it = mPrograms.find(name);
-    if (it != mPrograms.end()) {
-        it->second->release();
-        it->second = program;
-    } else {
-        mPrograms[name] = program;
-    }
+    safeAssign(mPrograms[name], program);
 }
 
 void ShaderCache::reloadDefaultShaders() {

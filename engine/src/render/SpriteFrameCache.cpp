@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/render/AtlasReader.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/render/SpriteFrame.h"
@@ -96,14 +97,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frame->retain();
-    auto it = mFrames.find(name);
-    if (it != mFrames.end()) {
-        it->second->release();
-        it->second = frame;
-    } else {
-        mFrames[name] = frame;
-    }
+    safeAssign(mFrames[name], frame);
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
