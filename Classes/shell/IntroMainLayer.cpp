@@ -7,6 +7,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
+#include "presentation/ViewSupport.h"
 #include "shell/Constants.h"
 #include "shell/TitleScene.h"
 #include "shell/TutorialNextArrow.h"
@@ -55,10 +56,7 @@ void IntroMainLayer::onMoviePlayerError() {
 
 bool IntroMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
     if (target != this || std::strcmp(memberName, "mNextArrow") != 0) return false;
-    auto* arrow = dynamic_cast<TutorialNextArrow*>(node);
-    ENGINE_ASSERT_MEMBER(arrow, memberName);
-    engine::safeAssign(mNextArrow, arrow);
-    return true;
+    return view_support::bindMember(mNextArrow, node, memberName);
 }
 
 engine::MenuHandler IntroMainLayer::onResolveMenuItemSelector(engine::Ref*, const char*, engine::Node*) {
