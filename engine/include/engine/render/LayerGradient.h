@@ -11,6 +11,8 @@ class LayerGradient : public LayerColor {
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Point& direction);
     bool init() override;
+    // The plain colour layer's initialisers stay callable beside the gradient's own.
+    using LayerColor::initWithColor;
     bool initWithColor(const Color4B& start, const Color4B& end, const Point& direction);
 
     void setStartColor(const Color3B& color) { mStartColor = color; }
