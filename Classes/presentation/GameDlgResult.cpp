@@ -145,6 +145,8 @@ void GameDlgResult::setNumberInfoMaxCombo(float) {
 }
 
 void GameDlgResult::setStarRate(float) {
+    // The last staged step: every count-up ends before it.
+    mCountUpFinished = true;
     if (!mStarRate) return;
     const Song::PlayItem& current = NotePlayer::mPlayItem;
     Song::PlayItem item;

@@ -62,6 +62,9 @@ class GameDlgResult : public DialogBase {
     GameDlgResultStarRate* getStarRateWidget() const { return mStarRate; }
     GameDlgResultPoint* getNeedPointWidget() const { return mNeedPoint; }
     bool isReplaying() const { return mReplaying; }
+    // Whether the staged presentation is over: the score and the counts have finished counting
+    // (2 s) and the star rating has been shown and stored (2.5 s after opening).
+    bool isCountUpFinished() const { return mCountUpFinished; }
 
   protected:
     GameDlgResult() = default;
@@ -81,4 +84,5 @@ class GameDlgResult : public DialogBase {
     GameDlgResultSmallScore* mLbMaxCombo = nullptr;
     GameScoreManager* mScoreManager = nullptr;  // not owned: the play screen's
     bool mReplaying = false;
+    bool mCountUpFinished = false;
 };

@@ -39,6 +39,7 @@
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
+#include "presentation/GameDlgResult.h"
 #include "presentation/GameMoviePlayer.h"
 #include "presentation/GameNoteDrum.h"
 #include "shell/Constants.h"
@@ -63,8 +64,17 @@ namespace launcher {
 namespace {
 
 const char* const kTag = "launcher";
-// Frames a run with --until-result goes on after the play's end: the result dialog's last step.
+// Frames a run with --until-result goes on after the play's end when no result dialog finishes
+// its count-up (a play abandoned from the pause dialog, or a result layout that did not load).
 constexpr long kFramesAfterResult = 200;
+
+// The result dialog open on the play screen, if any.
+GameDlgResult* resultDialogOn(engine::Node* layer) {
+    for (engine::Node* child : layer->getChildren())
+        for (engine::Node* inner : child->getChildren())
+            if (auto* dialog = dynamic_cast<GameDlgResult*>(inner)) return dialog;
+    return nullptr;
+}
 
 // The director takes its delta from here; the media players advance by the same delta at the
 // same moment, so the song position the game reads in a frame belongs to that frame.
@@ -219,9 +229,11 @@ void Launcher::State::watchPlay() {
     }
     if (framesSinceResult >= 0) {
         ++framesSinceResult;
-        // The result dialog counts the score up for 2 s, the judgement counts 0.2 s apart, and
-        // stores the stars 2.5 s after it opens: stop once all of it is done.
-        if (options.untilResult && framesSinceResult >= kFramesAfterResult) stop = true;
+        // Stop once the result dialog has counted everything up and stored the stars.
+        if (options.untilResult) {
+            GameDlgResult* dialog = game ? resultDialogOn(game) : nullptr;
+            if (dialog ? dialog->isCountUpFinished() : framesSinceResult >= kFramesAfterResult) stop = true;
+        }
         if (game && game->getCurrentGameState() < GameState::End) framesSinceResult = -1;  // a replay
         return;
     }

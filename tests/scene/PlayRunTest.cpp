@@ -231,6 +231,8 @@ TEST_F(PlayRun, WithNoInputEveryNoteIsAMissAndTheRatingIsOneStar) {
     EXPECT_EQ(0, s["score"].asInt());
     EXPECT_EQ(1, s["stars"].asInt());
     EXPECT_FALSE(s["newRecord"].asBool());
+    // The run went on until the result dialog had shown and stored the stars.
+    EXPECT_EQ(1, progress()["starrate_twinkle_normal"].asInt());
 }
 
 // A replay from the result dialog plays the song again and charges its price a second time.
