@@ -158,6 +158,11 @@ void TitleMainLayer::moveToNextScene() {
 }
 
 const char* TitleMainLayer::onNuPatcherCheckToBeUpdatedFile(const char* catalogJson) {
+    mUpdateFiles = patchFileSelection(catalogJson);
+    return mUpdateFiles.c_str();
+}
+
+std::string TitleMainLayer::patchFileSelection(const char* catalogJson) {
     Json::Value answer;
     Json::Value root;
     Json::Reader reader(Json::Features::all());
@@ -192,6 +197,5 @@ const char* TitleMainLayer::onNuPatcherCheckToBeUpdatedFile(const char* catalogJ
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
-    mUpdateFiles = Json::writeString(writer, answer) + "\n";
-    return mUpdateFiles.c_str();
+    return Json::writeString(writer, answer) + "\n";
 }

@@ -40,6 +40,10 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     void moveToNextScene();
 
     const char* onNuPatcherCheckToBeUpdatedFile(const char* catalogJson) override;
+    // The files of a patched catalog the app keeps current (covers, previews, icons, screenshots,
+    // charts), as the patcher's compact JSON answer; also fills the home screen's cross-promotion
+    // record for the device language.
+    static std::string patchFileSelection(const char* catalogJson);
     void onNuPatcherEventPopupClosed(bool) override {}
     void onNuPatcherPatchComplete() override;
     void onNuPatcherDownloadStatus(float percent) override;

@@ -15,6 +15,7 @@
 #include "gameplay/NotePlayer.h"
 #include "shell/Constants.h"
 #include "shell/GameScene.h"
+#include "shell/TitleMainLayer.h"
 
 namespace fs = std::filesystem;
 
@@ -97,9 +98,11 @@ bool PlayStarter::begin(const std::string& spec) {
     return mState != State::Failed;
 }
 
-const char* PlayStarter::onNuPatcherCheckToBeUpdatedFile(const char*) {
-    // Only the catalog is wanted; the song's own files are fetched on their own afterwards.
-    return "null";
+const char* PlayStarter::onNuPatcherCheckToBeUpdatedFile(const char* catalogJson) {
+    // The same files the title screen keeps current, so the play has its screenshots behind the
+    // lanes and its icon on the result; the song's audio is fetched on its own afterwards.
+    mPatchSelection = TitleMainLayer::patchFileSelection(catalogJson);
+    return mPatchSelection.c_str();
 }
 
 void PlayStarter::onNuPatcherPatchComplete() {

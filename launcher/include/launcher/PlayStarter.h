@@ -58,6 +58,7 @@ class PlayStarter : public NuGameContentProxyHandler, public NuGamePatcherHandle
     int mSpeed = 1;
     std::string mSongUrl;
     std::string mChartUrl;
+    std::string mPatchSelection;  // the last answer to the patcher's file selection
     bool mSongIn = false;
     bool mChartIn = false;
     bool mRegistered = false;
