@@ -20,6 +20,15 @@ packages=(
   fonts-nanum
   # the chart and catalog linters
   python3
+  # content: songs rendered from MIDI with a General MIDI sound font, mastered and encoded with
+  # ffmpeg, pictures drawn with PIL, narration from a natural voice, checks that listen (numpy),
+  # tempo and onsets of imported recordings
+  fluidsynth fluid-soundfont-gm ffmpeg sox python3-pil python3-numpy python3-mido
+  festival festvox-us-slt-hts espeak-ng aubio-tools python3-aubio
+  # fonts with Hangul and kana, subset for the bitmap fonts
+  fonts-noto-cjk python3-fonttools
+  # a real content server and a real window with real input in tests
+  nginx-light xvfb xdotool x11-utils
 )
 
 missing=()

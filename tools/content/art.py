@@ -32,6 +32,9 @@ PALETTE = {
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# Where the generators write: the checkout itself, or another tree laid out the same way
+# (BEATLING_OUT_ROOT), so that a fresh run can be compared with the committed files.
+OUT_ROOT = os.environ.get("BEATLING_OUT_ROOT") or ROOT
 FONT_FILE = os.path.join(ROOT, "assets", "fonts", "NanumSquareRoundB.ttf")
 
 

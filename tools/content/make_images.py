@@ -16,8 +16,8 @@ import art  # noqa: E402
 import atlas  # noqa: E402
 from art import INK, Canvas  # noqa: E402
 
-IMAGES = os.path.join(art.ROOT, "assets", "images")
-FONTS = os.path.join(art.ROOT, "assets", "fonts")
+IMAGES = os.path.join(art.OUT_ROOT, "assets", "images")
+FONTS = os.path.join(art.OUT_ROOT, "assets", "fonts")
 
 LOOK_COLOURS = {1: "red", 2: "blue", 3: "green"}
 LEVEL_COLOURS = {"easy": "green", "normal": "blue", "hard": "red"}

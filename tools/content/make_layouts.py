@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 
-OUT = os.path.join(art.ROOT, "assets")
+OUT = os.path.join(art.OUT_ROOT, "assets")
 FONT_NUMBER = "font_number.fnt"
 FONT_TEXT = "font_text.fnt"
 TTF = "NanumSquareRoundB"

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import make_images  # noqa: E402
 
-OUT = os.path.join(art.ROOT, "assets", "movies")
+OUT = os.path.join(art.OUT_ROOT, "assets", "movies")
 W, H, FPS = 480, 320, 24
 
 

@@ -27,7 +27,7 @@ SR = 22050
 TICKS_PER_BEAT = 12
 LEVEL_NAMES = {1: "easy", 2: "normal", 3: "hard"}
 FIRST_NOTE_AFTER = 2.0  # seconds: no note in a song's first seconds
-OUT = os.path.join(art.ROOT, "content", "songs")
+OUT = os.path.join(art.OUT_ROOT, "content", "songs")
 
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import make_songs  # noqa: E402
 
-OUT = os.path.join(art.ROOT, "assets", "sounds")
+OUT = os.path.join(art.OUT_ROOT, "assets", "sounds")
 SR = 22050
 
 # name -> list of sox "synth" effect chains, mixed together (each: (delay s, sox arguments))

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 from make_sounds import VOICES  # noqa: E402
 
-OUT = os.path.join(art.ROOT, "assets", "strings")
+OUT = os.path.join(art.OUT_ROOT, "assets", "strings")
 
 DIALOGS = {
     "dlg_need_point": ("Not enough coins", "코인이 모자라요", "コインがたりません"),
