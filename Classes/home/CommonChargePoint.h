@@ -2,7 +2,7 @@
 // The point-charge effect beside the balance: its look and its "Default Timeline" come from its
 // layout; the home screen hides it on entry and runs the timeline when points are awarded.
 
-#include "shell/GameObject.h"
+#include "common/GameObject.h"
 
 class CommonChargePoint : public GameObject {
   public:

@@ -3,7 +3,7 @@
 // stage it builds its 18-frame animation ("jump0001.png" to "jump0018.png" of "home_appjump.plist",
 // 24 frames a second, forever). The press itself comes from a separate button of the home layout.
 
-#include "shell/GameObject.h"
+#include "common/GameObject.h"
 
 class HomeAppJump : public GameObject {
   public:

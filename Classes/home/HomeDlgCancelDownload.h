@@ -3,7 +3,7 @@
 // ready dialog stays idle), close keeps downloading (the preparation starts again). It is a plain message
 // box; the class exists so that its layout can name it as root.
 
-#include "shell/DlgMessageBox.h"
+#include "common/DlgMessageBox.h"
 
 class HomeDlgCancelDownload : public DlgMessageBox {
   public:

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "common/GlobalVars.h"
+#include "common/SoundManager.h"
+#include "common/ViewSupport.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/render/Sprite.h"
-#include "presentation/ViewSupport.h"
-#include "shell/GlobalVars.h"
-#include "shell/SoundManager.h"
 
 namespace {
 const char* const kMembers[] = {"mSprDay1",      "mSprDay2", "mSprDay3", "mSprDayCheck1", "mSprDayCheck2",

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "shell/DlgMessageBox.h"
+#include "common/DlgMessageBox.h"
 
 namespace engine {
 class Sprite;

@@ -3,7 +3,7 @@
 // the app, close (or the back key again) stays. Besides "mBtnOk" and "mBtnClose" the layout may
 // bind a third button, "mBtnTopClose", so that it gets the dialog's touch priority.
 
-#include "shell/DlgMessageBox.h"
+#include "common/DlgMessageBox.h"
 
 class HomeDlgExitGame : public DlgMessageBox {
   public:

@@ -4,7 +4,7 @@
 
 #include "NuGameAppLaunch.h"
 #include "NuGameProperty.h"
-#include "shell/Constants.h"
+#include "common/Constants.h"
 
 void HomeDlgExitGameWithRate::onBtnRateUs(engine::Ref*, unsigned int) {
     AppLaunchInfo store;

@@ -1,7 +1,7 @@
 #include "home/HomeDlgFreeSongTutorial.h"
 
-#include "shell/DialogBaseAdapter.h"
-#include "shell/SoundManager.h"
+#include "common/DialogBaseAdapter.h"
+#include "common/SoundManager.h"
 
 DialogBase* HomeDlgFreeSongTutorial::createDialog(engine::Node* parent) {
     DialogBaseAdapter* adapter = DialogBaseAdapter::create();

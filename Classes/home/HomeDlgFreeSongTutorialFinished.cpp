@@ -1,6 +1,6 @@
 #include "home/HomeDlgFreeSongTutorialFinished.h"
 
-#include "shell/SoundManager.h"
+#include "common/SoundManager.h"
 
 void HomeDlgFreeSongTutorialFinished::onEnter() {
     DlgMessageBox::onEnter();

@@ -2,7 +2,7 @@
 // The congratulation after the free-song tutorial ("home_dlg_freesongtutorial_finished_android.ccbi",
 // or "home_dlg_freesongtutorial_finished.ccbi" in the larger economy): OK 1, close or back key 0.
 
-#include "shell/DlgMessageBox.h"
+#include "common/DlgMessageBox.h"
 
 class HomeDlgFreeSongTutorialFinished : public DlgMessageBox {
   public:

@@ -2,7 +2,7 @@
 // The message dialog of "home_dlg_needpoint.ccbi": the balance is below the song's cost. OK closes the ready
 // dialog, close keeps it. It is a plain message box; the class exists so that its layout can name it as root.
 
-#include "shell/DlgMessageBox.h"
+#include "common/DlgMessageBox.h"
 
 class HomeDlgNeedPoint : public DlgMessageBox {
   public:

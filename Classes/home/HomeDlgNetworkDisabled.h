@@ -3,7 +3,7 @@
 // Either button just closes it. It is a plain message box; the class exists so that its layout can name it as
 // root.
 
-#include "shell/DlgMessageBox.h"
+#include "common/DlgMessageBox.h"
 
 class HomeDlgNetworkDisabled : public DlgMessageBox {
   public:

@@ -8,6 +8,17 @@
 #include "NuGameLocalPush.h"
 #include "NuGamePush.h"
 #include "NuGameUtils.h"
+#include "common/BackBtnManager.h"
+#include "common/Constants.h"
+#include "common/DialogBaseAdapter.h"
+#include "common/DlgMessageBox.h"
+#include "common/GameScene.h"
+#include "common/GlobalVars.h"
+#include "common/SoundManager.h"
+#include "common/TutorialScene.h"
+#include "common/UserInfoManager.h"
+#include "common/Util.h"
+#include "common/ViewSupport.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
@@ -22,29 +33,17 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/ControlButton.h"
 #include "gameplay/GameDataManager.h"
-#include "gameplay/NotePlayer.h"
 #include "home/CommonChargePoint.h"
 #include "home/HomeAppJump.h"
 #include "home/HomeDlgDailyPresent.h"
 #include "home/HomeDlgExitGame.h"
 #include "home/HomeDlgFreeSongTutorial.h"
-#include "home/HomeMyPoint.h"
 #include "home/HomePageIndicator.h"
 #include "home/HomeReadyGame.h"
 #include "home/HomeSongItem.h"
 #include "home/HomeSongItemPanel.h"
-#include "presentation/ViewSupport.h"
-#include "shell/BackBtnManager.h"
-#include "shell/Constants.h"
-#include "shell/DialogBaseAdapter.h"
-#include "shell/DlgMessageBox.h"
-#include "shell/GameScene.h"
-#include "shell/GlobalVars.h"
-#include "shell/RegisterNodeLoader.h"
-#include "shell/SoundManager.h"
-#include "shell/TutorialScene.h"
-#include "shell/UserInfoManager.h"
-#include "shell/Util.h"
+#include "play/NotePlayer.h"
+#include "widgets/HomeMyPoint.h"
 
 int HomeMainLayer::LastPageIdx = 0;
 
@@ -107,8 +106,7 @@ void HomeMainLayer::inflateItemPanel(int page, int direction) {
 }
 
 void HomeMainLayer::createSongItem(Song::ItemInfo* item, int x, int y) {
-    auto* cell =
-        dynamic_cast<HomeSongItem*>(RegisterNodeLoader::Inst()->loadNodeFromLayout("home_songitem.ccbi"));
+    auto* cell = dynamic_cast<HomeSongItem*>(view_support::loadLayout("home_songitem.ccbi"));
     if (!cell) {
         engine::log::error(kTag, "home_songitem.ccbi gives no song cell; the slot stays empty");
         return;

@@ -9,10 +9,10 @@
 // and every dialog belong to the scene graph (the dialog pointers kept here are not owned).
 
 #include "NuGameMsgBox.h"
+#include "common/BaseLayer.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
 #include "gameplay/Song.h"
-#include "shell/BaseLayer.h"
 
 namespace engine {
 class ControlButton;

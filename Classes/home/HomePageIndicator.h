@@ -1,7 +1,7 @@
 #pragma once
 // The row of page dots under the song pages, with the selected dot sliding to the current page.
 
-#include "shell/GameObject.h"
+#include "common/GameObject.h"
 
 namespace engine {
 class Sprite;

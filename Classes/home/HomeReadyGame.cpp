@@ -6,6 +6,13 @@
 #include "NuGamePatcher.h"
 #include "NuGameProperty.h"
 #include "NuGameWebLog.h"
+#include "common/Constants.h"
+#include "common/DialogBaseAdapter.h"
+#include "common/DlgMessageBox.h"
+#include "common/SoundManager.h"
+#include "common/UserInfoManager.h"
+#include "common/Util.h"
+#include "common/ViewSupport.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -17,17 +24,9 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
 #include "home/HomeMainLayer.h"
-#include "home/HomeMyPoint.h"
-#include "home/HomeReadyGamePoint.h"
-#include "home/HomeReadyGameStarRate.h"
-#include "presentation/ViewSupport.h"
-#include "shell/Constants.h"
-#include "shell/DialogBaseAdapter.h"
-#include "shell/DlgMessageBox.h"
-#include "shell/RegisterNodeLoader.h"
-#include "shell/SoundManager.h"
-#include "shell/UserInfoManager.h"
-#include "shell/Util.h"
+#include "widgets/HomeMyPoint.h"
+#include "widgets/HomeReadyGamePoint.h"
+#include "widgets/HomeReadyGameStarRate.h"
 
 namespace {
 const char* const kTag = "HomeReadyGame";
@@ -375,7 +374,7 @@ DialogBase* HomeReadyGame::openMessageBox(const char* file) {
 void HomeReadyGame::preStartGame() {
     const bool isFree = !mItem || GameDataManager::isFreeItem(mItem->point);
     if (!isFree) {
-        if (engine::Node* effect = RegisterNodeLoader::Inst()->loadNodeFromLayout("home_pointout.ccbi")) {
+        if (engine::Node* effect = view_support::loadLayout("home_pointout.ccbi")) {
             effect->setScale(0.7f);
             effect->setPosition(engine::Point(343.0f, 247.0f));
             addChild(effect);

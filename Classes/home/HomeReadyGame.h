@@ -13,8 +13,8 @@
 #include <string>
 
 #include "NuGameContentProxy.h"
+#include "common/DialogBase.h"
 #include "gameplay/Song.h"
-#include "shell/DialogBase.h"
 
 namespace engine {
 class ControlButton;

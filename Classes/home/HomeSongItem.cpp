@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "NuGamePatcher.h"
+#include "common/UserInfoManager.h"
+#include "common/ViewSupport.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "gameplay/GameDataManager.h"
 #include "home/HomeMainLayer.h"
-#include "presentation/ViewSupport.h"
-#include "shell/UserInfoManager.h"
 
 HomeSongItem::~HomeSongItem() {
     engine::safeRelease(mMenuCoverImg);

@@ -3,8 +3,8 @@
 // the catalog mark and the best star rating reached on any level. Touching the picture asks the
 // home layer to open the ready-game dialog for the song.
 
+#include "common/GameObject.h"
 #include "gameplay/Song.h"
-#include "shell/GameObject.h"
 
 namespace engine {
 class Sprite;

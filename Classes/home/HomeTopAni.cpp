@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "common/ViewSupport.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/render/Sprite.h"
-#include "presentation/ViewSupport.h"
 
 HomeTopAni::~HomeTopAni() {
     engine::safeRelease(mSpr01);

@@ -2,7 +2,7 @@
 // The swaying decoration at the top of the home screen: two sprites that lean and shift in
 // opposite directions, a cycle every 2 s, for as long as the screen is shown.
 
-#include "shell/GameObject.h"
+#include "common/GameObject.h"
 
 namespace engine {
 class Sprite;

@@ -1,11 +1,17 @@
-// The `beatling` executable: all of the app is in the game library it links.
+// The `beatling` executable: all of the app is in the game library it links, but for the
+// toolkit's demo scene, which ships here only.
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "TamoDemoScene.h"
+#include "launcher/Launcher.h"
 #include "launcher/LauncherMain.h"
 
 int main(int argc, char** argv) {
+    launcher::setDemoSceneFactory([](const std::vector<std::string>& titles) -> engine::Scene* {
+        return TamoDemoScene::create(titles);
+    });
     int code = beatlingMain(argc, argv);
     std::fflush(stdout);
     std::fflush(stderr);

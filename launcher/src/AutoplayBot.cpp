@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "common/Constants.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
-#include "gameplay/GameMainLayer.h"
 #include "gameplay/GameState.h"
-#include "gameplay/NotePlayer.h"
 #include "gameplay/Song.h"
 #include "gameplay/StageTimeManager.h"
-#include "presentation/GameMoviePlayer.h"
-#include "shell/Constants.h"
+#include "play/GameMainLayer.h"
+#include "play/GameMoviePlayer.h"
+#include "play/NotePlayer.h"
 
 namespace launcher {
 namespace {

@@ -15,7 +15,11 @@
 
 #include "HostJvm.h"
 #include "NuGameProperty.h"
-#include "TamoDemoScene.h"
+#include "app/GameApplication.h"
+#include "app/NativeInit.h"
+#include "app/RegisterNodeLoader.h"
+#include "common/Constants.h"
+#include "common/UserInfoManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FixedStepClock.h"
@@ -27,9 +31,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
-#include "gameplay/GameMainLayer.h"
 #include "gameplay/GameScoreManager.h"
-#include "gameplay/NotePlayer.h"
 #include "launcher/AutoplayBot.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/FrameLoop.h"
@@ -39,14 +41,11 @@
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
-#include "presentation/GameDlgResult.h"
-#include "presentation/GameMoviePlayer.h"
-#include "presentation/GameNoteDrum.h"
-#include "shell/Constants.h"
-#include "shell/GameApplication.h"
-#include "shell/NativeInit.h"
-#include "shell/RegisterNodeLoader.h"
-#include "shell/UserInfoManager.h"
+#include "play/GameDlgResult.h"
+#include "play/GameMainLayer.h"
+#include "play/GameMoviePlayer.h"
+#include "play/GameNoteDrum.h"
+#include "play/NotePlayer.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
 #define BEATLING_DEFAULT_ASSETS ""
@@ -126,7 +125,13 @@ std::string languageFromEnvironment() {
     return "en";
 }
 
+DemoSceneFactory g_demoSceneFactory = nullptr;
+
 }  // namespace
+
+void setDemoSceneFactory(DemoSceneFactory factory) {
+    g_demoSceneFactory = factory;
+}
 
 std::string currentModulePath() {
     Dl_info info{};
@@ -617,7 +622,7 @@ int Launcher::State::showDemo() {
         engine::log::error(kTag, "the catalog has no songs to show");
         return kExitDemo;
     }
-    TamoDemoScene* scene = TamoDemoScene::create(titles);
+    engine::Scene* scene = g_demoSceneFactory ? g_demoSceneFactory(titles) : nullptr;
     if (!scene) {
         engine::log::error(kTag, "the toolkit demo scene could not be made");
         return kExitDemo;

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "HostJvm.h"
+#include "common/Constants.h"
+#include "common/GameScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
-#include "gameplay/NotePlayer.h"
-#include "shell/Constants.h"
-#include "shell/GameScene.h"
-#include "shell/TitleMainLayer.h"
+#include "play/NotePlayer.h"
+#include "start/TitleMainLayer.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzLog.h"
-#include "gameplay/GameDataFuzz.h"
+#include "GameDataFuzz.h"
 #include "gameplay/GameDataManager.h"
 
 namespace {

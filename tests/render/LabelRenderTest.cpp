@@ -16,13 +16,14 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/text/Utf8.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 using namespace engine;
 using namespace rendertest;
 
-const std::string kBundledFonts = std::string(BEATLING_SOURCE_DIR) + "/assets/fonts/";
+const std::string kBundledFonts = testing_support::sourceDir() + "/assets/fonts/";
 
 void writeText(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -220,7 +221,7 @@ TEST_F(LabelRenderTest, BothLabelsMatchTheGoldenImage) {
     rt->end();
     Image image;
     ASSERT_TRUE(rt->readImage(image));
-    std::string golden = std::string(BEATLING_TEST_DATA_DIR) + "/render/labels_golden.png";
+    std::string golden = testing_support::testDataDir() + "/render/labels_golden.png";
     if (std::getenv("BEATLING_UPDATE_GOLDEN")) {
         ASSERT_TRUE(image.saveToPng(golden));
     }

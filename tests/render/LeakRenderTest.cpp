@@ -21,13 +21,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 using namespace engine;
 using namespace rendertest;
 
-const std::string kBundledFont = std::string(BEATLING_SOURCE_DIR) + "/assets/fonts/NanumSquareRoundB.ttf";
+const std::string kBundledFont = testing_support::sourceDir() + "/assets/fonts/NanumSquareRoundB.ttf";
 
 // GL names in use, found by asking GL about every name up to a bound far above what these
 // tests make.

@@ -21,12 +21,13 @@
 #include "engine/render/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 using namespace engine;
 
-const std::string kAssets = std::string(BEATLING_SOURCE_DIR) + "/assets/";
+const std::string kAssets = testing_support::sourceDir() + "/assets/";
 
 struct Surface {
     std::unique_ptr<GLWindow> window;

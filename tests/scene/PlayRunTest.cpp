@@ -19,6 +19,7 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/Song.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ std::string readFile(const fs::path& path) {
 // The chart as the game reads it.
 Song::NoteInfo loadChart(const std::string& song, const std::string& level) {
     GameDataManager* data = GameDataManager::Inst();
-    data->loadNoteData(
-        readFile(fs::path(BEATLING_CONTENT) / "songs" / song / (song + "_" + level + ".json")).c_str());
+    data->loadNoteData(readFile(fs::path(testing_support::sourceDir()) / "content" / "songs" / song /
+                                (song + "_" + level + ".json"))
+                           .c_str());
     Song::NoteInfo* info = data->getNoteInfoById(song + "_" + level);
     return info ? *info : Song::NoteInfo();
 }
@@ -293,7 +295,7 @@ TEST_F(PlayRun, TheBackKeyPausesThePlayAndOnThePauseDialogResumesIt) {
 // From a content server on loopback: the catalog is patched and the song's files are fetched
 // over HTTP before the play; a chart the server does not have ends the run with code 9.
 TEST_F(PlayRun, PlaysASongFromAContentServerAndFailsClearlyWhenItsChartIsMissing) {
-    const fs::path content = BEATLING_CONTENT;
+    const fs::path content = fs::path(testing_support::sourceDir()) / "content";
     bridgetest::LoopbackServer server;
     server.route("/content/catalog.json", {200, readFile(content / "catalog.json")});
     server.route("/content/songs/twinkle/song.mp3", {200, readFile(content / "songs/twinkle/song.mp3")});

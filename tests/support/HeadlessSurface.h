@@ -1,8 +1,7 @@
 #pragma once
 // For tests that load pictures, fonts and layouts (and may draw): a hidden GL surface on SDL's
 // offscreen driver with software GL, and the repository's asset folders on the resolver's path.
-// Header-only so the support library does not take on the GL and resolver dependencies; the
-// asset folders need BEATLING_SOURCE_DIR, which the tests that use them define.
+// Header-only so the support library does not take on the GL and resolver dependencies.
 
 #include <stdlib.h>
 
@@ -12,6 +11,7 @@
 
 #include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
+#include "support/TestPaths.h"
 
 namespace testing_support {
 
@@ -23,13 +23,11 @@ inline std::unique_ptr<engine::GLWindow> openHeadlessSurface() {
     return engine::GLWindow::create(engine::GLWindow::Options());
 }
 
-#ifdef BEATLING_SOURCE_DIR
 // Adds the given folders below the repository's "assets" to the search path, in order.
 inline void addAssetFolders(std::initializer_list<const char*> folders = {"", "/images", "/fonts",
                                                                           "/sounds"}) {
     for (const char* folder : folders)
-        engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
+        engine::ResourceResolver::addSearchPath(testing_support::sourceDir() + "/assets" + folder);
 }
-#endif
 
 }  // namespace testing_support

@@ -19,11 +19,13 @@
 #include <gtest/gtest.h>
 
 #include "HostJvm.h"
+#include "app/RegisterNodeLoader.h"
 #include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
 #include "launcher/MediaServices.h"
 #include "support/DirectorFixture.h"
 #include "support/HeadlessSurface.h"
+#include "support/TestPaths.h"
 
 namespace testing_support {
 
@@ -46,7 +48,7 @@ class HostedGameFixture : public DirectorFixture {
         window = openHeadlessSurface();
         ASSERT_TRUE(window) << "no headless GL surface";
         for (const std::string& folder : hostOptions.assetFolders)
-            engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/assets" + folder);
+            engine::ResourceResolver::addSearchPath(testing_support::sourceDir() + "/assets" + folder);
 
         std::string pattern = "/tmp/beatling-" + hostOptions.tag + "-XXXXXX";
         dataDir = mkdtemp(pattern.data()) ? pattern : "";
@@ -65,6 +67,9 @@ class HostedGameFixture : public DirectorFixture {
         services->setFixedStep(true);
         services->setDrawing(false);
         ASSERT_TRUE(services->registerNatives(HostJvm::env(), error)) << error;
+        // As the app does before its first screen: every screen reads its layouts through the
+        // registry.
+        RegisterNodeLoader::Inst();
     }
 
     // Set once the host is up; the services live until the program ends, as the host does.

@@ -11,10 +11,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "launcher/LaunchOptions.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace launcher {
+
+// Builds the scene --demo shows from the catalog's song titles; null when it cannot. The demo
+// is not part of the game library: the `beatling` executable links it and hands it in here.
+using DemoSceneFactory = engine::Scene* (*)(const std::vector<std::string>& titles);
+void setDemoSceneFactory(DemoSceneFactory factory);
 
 class Launcher {
   public:

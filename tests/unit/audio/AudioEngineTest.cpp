@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ TEST_F(AudioEngineTest, MusicPausesResumesAndStopsKeepingItsData) {
 
 TEST_F(AudioEngineTest, EveryShippedFormatDecodesAndPlays) {
     // WAV made above, OGG from the test data, MP3 as the game ships its sounds.
-    const std::string files[] = {path("tone.wav"), std::string(BEATLING_TEST_DATA_DIR) + "/render/tone.ogg",
-                                 std::string(BEATLING_SOURCE_DIR) + "/assets/sounds/btn_default.mp3"};
+    const std::string files[] = {path("tone.wav"), testing_support::testDataDir() + "/render/tone.ogg",
+                                 testing_support::sourceDir() + "/assets/sounds/btn_default.mp3"};
     for (const std::string& file : files) {
         unsigned int id = audio->playEffect(file);
         EXPECT_NE(id, 0u) << file;

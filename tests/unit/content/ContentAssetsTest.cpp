@@ -21,14 +21,14 @@
 #include "engine/render/AtlasReader.h"
 #include "engine/render/Image.h"
 #include "engine/text/BMFontReader.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path sourceDir() {
-    const char* dir = std::getenv("BEATLING_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(".");
+    return testing_support::sourceDir();
 }
 
 fs::path assets() {

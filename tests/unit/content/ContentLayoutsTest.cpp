@@ -22,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelTTF.h"
 #include "support/HeadlessSurface.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -29,8 +30,7 @@ using namespace engine;
 namespace {
 
 fs::path assets() {
-    const char* dir = std::getenv("BEATLING_SOURCE_DIR");
-    return (dir ? fs::path(dir) : fs::path(".")) / "assets";
+    return fs::path(testing_support::sourceDir()) / "assets";
 }
 
 class ContentLayouts : public ::testing::Test {

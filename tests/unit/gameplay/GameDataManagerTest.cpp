@@ -1,4 +1,5 @@
 #include "gameplay/GameDataManager.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,13 @@
 #include <sstream>
 #include <string>
 
-#include "gameplay/GameDataFuzz.h"
-#include "gameplay/NotePlayer.h"
+#include "GameDataFuzz.h"
+#include "play/NotePlayer.h"
 
 namespace {
 
 std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(GAMEPLAY_TEST_DATA) + "/" + name);
+    std::ifstream in((testing_support::testDataDir() + "/gameplay") + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_FALSE(text.str().empty()) << "fixture missing: " << name;

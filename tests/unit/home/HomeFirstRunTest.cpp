@@ -5,6 +5,7 @@
 #include "NuGameContentProxy.h"
 #include "NuGameMsgBox.h"
 #include "NuGameProperty.h"
+#include "common/UserInfoManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
@@ -18,8 +19,7 @@
 #include "home/HomeDlgFreeSongTutorial.h"
 #include "home/HomeDlgFreeSongTutorialFinished.h"
 #include "home/HomeMainLayer.h"
-#include "home/HomeMyPoint.h"
-#include "shell/UserInfoManager.h"
+#include "widgets/HomeMyPoint.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "HomeFixture.h"
+#include "support/TestPaths.h"
 
 #include <chrono>
 #include <fstream>
@@ -9,14 +10,14 @@
 #include "HostJvm.h"
 #include "NuGameAudioPlayer.h"
 #include "NuGameContentProxy.h"
+#include "common/HomeScene.h"
+#include "common/SoundManager.h"
+#include "common/UserInfoManager.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/StageTimeManager.h"
 #include "home/HomeMainLayer.h"
-#include "shell/HomeScene.h"
-#include "shell/SoundManager.h"
-#include "shell/UserInfoManager.h"
 #include "support/GameNatives.h"
 #include "support/JvmSanitizerOptions.h"
 
@@ -32,10 +33,10 @@ void HomeFixture::SetUpTestSuite() {
     if (services) return;
     HostOptions options;
     options.tag = "home";
-    options.properties["beatling.contentBase"] = std::string(BEATLING_SOURCE_DIR) + "/content";
+    options.properties["beatling.contentBase"] = testing_support::sourceDir() + "/content";
     startHost(options);
     if (::testing::Test::HasFatalFailure()) return;
-    engine::ResourceResolver::addSearchPath(std::string(BEATLING_SOURCE_DIR) + "/tests/unit/home/data");
+    engine::ResourceResolver::addSearchPath(testing_support::sourceDir() + "/tests/unit/home/data");
 
     using testing_support::bindGameNatives;
     using testing_support::gameNative;
@@ -74,7 +75,7 @@ void HomeFixture::TearDown() {
 }
 
 Json::Value HomeFixture::demoItems() {
-    std::ifstream in(std::string(BEATLING_SOURCE_DIR) + "/content/catalog.json");
+    std::ifstream in(testing_support::sourceDir() + "/content/catalog.json");
     Json::Value root;
     Json::CharReaderBuilder builder;
     std::string errors;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "HomeFixture.h"
+#include "common/UserInfoManager.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/render/LayerGradient.h"
 #include "engine/render/Sprite.h"
@@ -16,7 +17,6 @@
 #include "home/HomeSongItem.h"
 #include "home/HomeSongItemPanel.h"
 #include "home/HomeTopAni.h"
-#include "shell/UserInfoManager.h"
 #include "support/TouchScript.h"
 
 namespace {

@@ -8,6 +8,9 @@
 
 #include "HomeFixture.h"
 #include "NuGameProperty.h"
+#include "common/DialogBaseAdapter.h"
+#include "common/GameScene.h"
+#include "common/UserInfoManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -15,18 +18,15 @@
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
-#include "gameplay/NotePlayer.h"
 #include "home/HomeDlgCancelDownload.h"
 #include "home/HomeDlgFreeSongTutorial.h"
 #include "home/HomeDlgNeedPoint.h"
 #include "home/HomeDlgNetworkDisabled.h"
 #include "home/HomeMainLayer.h"
-#include "home/HomeMyPoint.h"
 #include "home/HomeReadyGame.h"
-#include "presentation/GameObjectAutoHide.h"
-#include "shell/DialogBaseAdapter.h"
-#include "shell/GameScene.h"
-#include "shell/UserInfoManager.h"
+#include "play/GameObjectAutoHide.h"
+#include "play/NotePlayer.h"
+#include "widgets/HomeMyPoint.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "MediaFiles.h"
 #include "MoviePlayerProxy.h"
 #include "NuGameAudioPlayer.h"
+#include "app/GameApplication.h"
+#include "app/NativeInit.h"
 #include "launcher/MediaServices.h"
-#include "shell/GameApplication.h"
-#include "shell/NativeInit.h"
 
 namespace {
 

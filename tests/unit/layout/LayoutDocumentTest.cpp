@@ -5,14 +5,14 @@
 #include <sstream>
 
 #include "engine/layout/LayoutDocument.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 using namespace engine;
 
 std::string readFixture(const std::string& name) {
-    const char* root = std::getenv("BEATLING_TEST_DATA");
-    std::ifstream in(std::string(root ? root : BEATLING_TEST_DATA_DIR) + "/layouts/" + name);
+    std::ifstream in(testing_support::testDataDir() + "/layouts/" + name);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

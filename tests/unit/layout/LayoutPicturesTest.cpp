@@ -28,6 +28,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "support/HeadlessSurface.h"
+#include "support/TestPaths.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -39,7 +40,7 @@ class LayoutPicturesTest : public ::testing::Test {
     static void SetUpTestSuite() {
         window = testing_support::openHeadlessSurface();
         testing_support::addAssetFolders({"/images", "/fonts"});
-        ResourceResolver::addSearchPath(std::string(BEATLING_TEST_DATA_DIR) + "/layouts");
+        ResourceResolver::addSearchPath(testing_support::testDataDir() + "/layouts");
     }
     static void TearDownTestSuite() { window.reset(); }
     void SetUp() override {

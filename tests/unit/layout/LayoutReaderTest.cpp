@@ -19,6 +19,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ class CallbackPanel : public Node, public TimelineCallbackResolver {
 class LayoutReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* data = std::getenv("BEATLING_TEST_DATA");
-        ResourceResolver::addSearchPath(std::string(data ? data : BEATLING_TEST_DATA_DIR) + "/layouts");
+        ResourceResolver::addSearchPath(testing_support::testDataDir() + "/layouts");
         library.registerDefaultLoaders();
         library.registerClass<TestPanel>("TestPanel", LayoutClass::Node);
         library.registerClass<CallbackPanel>("CallbackPanel", LayoutClass::Node);

@@ -13,11 +13,12 @@
 #include "engine/layout/LayoutDocument.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Node.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 std::string fixture(const char* name) {
-    std::ifstream in(std::string(BEATLING_TEST_DATA_DIR) + "/layouts/" + name);
+    std::ifstream in(testing_support::testDataDir() + "/layouts/" + name);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

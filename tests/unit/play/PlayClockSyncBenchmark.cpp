@@ -19,7 +19,8 @@
 #include "HostJvm.h"
 #include "NuGameAudioPlayer.h"
 #include "launcher/MediaServices.h"
-#include "presentation/GameMoviePlayerForAndroid.h"
+#include "play/GameMoviePlayerForAndroid.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void BM_PlayClockFollowsTheAudio(benchmark::State& state) {
     }
     const char* song = std::getenv("BEATLING_SYNC_SONG");
     const std::string url = std::string("songs/") + (song ? song : "rowboat") + "/song.mp3";
-    std::filesystem::copy_file(std::string(BEATLING_SOURCE_DIR) + "/content/" + url, storePath(url),
+    std::filesystem::copy_file(testing_support::sourceDir() + "/content/" + url, storePath(url),
                                std::filesystem::copy_options::overwrite_existing);
 
     std::vector<double> gaps;

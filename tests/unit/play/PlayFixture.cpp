@@ -1,4 +1,5 @@
 #include "PlayFixture.h"
+#include "support/TestPaths.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,8 +8,8 @@
 
 #include "HostJvm.h"
 #include "NuGameAudioPlayer.h"
+#include "common/SoundManager.h"
 #include "gameplay/StageTimeManager.h"
-#include "shell/SoundManager.h"
 #include "support/JvmSanitizerOptions.h"
 
 void PlayFixture::SetUpTestSuite() {
@@ -95,7 +96,7 @@ void PlayFixture::storeSilence(const std::string& url, double seconds) {
 }
 
 void PlayFixture::storeCopy(const std::string& url, const std::string& repositoryFile) {
-    std::filesystem::copy_file(std::string(BEATLING_SOURCE_DIR) + "/" + repositoryFile, storePath(url),
+    std::filesystem::copy_file(testing_support::sourceDir() + "/" + repositoryFile, storePath(url),
                                std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
-#include "presentation/GameImageMoviePlayer.h"
+#include "play/GameImageMoviePlayer.h"
 
 namespace {
 

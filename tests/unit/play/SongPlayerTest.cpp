@@ -7,8 +7,8 @@
 #include "NuGameAudioPlayer.h"
 #include "PlayFixture.h"
 #include "launcher/MediaServices.h"
-#include "presentation/GameMoviePlayer.h"
-#include "presentation/GameMoviePlayerForAndroid.h"
+#include "play/GameMoviePlayer.h"
+#include "play/GameMoviePlayerForAndroid.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/render/AtlasReader.h"
 #include "engine/render/Image.h"
 #include "engine/text/BMFontReader.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::vector<std::vector<unsigned char>> mutations(const std::vector<unsigned cha
     return out;
 }
 
-const std::string kAssets = std::string(BEATLING_SOURCE_DIR) + "/assets/";
+const std::string kAssets = testing_support::sourceDir() + "/assets/";
 
 TEST(ReaderRobustness, MutatedAtlasesAreReadOrRefused) {
     std::vector<unsigned char> original = readAll(kAssets + "images/home_appjump.plist");

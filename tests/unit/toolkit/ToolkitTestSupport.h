@@ -13,15 +13,15 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/TestPaths.h"
 
 namespace toolkit_test {
 
 constexpr float kViewHeight = 640.0f;
 
-// The folder of the toolkit's test files: from the runner's environment, else the source tree.
+// The folder of the toolkit's test files.
 inline std::string dataFolder() {
-    if (const char* data = std::getenv("BEATLING_TEST_DATA")) return std::string(data) + "/toolkit";
-    return TOOLKIT_TEST_DATA;
+    return testing_support::testDataDir() + "/toolkit";
 }
 
 class SceneFixture : public ::testing::Test {

@@ -1,0 +1,44 @@
+#pragma once
+// The base of every modal dialog: a layout-bound object shown through a DialogBaseAdapter,
+// on the back-key stack while on stage. Its buttons (the button map, filled by member binding)
+// get a touch priority below the dim layer's, so they stay pressable while it blocks the rest.
+
+#include <map>
+#include <string>
+
+#include "common/BackBtnHandler.h"
+#include "common/GameObject.h"
+
+namespace engine {
+class ControlButton;
+}
+class DialogBaseAdapter;
+
+class DialogBase : public GameObject, public BackBtnHandler {
+  public:
+    ~DialogBase() override;
+
+    // The priority of the buttons of ordinary dialogs.
+    static constexpr int kButtonPriority = -130;
+
+    void setAdapter(DialogBaseAdapter* adapter) { mAdapter = adapter; }
+    DialogBaseAdapter* getAdapter() const { return mAdapter; }
+
+    // The bound buttons by member name (retained).
+    const std::map<std::string, engine::ControlButton*>& getButtonMap() const { return mButtonMap; }
+
+    void onBackBtnClicked() override {}
+    void onEnter() override;
+    void onExit() override;
+
+  protected:
+    DialogBase() = default;
+
+    // Binds a layout member as a button of the map; logs the member assertion and keeps no
+    // entry when the node is not a button control. Answers true (the name was ours).
+    bool assignButton(const char* memberName, engine::Node* node);
+    void setButtonPriority(int priority);
+
+    DialogBaseAdapter* mAdapter = nullptr;  // not owned: the adapter holds this dialog
+    std::map<std::string, engine::ControlButton*> mButtonMap;
+};

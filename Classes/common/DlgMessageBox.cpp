@@ -1,0 +1,60 @@
+#include "common/DlgMessageBox.h"
+
+#include <cstring>
+
+#include "common/DialogBaseAdapter.h"
+#include "common/SoundManager.h"
+
+DialogBase* DlgMessageBox::createDialog(engine::Node* parent, const char* file) {
+    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    return adapter ? adapter->showDialog(parent, file) : nullptr;
+}
+
+void DlgMessageBox::sendMessageToHandler(int result) {
+    // The handler or the hiding may release this dialog; keep it until the frame ends.
+    retain();
+    autorelease();
+    if (mHandler) mHandler(result);
+    if (mAdapter) mAdapter->hideDialog();
+}
+
+void DlgMessageBox::onBackBtnClicked() {
+    onBtnClose(nullptr, 0);
+}
+
+void DlgMessageBox::onBtnClose(engine::Ref* sender, unsigned int controlEvent) {
+    SoundManager::Inst()->enqueueEffect("btn_default.mp3");
+    sendMessageToHandler(0);
+}
+
+void DlgMessageBox::onBtnOk(engine::Ref* sender, unsigned int controlEvent) {
+    SoundManager::Inst()->enqueueEffect("btn_default.mp3");
+    sendMessageToHandler(1);
+}
+
+bool DlgMessageBox::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target != this) return false;
+    if (std::strcmp(memberName, "mBtnClose") == 0 || std::strcmp(memberName, "mBtnOk") == 0)
+        return assignButton(memberName, node);
+    return false;
+}
+
+engine::ControlHandler DlgMessageBox::onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                               engine::Node* node) {
+    if (std::strcmp(selectorName, "onBtnClose:") == 0)
+        return engine::ControlHandler(this, &DlgMessageBox::onBtnClose);
+    if (std::strcmp(selectorName, "onBtnOk:") == 0)
+        return engine::ControlHandler(this, &DlgMessageBox::onBtnOk);
+    return engine::ControlHandler();
+}
+
+void DlgMessageBox::onEnter() {
+    DialogBase::onEnter();
+    if (mAdapter) mAdapter->registerTouches(kAdapterPriority);
+    setButtonPriority(kButtonPriority);
+}
+
+void DlgMessageBox::onExit() {
+    DialogBase::onExit();
+    if (mAdapter) mAdapter->unregisterTouches();
+}

@@ -1,0 +1,56 @@
+#include "common/GameObject.h"
+
+#include <vector>
+
+#include "engine/layout/TimelineManager.h"
+
+bool GameObject::init() {
+    return engine::Node::init();
+}
+
+void GameObject::updateGame(float dt) {
+    // A child's update may remove children (itself included): walk a retained copy.
+    std::vector<engine::Node*> children = getChildren();
+    for (engine::Node* child : children) {
+        if (!child) break;
+        child->retain();
+    }
+    for (engine::Node* child : children) {
+        if (!child) break;
+        if (auto* object = dynamic_cast<GameObject*>(child)) object->updateGame(dt);
+    }
+    for (engine::Node* child : children) {
+        if (!child) break;
+        child->release();
+    }
+}
+
+bool GameObject::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    return false;
+}
+
+engine::MenuHandler GameObject::onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
+                                                          engine::Node* node) {
+    return engine::MenuHandler();
+}
+
+engine::ControlHandler GameObject::onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                            engine::Node* node) {
+    return engine::ControlHandler();
+}
+
+void GameObject::onTimelineCompleted(const char* sequenceName) {}
+
+bool GameObject::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    return false;
+}
+
+void GameObject::onEnter() {
+    engine::Node::onEnter();
+    if (auto* manager = dynamic_cast<engine::TimelineManager*>(getUserObject())) manager->setDelegate(this);
+}
+
+void GameObject::onExit() {
+    engine::Node::onExit();
+    setUserObject(nullptr);
+}

@@ -1,0 +1,255 @@
+#include "play/GameDlgResult.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "NuGamePatcher.h"
+#include "common/Constants.h"
+#include "common/DialogBaseAdapter.h"
+#include "common/DlgMessageBox.h"
+#include "common/SoundManager.h"
+#include "common/UserInfoManager.h"
+#include "common/Util.h"
+#include "common/ViewSupport.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/LabelBMFont.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/GameScoreManager.h"
+#include "play/GameDlgEventHandler.h"
+#include "play/GameDlgResultPoint.h"
+#include "play/GameDlgResultScore.h"
+#include "play/GameDlgResultSmallScore.h"
+#include "play/GameDlgResultStarRate.h"
+#include "play/NotePlayer.h"
+
+GameDlgResult::~GameDlgResult() {
+    engine::safeRelease(mStarRate);
+    engine::safeRelease(mNeedPoint);
+    engine::safeRelease(mSprNewRecord);
+    engine::safeRelease(mSprSongIcon);
+    engine::safeRelease(mSprSongLevel);
+    engine::safeRelease(mScoreRoot);
+    engine::safeRelease(mLbHighScore);
+    engine::safeRelease(mLbScore);
+    engine::safeRelease(mLbPerfect);
+    engine::safeRelease(mLbGood);
+    engine::safeRelease(mLbMiss);
+    engine::safeRelease(mLbMaxCombo);
+}
+
+GameDlgResult* GameDlgResult::createDialog(engine::Node* layer) {
+    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    if (!adapter) return nullptr;
+    DialogBase* dialog = adapter->showDialog(layer, "game_dlg_result.ccbi");
+    auto* result = dynamic_cast<GameDlgResult*>(dialog);
+    if (dialog && !result) adapter->hideDialog();
+    return result;
+}
+
+GameDlgResultSmallScore* GameDlgResult::getCountLabel(int hitType) const {
+    switch (hitType) {
+        case HitPerfect:
+            return mLbPerfect;
+        case HitGood:
+            return mLbGood;
+        case HitMiss:
+            return mLbMiss;
+        default:
+            return nullptr;
+    }
+}
+
+void GameDlgResult::setScoreManager(GameScoreManager* manager) {
+    mScoreManager = manager;
+    setInfo();
+}
+
+void GameDlgResult::setInfo() {
+    if (!mScoreManager) return;
+    mScoreManager->calcMaxScore();
+    mScoreManager->calcStarRate();
+    const ScoreInfo& info = mScoreManager->getScoreInfo();
+    setNumberInfo();
+
+    const Song::PlayItem& item = NotePlayer::mPlayItem;
+    const std::string key = item.noteInfo ? item.noteInfo->id : std::string();
+    UserInfoManager* user = UserInfoManager::Inst();
+    SoundManager* sound = SoundManager::Inst();
+    if (info.score > user->getHighScore(key.c_str())) {
+        user->setHighScore(key.c_str(), info.score);
+        if (mSprNewRecord) mSprNewRecord->setVisible(true);
+        sound->enqueueEffect("game_dlg_result_voice_1.mp3");
+    } else {
+        char voice[48];
+        std::snprintf(voice, sizeof voice, "game_dlg_result_voice_%d.mp3", int(lrand48() % 5) + 2);
+        sound->enqueueEffect(voice);
+    }
+    sound->enqueueEffect("game_dlg_result_shows.mp3");
+    setStringHelper(mLbHighScore, user->getHighScore(key.c_str()), true);
+
+    const int price = item.itemInfo ? item.itemInfo->point : 0;
+    if (price > 0 && mNeedPoint) {
+        mNeedPoint->changeAnimation("paid");
+        mNeedPoint->setPoint(price);
+    }
+
+    if (item.itemInfo && mSprSongIcon) {
+        std::string path =
+            NuGamePatcher::sharedInstance()->getPatchFilePath(item.itemInfo->iconFile.url.c_str());
+        if (!path.empty()) {
+            if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path)) {
+                mSprSongIcon->setTexture(texture);
+                mSprSongIcon->setScale(5.6f);
+            }
+        }
+    }
+
+    const char* level = Song::levelName(item.level);
+    const std::string panel = std::string("game_dlg_result_icon_panel_") + level + ".png";
+    view_support::showPicture(mSprSongLevel, *level ? panel.c_str() : nullptr);
+
+    scheduleOnce(&GameDlgResult::setStarRate, 2.5f);
+}
+
+void GameDlgResult::setNumberInfo() {
+    if (mLbScore) {
+        mLbScore->setPoint(0, false);
+        mLbScore->setPoint(mScoreManager ? mScoreManager->getScore() : 0, true);
+    }
+    for (GameDlgResultSmallScore* label : {mLbPerfect, mLbGood, mLbMiss, mLbMaxCombo})
+        if (label) label->setPoint(0, false);
+    scheduleOnce(&GameDlgResult::setNumberInfoPerfect, 0.2f);
+    scheduleOnce(&GameDlgResult::setNumberInfoGood, 0.4f);
+    scheduleOnce(&GameDlgResult::setNumberInfoMiss, 0.6f);
+    scheduleOnce(&GameDlgResult::setNumberInfoMaxCombo, 0.8f);
+}
+
+void GameDlgResult::setNumberInfoPerfect(float) {
+    if (mLbPerfect && mScoreManager) mLbPerfect->setPoint(mScoreManager->getHitTypeCnt(HitPerfect), true);
+}
+
+void GameDlgResult::setNumberInfoGood(float) {
+    if (mLbGood && mScoreManager) mLbGood->setPoint(mScoreManager->getHitTypeCnt(HitGood), true);
+}
+
+void GameDlgResult::setNumberInfoMiss(float) {
+    if (mLbMiss && mScoreManager) mLbMiss->setPoint(mScoreManager->getHitTypeCnt(HitMiss), true);
+}
+
+void GameDlgResult::setNumberInfoMaxCombo(float) {
+    if (mLbMaxCombo && mScoreManager) mLbMaxCombo->setPoint(mScoreManager->getScoreInfo().maxCombo, true);
+}
+
+void GameDlgResult::setStarRate(float) {
+    // The last staged step: every count-up ends before it.
+    mCountUpFinished = true;
+    if (!mStarRate) return;
+    const Song::PlayItem& current = NotePlayer::mPlayItem;
+    Song::PlayItem item;
+    if (current.itemInfo)
+        item = GameDataManager::Inst()->getPlayItemByItemId(current.itemInfo->id, current.level);
+    if (!item.valid || !item.itemInfo) {
+        mStarRate->changeAnimation("star0");
+        return;
+    }
+    const int rate = mScoreManager ? mScoreManager->getScoreInfo().starRate : 0;
+    UserInfoManager* user = UserInfoManager::Inst();
+    if (rate > user->getStarRate(item.itemInfo->id.c_str(), int(item.level)))
+        user->setStarRate(item.itemInfo->id.c_str(), int(item.level), rate);
+    // The timeline "star0" to "star3"; a rate of 1 to 3 also plays its "game_dlg_result_star<n>.wav".
+    if (rate < 0 || rate > 3) return;
+    const std::string stars = std::to_string(rate);
+    if (rate > 0) SoundManager::Inst()->enqueueEffect(("game_dlg_result_star" + stars + ".wav").c_str());
+    mStarRate->changeAnimation(("star" + stars).c_str());
+}
+
+void GameDlgResult::setStringHelper(engine::LabelBMFont* label, int value, bool money) {
+    if (!label) return;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%d", value);
+    label->setString(money ? Util::convertToMoney(digits) : std::string(digits));
+}
+
+void GameDlgResult::sendMsgToMainLayer(int code, bool hide) {
+    retain();
+    autorelease();
+    if (mAdapter) {
+        if (auto* game = dynamic_cast<GameDlgEventHandler*>(mAdapter->getMainLayer()))
+            game->onResultDlgMsg(code);
+        if (hide) mAdapter->hideDialog();
+    }
+}
+
+void GameDlgResult::onBtnHome(engine::Ref*, unsigned int) {
+    sendMsgToMainLayer(kMsgHome, true);
+}
+
+void GameDlgResult::onBtnClose(engine::Ref* sender, unsigned int controlEvent) {
+    onBtnHome(sender, controlEvent);
+}
+
+void GameDlgResult::onBackBtnClicked() {
+    onBtnClose(nullptr, 0);
+}
+
+void GameDlgResult::onBtnReplay(engine::Ref*, unsigned int) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    if (user->getFreeSongTutorialState() == 0) return;
+    if (mReplaying) return;
+    const int price = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0;
+    if (user->getPoint() < price) {
+        if (DialogBase* box = DlgMessageBox::createDialog(this, "home_dlg_needpoint.ccbi")) {
+            if (DialogBaseAdapter* adapter = box->getAdapter())
+                adapter->setPosition(float(-(Constants::Define::ScreenWidth / 2)),
+                                     float(-(Constants::Define::ScreenHeight / 2)));
+        }
+        return;
+    }
+    mReplaying = true;
+    if (mNeedPoint && price > 0) mNeedPoint->playSpendPointAni();
+    scheduleOnce(&GameDlgResult::replayGame, 1.0f);
+}
+
+void GameDlgResult::replayGame(float) {
+    sendMsgToMainLayer(kMsgReplay, true);
+}
+
+bool GameDlgResult::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target != this) return DialogBase::onAssignMember(target, memberName, node);
+    using view_support::bindMember;
+    if (std::strcmp(memberName, "mStarRate") == 0) return bindMember(mStarRate, node, memberName);
+    if (std::strcmp(memberName, "mNeedPoint") == 0) return bindMember(mNeedPoint, node, memberName);
+    if (std::strcmp(memberName, "mSprNewRecord") == 0) return bindMember(mSprNewRecord, node, memberName);
+    if (std::strcmp(memberName, "mSprSongIcon") == 0) return bindMember(mSprSongIcon, node, memberName);
+    if (std::strcmp(memberName, "mSprSongLevel") == 0) return bindMember(mSprSongLevel, node, memberName);
+    if (std::strcmp(memberName, "mScoreRoot") == 0) return bindMember(mScoreRoot, node, memberName);
+    if (std::strcmp(memberName, "mLbHighScore") == 0) return bindMember(mLbHighScore, node, memberName);
+    if (std::strcmp(memberName, "mLbScore") == 0) return bindMember(mLbScore, node, memberName);
+    if (std::strcmp(memberName, "mLbPerfect") == 0) return bindMember(mLbPerfect, node, memberName);
+    if (std::strcmp(memberName, "mLbGood") == 0) return bindMember(mLbGood, node, memberName);
+    if (std::strcmp(memberName, "mLbMiss") == 0) return bindMember(mLbMiss, node, memberName);
+    if (std::strcmp(memberName, "mLbMaxCombo") == 0) return bindMember(mLbMaxCombo, node, memberName);
+    for (const char* name : {"mBtnHome", "mBtnReplay", "mBtnClose"})
+        if (std::strcmp(memberName, name) == 0) return assignButton(memberName, node);
+    return DialogBase::onAssignMember(target, memberName, node);
+}
+
+engine::ControlHandler GameDlgResult::onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                               engine::Node* node) {
+    if (std::strcmp(selectorName, "onBtnHome:") == 0)
+        return engine::ControlHandler(this, &GameDlgResult::onBtnHome);
+    if (std::strcmp(selectorName, "onBtnClose:") == 0)
+        return engine::ControlHandler(this, &GameDlgResult::onBtnClose);
+    if (std::strcmp(selectorName, "onBtnReplay:") == 0)
+        return engine::ControlHandler(this, &GameDlgResult::onBtnReplay);
+    return DialogBase::onResolveControlSelector(target, selectorName, node);
+}
+
+void GameDlgResult::onEnter() {
+    DialogBase::onEnter();
+    if (mSprNewRecord) mSprNewRecord->setVisible(false);
+}

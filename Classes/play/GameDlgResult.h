@@ -1,0 +1,88 @@
+#pragma once
+// The result dialog, shown when a song has been played to its end. It counts up the score (2 s)
+// and the judgement counts (staggered by 0.2 s), stores a new high score (a badge and a voice
+// say so) and a better star rating, shows the stars after 2.5 s, the song's icon and level, and
+// offers replay or home. It talks to the play screen through numbered messages: 0 home,
+// 1 replay.
+
+#include "common/DialogBase.h"
+
+namespace engine {
+class LabelBMFont;
+class Sprite;
+}  // namespace engine
+class GameDlgResultPoint;
+class GameDlgResultScore;
+class GameDlgResultSmallScore;
+class GameDlgResultStarRate;
+class GameScoreManager;
+
+class GameDlgResult : public DialogBase {
+  public:
+    ENGINE_CREATE_FUNC(GameDlgResult)
+    ~GameDlgResult() override;
+
+    static constexpr int kMsgHome = 0;
+    static constexpr int kMsgReplay = 1;
+
+    // Shows "game_dlg_result.ccbi" over `layer`; null (logged, nothing attached) when it fails.
+    static GameDlgResult* createDialog(engine::Node* layer);
+
+    // Borrows the play's score manager and starts the result sequence.
+    void setScoreManager(GameScoreManager* manager);
+    void setInfo();
+    void setNumberInfo();
+    void setNumberInfoPerfect(float);
+    void setNumberInfoGood(float);
+    void setNumberInfoMiss(float);
+    void setNumberInfoMaxCombo(float);
+    void setStarRate(float);
+    static void setStringHelper(engine::LabelBMFont* label, int value, bool money);
+
+    void sendMsgToMainLayer(int code, bool hide);
+    void onBtnHome(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnClose(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnReplay(engine::Ref* sender, unsigned int controlEvent);
+    void replayGame(float);
+    void onBackBtnClicked() override;
+
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                    engine::Node* node) override;
+    void onEnter() override;
+
+    // What the dialog shows, for the play screen's own checks and for tests.
+    GameDlgResultScore* getScoreLabel() const { return mLbScore; }
+    GameDlgResultSmallScore* getCountLabel(int hitType) const;
+    GameDlgResultSmallScore* getMaxComboLabel() const { return mLbMaxCombo; }
+    engine::Sprite* getNewRecordBadge() const { return mSprNewRecord; }
+    engine::Sprite* getSongIcon() const { return mSprSongIcon; }
+    engine::Sprite* getSongLevel() const { return mSprSongLevel; }
+    engine::LabelBMFont* getHighScoreLabel() const { return mLbHighScore; }
+    GameDlgResultStarRate* getStarRateWidget() const { return mStarRate; }
+    GameDlgResultPoint* getNeedPointWidget() const { return mNeedPoint; }
+    bool isReplaying() const { return mReplaying; }
+    // Whether the staged presentation is over: the score and the counts have finished counting
+    // (2 s) and the star rating has been shown and stored (2.5 s after opening).
+    bool isCountUpFinished() const { return mCountUpFinished; }
+
+  protected:
+    GameDlgResult() = default;
+
+  private:
+    GameDlgResultStarRate* mStarRate = nullptr;
+    GameDlgResultPoint* mNeedPoint = nullptr;
+    engine::Sprite* mSprNewRecord = nullptr;
+    engine::Sprite* mSprSongIcon = nullptr;
+    engine::Sprite* mSprSongLevel = nullptr;
+    engine::Node* mScoreRoot = nullptr;
+    engine::LabelBMFont* mLbHighScore = nullptr;
+    GameDlgResultScore* mLbScore = nullptr;
+    GameDlgResultSmallScore* mLbPerfect = nullptr;
+    GameDlgResultSmallScore* mLbGood = nullptr;
+    GameDlgResultSmallScore* mLbMiss = nullptr;
+    GameDlgResultSmallScore* mLbMaxCombo = nullptr;
+    GameScoreManager* mScoreManager = nullptr;  // not owned: the play screen's
+    bool mReplaying = false;
+    bool mCountUpFinished = false;
+};

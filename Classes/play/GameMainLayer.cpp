@@ -1,0 +1,516 @@
+#include "play/GameMainLayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "NuGameAudioPlayer.h"
+#include "NuGameWebLog.h"
+#include "common/Constants.h"
+#include "common/GameObject.h"
+#include "common/HomeScene.h"
+#include "common/SoundManager.h"
+#include "common/UserInfoManager.h"
+#include "common/Util.h"
+#include "common/ViewSupport.h"
+#include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/render/LayerColor.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/text/LabelTTF.h"
+#include "gameplay/GameScoreManager.h"
+#include "gameplay/StageTimeManager.h"
+#include "play/GameComboPanel.h"
+#include "play/GameDlgPause.h"
+#include "play/GameDlgResult.h"
+#include "play/GameMoviePlayer.h"
+#include "play/GameMoviePlayerForAndroid.h"
+#include "play/GameNavScore.h"
+#include "play/GameResumeCountDown.h"
+#include "play/GameSideFeverGauge.h"
+#include "play/NotePlayer.h"
+
+namespace {
+constexpr const char* kTag = "GameMainLayer";
+
+std::string withoutApostrophes(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\''), text.end());
+    return text;
+}
+
+// Above everything the layout and the play add, the dialogs included.
+constexpr int kIntroFadeZ = 10000;
+}  // namespace
+
+GameMainLayer::~GameMainLayer() {
+    delete scoreManager;
+    // The host's audio player was released when the screen left the stage; releasing it again
+    // here could stop what the next screen has started on it since.
+    delete moviePlayer;
+    delete notePlayer;  // removes every node it added
+    for (engine::Node* panel :
+         {feverPanel, static_cast<engine::Node*>(comboPanel), static_cast<engine::Node*>(feverComboPanel)})
+        if (panel && panel->getParent()) panel->removeFromParentAndCleanup(true);
+    engine::safeRelease(feverPanel);
+    engine::safeRelease(comboPanel);
+    engine::safeRelease(feverComboPanel);
+    engine::safeRelease(resumeCountDown);
+    engine::safeRelease(readyGo);
+    engine::safeRelease(mBaseNote);
+    engine::safeRelease(mEffectBaseNode);
+    engine::safeRelease(mCoverBaseNode);
+    engine::safeRelease(mFeverEffectBaseNode);
+    engine::safeRelease(mNavScore);
+    engine::safeRelease(mSideFeverGaugeLeft);
+    engine::safeRelease(mSideFeverGaugeRight);
+    engine::safeRelease(mNoteLineBaseLeft);
+    engine::safeRelease(mNoteLineBaseRight);
+    engine::safeRelease(mLbTestNoteCnt);
+}
+
+// --- layout binding -------------------------------------------------------------------------
+
+bool GameMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target != this) return false;
+    using view_support::bindMember;
+    // The note parent is named either way in layouts; both mean the same node.
+    if (std::strcmp(memberName, "mBaseNote") == 0 || std::strcmp(memberName, "mBaseNode") == 0)
+        return bindMember(mBaseNote, node, memberName);
+    if (std::strcmp(memberName, "mEffectBaseNode") == 0) return bindMember(mEffectBaseNode, node, memberName);
+    if (std::strcmp(memberName, "mCoverBaseNode") == 0) return bindMember(mCoverBaseNode, node, memberName);
+    if (std::strcmp(memberName, "mFeverEffectBaseNode") == 0)
+        return bindMember(mFeverEffectBaseNode, node, memberName);
+    if (std::strcmp(memberName, "mNavScore") == 0) return bindMember(mNavScore, node, memberName);
+    if (std::strcmp(memberName, "mSideFeverGaugeLeft") == 0)
+        return bindMember(mSideFeverGaugeLeft, node, memberName);
+    if (std::strcmp(memberName, "mSideFeverGaugeRight") == 0)
+        return bindMember(mSideFeverGaugeRight, node, memberName);
+    if (std::strcmp(memberName, "mNoteLineBaseLeft") == 0)
+        return bindMember(mNoteLineBaseLeft, node, memberName);
+    if (std::strcmp(memberName, "mNoteLineBaseRight") == 0)
+        return bindMember(mNoteLineBaseRight, node, memberName);
+    if (std::strcmp(memberName, "mLbTestNoteCnt") == 0) return bindMember(mLbTestNoteCnt, node, memberName);
+    return false;
+}
+
+engine::MenuHandler GameMainLayer::onResolveMenuItemSelector(engine::Ref*, const char*, engine::Node*) {
+    return engine::MenuHandler();
+}
+
+engine::ControlHandler GameMainLayer::onResolveControlSelector(engine::Ref*, const char* selectorName,
+                                                               engine::Node*) {
+    if (std::strcmp(selectorName, "onBtnPause:") == 0)
+        return engine::ControlHandler(this, &GameMainLayer::onBtnPause);
+    if (std::strcmp(selectorName, "onBtnLeftTouch:") == 0)
+        return engine::ControlHandler(this, &GameMainLayer::onBtnLeftTouch);
+    if (std::strcmp(selectorName, "onBtnRightTouch:") == 0)
+        return engine::ControlHandler(this, &GameMainLayer::onBtnRightTouch);
+    return engine::ControlHandler();
+}
+
+// --- stage and frame ------------------------------------------------------------------------
+
+void GameMainLayer::onEnter() {
+    BaseLayer::onEnter();
+    setLayerName(Constants::LayerName::Game);
+    if (mLbTestNoteCnt) mLbTestNoteCnt->setVisible(false);
+    SoundManager::Inst()->setBGMVolume(0.0f);
+    schedule(&GameMainLayer::updateGame);
+    requestNextGameState(GameState::Init);
+    setTransition(true);
+}
+
+void GameMainLayer::onExit() {
+    BaseLayer::onExit();
+    SoundManager::Inst()->setBGMVolume(1.0f);
+    if (moviePlayer) moviePlayer->releasePlayer();
+}
+
+void GameMainLayer::updateGame(float frameSeconds) {
+    StageTimeManager* clock = StageTimeManager::Inst();
+    clock->updateGame(frameSeconds);
+    moveToNextGameState();
+    const double elapsed = clock->getElapsedTime();
+    if (moviePlayer) moviePlayer->update(elapsed);
+    if (getCurrentGameState() == GameState::Start) {
+        const double playTime = moviePlayer ? moviePlayer->getCurrentPlayTime() : 0.0;
+        if (notePlayer) notePlayer->processNote(playTime);
+        if (scoreManager) scoreManager->updateGame(float(elapsed));
+        if (resumeCountdownRunning) {
+            resumeCountdownTime -= frameSeconds;
+            if (resumeCountdownTime < 0.0f) {
+                resumeCountdownTime = 0.0f;
+                resumeCountdownRunning = false;
+            }
+        }
+    }
+    // A copy: a widget's update may add or remove children of this layer.
+    std::vector<engine::Node*> children = getChildren();
+    for (engine::Node* child : children) {
+        if (!child) break;
+        if (auto* object = dynamic_cast<GameObject*>(child)) object->updateGame(frameSeconds);
+    }
+}
+
+// --- states ---------------------------------------------------------------------------------
+
+void GameMainLayer::onGameStateInit(bool entering) {
+    if (!entering) return;
+    Song::PlayItem& item = NotePlayer::mPlayItem;
+    if (!item.valid || !item.itemInfo || !item.noteInfo || !item.movieInfo) {
+        // Nothing to play (no song was chosen, or its chart is gone): back home at once.
+        engine::log::error(kTag, "no valid song to play; returning home");
+        setTransition(false);
+        return;
+    }
+
+    delete scoreManager;
+    scoreManager = new GameScoreManager();
+    scoreManager->setComboListener(GameScoreManager::ComboListener(this, &GameMainLayer::onGameComboChanged));
+    scoreManager->setScoreListener(GameScoreManager::ScoreListener(this, &GameMainLayer::onGameScoreChanged));
+    scoreManager->setFeverListener(
+        GameScoreManager::FeverListener(this, &GameMainLayer::onFeverStateChanged));
+    scoreManager->setPlayItem(item);
+
+    // The previous play's views, pools and drum go with its note player.
+    delete notePlayer;
+    notePlayer = new NotePlayer();
+    notePlayer->setGameScoreManager(scoreManager);
+    notePlayer->setParentNodes(mBaseNote, mEffectBaseNode);
+    notePlayer->setNoteLineBase(mNoteLineBaseLeft, mNoteLineBaseRight);
+    notePlayer->initPlayer();
+    notePlayer->setPause(true);
+    notePlayer->setTestCntNode(mLbTestNoteCnt);
+    notePlayer->setShowDrunNoteListener(
+        NotePlayer::ShowDrumNoteListener(this, &GameMainLayer::hideComboPanelByExternal));
+    if (readyGo) {
+        if (readyGo->getParent()) readyGo->removeFromParentAndCleanup(true);
+        engine::safeRelease(readyGo);
+    }
+
+    if (moviePlayer) {
+        moviePlayer->releasePlayer();
+        delete moviePlayer;
+    }
+    moviePlayer = GameMoviePlayer::createInstance();
+    moviePlayer->setHandler(this);
+    moviePlayer->initPlayer();
+    if (Constants::Define::IsAndroid) {
+        if (auto* android = dynamic_cast<GameMoviePlayerForAndroid*>(moviePlayer))
+            android->setImageMovieRoot(mCoverBaseNode);
+    }
+
+    preloadComboPanel();
+    preloadFeverPanel();
+    onGameScoreChanged(0);
+    onGameComboChanged(0, false);
+    onFeverStateChanged(false);
+
+    StageTimeManager::Inst()->reset();
+    StageTimeManager::Inst()->pause();
+    SoundManager::Inst()->removeAll();
+    songCompleted = false;
+    cancelResumeCountdown();
+    lastPauseMessage = 0;
+
+    const char* level = Song::levelName(item.level);
+    const char* speed = "";
+    switch (int(NotePlayer::mSpeed)) {
+        case 1:
+            speed = "1x";
+            break;
+        case 2:
+            speed = "2x";
+            break;
+        case 3:
+            speed = "3x";
+            break;
+        default:
+            break;
+    }
+    const std::string id = withoutApostrophes(item.itemInfo->id);
+    const std::string title = withoutApostrophes(item.itemInfo->title);
+    NuGameWebLog::sharedInstance()->log("play_song", "song_id", id.c_str(), "song_title", title.c_str(),
+                                        "song_level", level, "song_speed", speed, nullptr);
+    requestNextGameState(GameState::Ready);
+}
+
+void GameMainLayer::onGameStateReady(bool entering) {
+    if (entering && moviePlayer) moviePlayer->playMovie(NotePlayer::mPlayItem);
+}
+
+void GameMainLayer::onGameStateStart(bool entering) {
+    if (!entering) return;
+    SoundManager::Inst()->enqueueEffect("game_state1.mp3");
+    if (engine::Node* cue = view_support::loadLayout("game_readygo.ccbi")) {
+        cue->setPosition(Util::ccpPercent(50, 50, this));
+        addChild(cue);
+        engine::safeAssign(readyGo, cue);
+    }
+    StageTimeManager::Inst()->resume();
+    if (notePlayer) notePlayer->setPause(false);
+    if (moviePlayer) moviePlayer->resetElapsedTime();
+}
+
+void GameMainLayer::onGameStateEnd(bool entering) {
+    if (!entering) return;
+    // Every play that ends is paid for, finished or abandoned. The catalog's price is taken as
+    // it stands: a price below zero credits the player, which the content server may use for
+    // promotions; our own catalog linter keeps prices at zero or above.
+    const int price = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0;
+    UserInfoManager::Inst()->addPoint(-price);
+    if (songCompleted) {
+        songCompleted = false;
+        GameDlgResult* result = GameDlgResult::createDialog(this);
+        if (result) {
+            result->setScoreManager(scoreManager);
+            return;
+        }
+        // No result dialog to show: carry on as if it had been closed.
+    }
+    requestNextGameState(GameState::Exit);
+}
+
+void GameMainLayer::onGameStateExit(bool entering) {
+    if (!entering) return;
+    UserInfoManager* user = UserInfoManager::Inst();
+    if (user->getFreeSongTutorialState() == 0) user->setFreeSongTutorialState(1);
+    setTransition(false);
+}
+
+void GameMainLayer::onGameMoviePlayerPlayState(EventState state) {
+    if (state == kPlayStarted && getCurrentGameState() == GameState::Ready) {
+        requestNextGameState(GameState::Start);
+    } else if (state == kPlayEnded && getCurrentGameState() == GameState::Start &&
+               getRequestedGameState() != GameState::End) {
+        songCompleted = true;
+        requestNextGameState(GameState::End);
+    }
+}
+
+// --- heads-up display -----------------------------------------------------------------------
+
+void GameMainLayer::onGameScoreChanged(int score) {
+    if (mNavScore) mNavScore->setScore(score);
+}
+
+void GameMainLayer::onGameComboChanged(int combo, bool fever) {
+    hideComboPanelByExternal();
+    if (combo > 0) {
+        GameComboPanel* panel = fever ? feverComboPanel : comboPanel;
+        if (panel) {
+            Util::traverseAndRunAnimation(panel, "Default Timeline");
+            panel->setVisible(true);
+            panel->setCombo(combo);
+        }
+    }
+    showFeverEffectBG(fever);
+    processFeverGaugeAndSound();
+}
+
+void GameMainLayer::showFeverEffectBG(bool on) {
+    if (!mFeverEffectBaseNode || !feverPanel) return;
+    if (on) Util::traverseAndRunAnimation(feverPanel, "Default Timeline");
+    feverPanel->setVisible(on);
+}
+
+void GameMainLayer::onFeverStateChanged(bool on) {
+    SoundManager* sound = SoundManager::Inst();
+    if (on) {
+        if (notePlayer) notePlayer->setFever(true);
+        sound->enqueueEffect("game_state3.mp3");
+        sound->enqueueEffect("game_enter_fever.mp3");
+    } else {
+        showFeverEffectBG(false);
+        if (notePlayer) notePlayer->setFever(false);
+        sound->stopEffect("game_enter_fever.mp3");
+    }
+}
+
+void GameMainLayer::hideComboPanelByExternal() {
+    if (comboPanel) comboPanel->setVisible(false);
+    if (feverComboPanel) feverComboPanel->setVisible(false);
+}
+
+void GameMainLayer::preloadComboPanel() {
+    // The fever panel stands 10 points above the plain one; each is loaded once.
+    auto preload = [this](GameComboPanel*& slot, const char* file, float y) {
+        if (slot) return;
+        auto* panel = dynamic_cast<GameComboPanel*>(view_support::loadLayout(file));
+        if (!panel) {
+            engine::log::error(kTag, "%s gave no combo panel", file);
+            return;
+        }
+        engine::safeAssign(slot, panel);
+        panel->setPosition(480.0f, y);
+        addChild(panel);
+    };
+    preload(feverComboPanel, "game_combo3.ccbi", 460.0f);
+    preload(comboPanel, "game_combo2.ccbi", 450.0f);
+    hideComboPanelByExternal();
+}
+
+void GameMainLayer::preloadFeverPanel() {
+    if (feverPanel || !mFeverEffectBaseNode) return;
+    engine::Node* panel = view_support::loadLayout("game_fever.ccbi");
+    if (!panel) return;
+    engine::safeAssign(feverPanel, panel);
+    panel->setPosition(0.0f, 90.0f);
+    panel->setVisible(false);
+    mFeverEffectBaseNode->addChild(panel);
+}
+
+// --- pause and resume -----------------------------------------------------------------------
+
+void GameMainLayer::onBtnPause(engine::Ref*, unsigned int) {
+    if (getCurrentGameState() != GameState::Start || lastPauseMessage == GameDlgPause::kMsgOpened) return;
+    // Without its layout no dialog opens, and play simply goes on.
+    GameDlgPause::createDialog(this);
+}
+
+void GameMainLayer::onBackBtnClicked() {
+    if (resumeCountdownRunning) return;
+    onBtnPause(nullptr, 0);
+}
+
+void GameMainLayer::onBtnLeftTouch(engine::Ref*, unsigned int controlEvent) {
+    if (notePlayer) notePlayer->touchLeftController(controlEvent);
+}
+
+void GameMainLayer::onBtnRightTouch(engine::Ref*, unsigned int controlEvent) {
+    if (notePlayer) notePlayer->touchRightController(controlEvent);
+}
+
+void GameMainLayer::cancelResumeCountdown() {
+    unschedule(&GameMainLayer::playResumeBeep1);
+    unschedule(&GameMainLayer::playResumeBeep2);
+    unschedule(&GameMainLayer::playResumeBeep3);
+    if (resumeCountDown) {
+        resumeCountDown->setAniHandler(FastDelegate<void()>());
+        if (resumeCountDown->getParent()) resumeCountDown->removeFromParentAndCleanup(true);
+        engine::safeRelease(resumeCountDown);
+    }
+    resumeCountdownRunning = false;
+    resumeCountdownTime = 0.0f;
+}
+
+void GameMainLayer::onPauseDlgMsg(int code) {
+    lastPauseMessage = code;
+    switch (code) {
+        case GameDlgPause::kMsgOpened:
+            StageTimeManager::Inst()->pause();
+            if (moviePlayer) moviePlayer->pause();
+            // A countdown still running would otherwise restart play under the open dialog.
+            cancelResumeCountdown();
+            break;
+        case GameDlgPause::kMsgResume: {
+            auto* countdown =
+                dynamic_cast<GameResumeCountDown*>(view_support::loadLayout("game_resume_countdown.ccbi"));
+            if (!countdown) {
+                // Without the countdown nothing would ever resume the play: resume at once.
+                engine::log::error(kTag, "game_resume_countdown.ccbi gave no countdown; resuming at once");
+                onResumeAnimationCompleted();
+                break;
+            }
+            countdown->setPosition(Util::ccpPercent(50, 50, this));
+            countdown->setAniHandler(FastDelegate<void()>(this, &GameMainLayer::onResumeAnimationCompleted));
+            addChild(countdown);
+            engine::safeAssign(resumeCountDown, countdown);
+            resumeCountdownRunning = true;
+            resumeCountdownTime = kCountdownSeconds;
+            scheduleOnce(&GameMainLayer::playResumeBeep1, 0.01f);
+            scheduleOnce(&GameMainLayer::playResumeBeep2, 1.0f);
+            scheduleOnce(&GameMainLayer::playResumeBeep3, 2.0f);
+            break;
+        }
+        case GameDlgPause::kMsgHome:
+            if (getCurrentGameState() == GameState::Start) {
+                if (moviePlayer) moviePlayer->pause();
+                requestNextGameState(GameState::End);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void GameMainLayer::onResultDlgMsg(int code) {
+    if (code == GameDlgResult::kMsgHome)
+        requestNextGameState(GameState::Exit);
+    else if (code == GameDlgResult::kMsgReplay)
+        requestNextGameState(GameState::Init);
+}
+
+void GameMainLayer::onResumeAnimationCompleted() {
+    engine::safeRelease(resumeCountDown);  // it removes itself
+    // Only an answered "resume" restarts the play; a pause dialog opened since keeps it paused.
+    if (lastPauseMessage != GameDlgPause::kMsgResume) return;
+    StageTimeManager::Inst()->resume();
+    if (moviePlayer) moviePlayer->resume();
+}
+
+void GameMainLayer::playResumeBeep1(float) {
+    SoundManager::Inst()->enqueueEffect("game_dlg_pause_beep.wav");
+}
+
+void GameMainLayer::playResumeBeep2(float) {
+    SoundManager::Inst()->enqueueEffect("game_dlg_pause_beep.wav");
+}
+
+void GameMainLayer::playResumeBeep3(float) {
+    SoundManager::Inst()->enqueueEffect("game_dlg_pause_beep.wav");
+}
+
+void GameMainLayer::onAppEnterBackground() {
+    if (getCurrentGameState() == GameState::Start && lastPauseMessage != GameDlgPause::kMsgOpened)
+        onBtnPause(nullptr, 0);
+    if (lastPauseMessage == GameDlgPause::kMsgOpened && getCurrentGameState() == GameState::Start) return;
+    // No pause dialog holds the play: stop what runs and start it again on return.
+    StageTimeManager* clock = StageTimeManager::Inst();
+    backgroundStoppedClock = !clock->isPaused();
+    clock->pause();
+    backgroundStoppedAudio = true;
+    NuGameAudioPlayer::sharedInstance()->pause();
+}
+
+void GameMainLayer::onAppEnterForeground() {
+    if (backgroundStoppedClock) StageTimeManager::Inst()->resume();
+    if (backgroundStoppedAudio) NuGameAudioPlayer::sharedInstance()->resume();
+    backgroundStoppedClock = backgroundStoppedAudio = false;
+}
+
+// --- transitions ----------------------------------------------------------------------------
+
+void GameMainLayer::setTransition(bool in) {
+    if (!in) {
+        moveToPrevScene();
+        return;
+    }
+    if (introFade) return;
+    introFade =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), float(Constants::Define::ScreenWidth),
+                                   float(Constants::Define::ScreenHeight));
+    if (!introFade) return;
+    addChild(introFade, kIntroFadeZ);
+    introFade->runAction(engine::Sequence::create(
+        engine::FadeTo::create(0.3f, 0), engine::CallFunc::create(this, &GameMainLayer::removeIntroFade)));
+}
+
+void GameMainLayer::removeIntroFade() {
+    if (!introFade) return;
+    engine::LayerColor* fade = introFade;
+    introFade = nullptr;
+    fade->removeFromParentAndCleanup(true);
+}
+
+void GameMainLayer::moveToPrevScene() {
+    if (leaving) return;
+    leaving = true;
+    engine::Scene* scene = engine::Scene::create();
+    if (HomeScene* home = HomeScene::create()) scene->addChild(home);
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.4f, scene));
+}

@@ -1,0 +1,150 @@
+#pragma once
+// The play screen's main layer (the root of "game_main.ccbi"): it runs one play from the ready
+// cue to the result. Each frame it advances the stage clock, applies a pending state switch,
+// advances the song player and, while playing, hands the song player's play time to the note
+// player. It owns the play's score manager, note player and song player, shows score, combo and
+// fever on the heads-up display, pauses and resumes (with a three-beep countdown), charges the
+// song's price when a play ends, opens the result dialog and goes back to the home screen.
+//
+// Ownership: the score manager, the note player and the song player are owned (made per play,
+// deleted when the next play is set up or with the layer). Bound layout members and the preloaded
+// panels are retained; the dialogs belong to the scene graph.
+
+#include "common/BaseLayer.h"
+#include "engine/layout/LayoutMemberAssigner.h"
+#include "engine/layout/LayoutSelectorResolver.h"
+#include "gameplay/GameStateBase.h"
+#include "play/GameDlgEventHandler.h"
+#include "play/GameMoviePlayerEventHandler.h"
+
+namespace engine {
+class LabelTTF;
+class LayerColor;
+class Node;
+}  // namespace engine
+class GameComboPanel;
+class GameMoviePlayer;
+class GameNavScore;
+class GameResumeCountDown;
+class GameScoreManager;
+class GameSideFeverGauge;
+class NotePlayer;
+
+class GameMainLayer : public GameStateBase,
+                      public BaseLayer,
+                      public engine::LayoutMemberAssigner,
+                      public engine::LayoutSelectorResolver,
+                      public GameMoviePlayerEventHandler,
+                      public GameDlgEventHandler {
+  public:
+    ENGINE_CREATE_FUNC(GameMainLayer)
+    ~GameMainLayer() override;
+
+    static constexpr float kCountdownSeconds = 3.0f;
+
+    // The per-frame function (scheduled on entering the stage).
+    virtual void updateGame(float frameSeconds);
+
+    engine::MenuHandler onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
+                                                  engine::Node* node) override;
+    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                    engine::Node* node) override;
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    void onEnter() override;
+    void onExit() override;
+    void onBackBtnClicked() override;
+    void onGameMoviePlayerPlayState(EventState state) override;
+
+    void onGameStateChanged(GameState from, GameState to) override {}
+    void onGameStateNone(bool entering) override {}
+    void onGameStateInit(bool entering) override;
+    void onGameStateReady(bool entering) override;
+    void onGameStateStart(bool entering) override;
+    void onGameStateEnd(bool entering) override;
+    void onGameStateExit(bool entering) override;
+
+    void onGameScoreChanged(int score);
+    void onGameComboChanged(int combo, bool fever);
+    void onFeverStateChanged(bool on);
+    void hideComboPanelByExternal();
+
+    // 1 opened (pause), 2 resume (countdown), 3 home (end without result); others are kept only.
+    void onPauseDlgMsg(int code) override;
+    // 0 home, 1 replay.
+    void onResultDlgMsg(int code) override;
+
+    void onResumeAnimationCompleted();
+    void playResumeBeep1(float);
+    void playResumeBeep2(float);
+    void playResumeBeep3(float);
+
+    void onBtnPause(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnLeftTouch(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnRightTouch(engine::Ref* sender, unsigned int controlEvent);
+
+    // The app goes to the background / comes back. Going away always stops the song and the
+    // stage clock; during play it also opens the pause dialog, which stays open on return.
+    // Outside play what was stopped starts again on return.
+    void onAppEnterBackground();
+    void onAppEnterForeground();
+
+    void preloadComboPanel();
+    void preloadFeverPanel();
+    void showFeverEffectBG(bool on);
+    void processFeverGaugeAndSound() {}
+    void setTransition(bool in);
+    void removeIntroFade();
+    void moveToPrevScene();
+
+    // What the play is doing, for the launcher's bot, its summary and tests.
+    GameScoreManager* getScoreManager() const { return scoreManager; }
+    NotePlayer* getNotePlayer() const { return notePlayer; }
+    GameMoviePlayer* getMoviePlayer() const { return moviePlayer; }
+    int getLastPauseMessage() const { return lastPauseMessage; }
+    bool isResumeCountdownRunning() const { return resumeCountdownRunning; }
+    float getResumeCountdownTime() const { return resumeCountdownTime; }
+    GameResumeCountDown* getResumeCountDown() const { return resumeCountDown; }
+    bool isSongCompleted() const { return songCompleted; }
+    GameComboPanel* getComboPanel() const { return comboPanel; }
+    GameComboPanel* getFeverComboPanel() const { return feverComboPanel; }
+    engine::Node* getFeverPanel() const { return feverPanel; }
+    engine::Node* getCoverBaseNode() const { return mCoverBaseNode; }
+    bool isLeaving() const { return leaving; }
+
+  protected:
+    GameMainLayer() = default;
+
+  private:
+    void cancelResumeCountdown();
+    // Only the first request to leave switches scenes.
+    bool leaving = false;
+
+    engine::Node* mBaseNote = nullptr;
+    engine::Node* mEffectBaseNode = nullptr;
+    engine::Node* mCoverBaseNode = nullptr;
+    engine::Node* mFeverEffectBaseNode = nullptr;
+    GameNavScore* mNavScore = nullptr;
+    GameSideFeverGauge* mSideFeverGaugeLeft = nullptr;
+    GameSideFeverGauge* mSideFeverGaugeRight = nullptr;
+    engine::Node* mNoteLineBaseLeft = nullptr;
+    engine::Node* mNoteLineBaseRight = nullptr;
+    engine::LabelTTF* mLbTestNoteCnt = nullptr;
+
+    engine::Node* feverPanel = nullptr;
+    GameComboPanel* comboPanel = nullptr;
+    GameComboPanel* feverComboPanel = nullptr;
+    GameMoviePlayer* moviePlayer = nullptr;
+    GameScoreManager* scoreManager = nullptr;
+    NotePlayer* notePlayer = nullptr;
+    bool songCompleted = false;
+    int lastPauseMessage = 0;
+    bool resumeCountdownRunning = false;
+    float resumeCountdownTime = 0.0f;
+    engine::LayerColor* introFade = nullptr;  // a child while the screen fades in; not retained
+
+    GameResumeCountDown* resumeCountDown = nullptr;  // retained while the countdown runs
+    engine::Node* readyGo = nullptr;                 // the last ready-go cue, retained until the next play
+    // What going to the background stopped that coming back must start again.
+    bool backgroundStoppedAudio = false;
+    bool backgroundStoppedClock = false;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The song player of this platform: the song's audio file plays once on the host's audio player,
+// and a slideshow of the song's screenshots runs under the image-movie root.
+//
+// The play clock runs on the stage clock's frame times and snaps to the audio's position whenever
+// the audio has moved a whole second or more since the last snap, so it follows the music without
+// jittering frame to frame. The song ends when the clock passes the audio's length. A length the
+// host does not know yet is asked again on later frames; when none ever comes, the song ends 3 s
+// after the chart's last note, so a play can always reach its result.
+
+#include "play/GameMoviePlayer.h"
+
+namespace engine {
+class Node;
+}
+class GameImageMoviePlayer;
+
+class GameMoviePlayerForAndroid : public GameMoviePlayer {
+  public:
+    // Seconds after the last note at which a song of unknown length ends.
+    static constexpr double kEndMarginSeconds = 3.0;
+
+    GameMoviePlayerForAndroid() = default;
+    ~GameMoviePlayerForAndroid() override;
+
+    void update(double elapsed) override;
+    void initPlayer() override {}
+    void releasePlayer() override;
+    void pause() override;
+    void resume() override;
+    void resetElapsedTime() override;
+    void playMovie(Song::PlayItem& item) override;
+    double getTotalPlayTime() override;
+    double getCurrentPlayTime() override { return mCurrentPlayTime; }
+
+    void setImageMovieRoot(engine::Node* root) { mImageMovieRoot = root; }
+    // 0 waiting for the first update, 1 playing, 2 ended.
+    int getState() const { return mState; }
+    GameImageMoviePlayer* getImageMoviePlayer() const { return mImageMoviePlayer; }
+    // The end used while the audio's length is unknown (0: none).
+    double getFallbackEndTime() const { return mFallbackEndTime; }
+
+  private:
+    int mState = 0;
+    engine::Node* mImageMovieRoot = nullptr;  // not owned
+    double mCurrentPlayTime = 0.0;
+    double mLastSyncTime = 0.0;
+    double mTotalPlayTime = 0.0;
+    double mFallbackEndTime = 0.0;
+    // A child of the root, also retained here so a root cleared by others never leaves it dangling.
+    GameImageMoviePlayer* mImageMoviePlayer = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The cover shown over a held note's head while it is held; plays "intro" when the hold starts
+// and "outro_fail" when the hold fails.
+
+#include "common/GameObject.h"
+
+namespace engine {
+class Sprite;
+}
+
+class GameNoteContCover : public GameObject {
+  public:
+    ENGINE_CREATE_FUNC(GameNoteContCover)
+    ~GameNoteContCover() override;
+
+    // Binds "mCover", the cover's picture.
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+
+    // Runs a timeline of the cover's layout; without an animation manager nothing runs.
+    void changeAnimation(const char* name);
+    void setFail() { changeAnimation("outro_fail"); }
+    void setFever(bool) {}
+
+  protected:
+    GameNoteContCover() = default;
+
+  private:
+    engine::Sprite* mCover = nullptr;
+};

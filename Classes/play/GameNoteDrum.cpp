@@ -1,0 +1,116 @@
+#include "play/GameNoteDrum.h"
+
+#include <cstring>
+
+#include "common/Constants.h"
+#include "common/SoundManager.h"
+#include "common/ViewSupport.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+#include "gameplay/StageTimeManager.h"
+#include "play/GameDrumChar.h"
+#include "play/GameDrumProgress.h"
+#include "play/NotePlayer.h"
+
+GameNoteDrum::~GameNoteDrum() {
+    engine::safeRelease(mChar);
+    engine::safeRelease(mProgress);
+}
+
+bool GameNoteDrum::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this) {
+        if (std::strcmp(memberName, "mChar") == 0) return view_support::bindMember(mChar, node, memberName);
+        if (std::strcmp(memberName, "mProgress") == 0)
+            return view_support::bindMember(mProgress, node, memberName);
+    }
+    return GameObject::onAssignMember(target, memberName, node);
+}
+
+void GameNoteDrum::setDrumNoteShowTime(float seconds) {
+    if (seconds < 0.0f) return;
+    mLastHitTime = 0.0f;
+    mTimeLeft = seconds;
+    if (mProgress != nullptr) mProgress->initProgress(seconds);
+    mHitCount = 0;
+    mRequiredHits = int(seconds + seconds);
+}
+
+void GameNoteDrum::setVisible(bool visible) {
+    engine::Node::setVisible(visible);
+    if (visible && mChar != nullptr) {
+        mChar->changeAnimation("intro");
+        if (mProgress != nullptr) mProgress->changeAnimation("intro");
+        mInOutro = false;
+        mNextHitIsFirst = true;
+    }
+}
+
+void GameNoteDrum::updateGame(float seconds) {
+    if (!isVisible()) return;
+    mTimeLeft -= seconds;
+    if (mProgress != nullptr) mProgress->updateGame(seconds);
+    if (mInOutro) {
+        if (mTimeLeft <= 0.0f) removeSelf();
+        return;
+    }
+    const bool timeUp = mTimeLeft <= 0.0f || (mProgress != nullptr && mProgress->getProgress() <= 0.0f);
+    if (!timeUp || mChar == nullptr) return;
+    mChar->changeAnimation("outro");
+    if (mProgress != nullptr) mProgress->changeAnimation("outro");
+    mInOutro = true;
+    mTimeLeft = 1.0f;
+    if (mOutroEffect == nullptr && mHitCount >= mRequiredHits) {
+        mOutroEffect = NotePlayer::loadLayoutFile("game_drum_outroeffect.ccbi");
+        if (mOutroEffect != nullptr) {
+            mOutroEffect->setScale(1.2f);
+            addChild(mOutroEffect);
+        }
+        SoundManager::Inst()->enqueueEffect("game_cheer3.mp3");
+    }
+}
+
+void GameNoteDrum::removeSelf() {
+    if (mOutroEffect != nullptr) {
+        mOutroEffect->removeFromParentAndCleanup(true);
+        mOutroEffect = nullptr;
+    }
+    if (mNotePlayer != nullptr) mNotePlayer->removeDrumNotes();
+}
+
+bool GameNoteDrum::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (touch == nullptr) return false;
+    const engine::Point location = touch->getLocation();
+    return hitAt(location.x, location.y);
+}
+
+bool GameNoteDrum::hitAt(float x, float y) {
+    if (!isVisible() || mInOutro) return false;
+    const float w = float(Constants::Define::ScreenWidth), h = float(Constants::Define::ScreenHeight);
+    const float left = 0.2f * w, bottom = 0.2f * h;
+    if (x < left || x > left + 0.6f * w || y < bottom || y > bottom + 0.6f * h) return false;
+    if (mChar != nullptr) {
+        mChar->changeAnimation(mNextHitIsFirst ? "hit1" : "hit2");
+        mNextHitIsFirst = !mNextHitIsFirst;
+        SoundManager::Inst()->enqueueEffect("game_note_drum.mp3");
+    }
+    if (mNotePlayer != nullptr) {
+        const double now = StageTimeManager::Inst()->getCurrTime();
+        if (double(mLastHitTime) + double(0.1f) <= now) {
+            mLastHitTime = float(now);
+            mNotePlayer->processDrumHit();
+            mHitCount += 1;
+        }
+    }
+    return true;
+}
+
+void GameNoteDrum::onEnter() {
+    GameObject::onEnter();
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+}
+
+void GameNoteDrum::onExit() {
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    GameObject::onExit();
+}

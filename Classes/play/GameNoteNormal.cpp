@@ -1,0 +1,46 @@
+#include "play/GameNoteNormal.h"
+
+#include <cstring>
+
+#include "common/ViewSupport.h"
+
+GameNoteNormal::~GameNoteNormal() {
+    engine::safeRelease(mNote);
+}
+
+bool GameNoteNormal::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target == this && std::strcmp(memberName, "mNote") == 0)
+        return view_support::bindMember(mNote, node, memberName);
+    return GameObject::onAssignMember(target, memberName, node);
+}
+
+void GameNoteNormal::setNoteInfo(Song::Note& note) {
+    mNoteInfo = note;
+    invalidateSprite();
+}
+
+void GameNoteNormal::setFail() {
+    mFail = true;
+    invalidateSprite();
+}
+
+void GameNoteNormal::setTouch(int touched) {
+    mTouch = touched != 0;
+    invalidateSprite();
+}
+
+void GameNoteNormal::invalidateSprite() {
+    static const char* const kTouched[] = {"normal_node_01_touch.png", "normal_node_02_touch.png",
+                                           "normal_node_03_touch.png"};
+    static const char* const kFailed[] = {"normal_node_01_fail.png", "normal_node_02_fail.png",
+                                          "normal_node_03_fail.png"};
+    static const char* const kNormal[] = {"normal_node_01.png", "normal_node_02.png", "normal_node_03.png"};
+    const int type = mNoteInfo.type;
+    if (type < 1 || type > 3) return;  // special notes keep their layout's picture
+    const char* const* row = mTouch ? kTouched : (mFail ? kFailed : kNormal);
+    setNoteBySpriteName(row[type - 1]);
+}
+
+void GameNoteNormal::setNoteBySpriteName(const char* name) {
+    view_support::showPicture(mNote, name);
+}

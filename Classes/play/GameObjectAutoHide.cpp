@@ -1,0 +1,6 @@
+#include "play/GameObjectAutoHide.h"
+
+void GameObjectAutoHide::onTimelineCompleted(const char* sequenceName) {
+    GameObject::onTimelineCompleted(sequenceName);
+    setVisible(false);
+}

@@ -1,0 +1,44 @@
+#include "play/NoteNode.h"
+
+#include <cmath>
+
+#include "engine/scene/Node.h"
+#include "play/GameNoteCont.h"
+#include "play/NotePlayer.h"
+
+NoteNode::NoteNode(engine::Node* view, Song::Note note) : view(view), note(note) {
+    if (view != nullptr) view->retain();
+}
+
+NoteNode::~NoteNode() {
+    if (view != nullptr) view->release();
+}
+
+bool NoteNode::addHitCnt() {
+    hitCnt += 1;
+    if (hitCnt == 1) return note.category != int(Song::NoteType::Continuous);
+    return true;
+}
+
+int NoteNode::checkHitType() const {
+    if (view == nullptr) return 0;
+    return NotePlayer::hitTypeAt(std::fabs(double(view->getPositionY()) - NotePlayer::kHitLineY), 0);
+}
+
+int NoteNode::checkUpHitType() const {
+    if (auto* cont = dynamic_cast<GameNoteCont*>(view)) return cont->checkUpHitType();
+    return 1;
+}
+
+void NoteNode::addElapsedTime(double seconds) {
+    if (note.category == int(Song::NoteType::Continuous) && !canMove) {
+        touchKeepTime += seconds;
+        return;
+    }
+    elapsedTime += seconds;
+}
+
+bool NoteNode::isReadyToFail(int limitY) const {
+    if (view == nullptr) return false;
+    return view->getPositionY() < float(limitY) && !fail && !finish;
+}

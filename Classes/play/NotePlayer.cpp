@@ -1,0 +1,711 @@
+#include "play/NotePlayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "TamoUtil.h"
+#include "common/Constants.h"
+#include "common/SoundManager.h"
+#include "common/ViewSupport.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/text/LabelTTF.h"
+#include "gameplay/GameScoreManager.h"
+#include "play/GameNoteBarBase.h"
+#include "play/GameNoteCont.h"
+#include "play/GameNoteDrum.h"
+#include "play/GameNoteNormal.h"
+#include "play/GameNoteNormalHit.h"
+
+namespace {
+
+const char* const kTag = "NotePlayer";
+constexpr int kCategoryNormal = 1;
+constexpr int kCategorySpecial = 100;
+constexpr int kCategoryDrum = 200;
+constexpr int kCategoryContinuous = 300;
+
+NotePlayer::LayoutLoader g_layoutLoader;
+int g_cheerCount = 0;
+
+engine::Node* loadLayout(const char* file) {
+    engine::Node* node = g_layoutLoader.empty() ? view_support::loadLayout(file) : g_layoutLoader(file);
+    if (node == nullptr) engine::log::error(kTag, "layout \"%s\" could not be loaded", file);
+    return node;
+}
+
+float laneX(int direction) {
+    return direction == 1 ? NotePlayer::kLeftLaneX : NotePlayer::kRightLaneX;
+}
+
+}  // namespace
+
+Song::PlayItem NotePlayer::mPlayItem;
+double NotePlayer::mSpeed = 1.0;
+
+void NotePlayer::setPlayItem(Song::PlayItem item, double speed) {
+    mPlayItem = item;
+    mSpeed = speed;
+}
+
+void NotePlayer::setLayoutLoader(LayoutLoader loader) {
+    g_layoutLoader = loader;
+}
+engine::Node* NotePlayer::loadLayoutFile(const char* file) {
+    return loadLayout(file);
+}
+int NotePlayer::getCheerCount() {
+    return g_cheerCount;
+}
+void NotePlayer::resetCheerCountForTest() {
+    g_cheerCount = 0;
+}
+
+bool NotePlayer::NoteOrder::operator()(const NoteNode* a, const NoteNode* b) const {
+    if (a->note.time != b->note.time) return a->note.time < b->note.time;
+    if (a->note.direction != b->note.direction) return a->note.direction < b->note.direction;
+    return std::less<const NoteNode*>()(a, b);
+}
+
+NotePlayer::NotePlayer() = default;
+
+NotePlayer::~NotePlayer() {
+    clearPlay();
+}
+
+void NotePlayer::clearPlay() {
+    // Everything this player put on screen goes with it, so a replay starts from a clean stage.
+    for (NoteNode* record : activeNotes) {
+        if (record->view != nullptr) record->view->removeFromParentAndCleanup(true);
+        delete record;
+    }
+    activeNotes.clear();
+    disposalNotes.clear();
+    hits.clear();
+    for (engine::Node* node : poolNodes) {
+        node->removeFromParentAndCleanup(true);
+        node->release();
+    }
+    poolNodes.clear();
+    lineBarPools.clear();
+    hitFlyingPools.clear();
+    judgeLabelPools.clear();
+    hitNodePools.clear();
+    if (drumNote != nullptr) {
+        drumNote->setNotePlayer(nullptr);
+        drumNote->removeFromParentAndCleanup(true);
+        drumNote->release();
+        drumNote = nullptr;
+    }
+}
+
+void NotePlayer::setParentNodes(engine::Node* notes, engine::Node* effects) {
+    noteParent = notes;
+    effectParent = effects;
+}
+
+void NotePlayer::setNoteLineBase(engine::Node* left, engine::Node* right) {
+    lineBaseLeft = left;
+    lineBaseRight = right;
+}
+
+void NotePlayer::initPlayer() {
+    paused = true;
+    restorePlayItem();
+    makeBonusNotes();
+    calcScrollInfo();
+    initPool();
+}
+
+void NotePlayer::restorePlayItem() {
+    notes.clear();
+    cursor = 0;
+    if (mPlayItem.noteInfo == nullptr) {
+        engine::log::error(kTag, "no chart to play; the play has no notes");
+        return;
+    }
+    notes = mPlayItem.noteInfo->notes;
+    for (Song::Note& note : notes)
+        note.enqueued = false;
+}
+
+bool NotePlayer::isDoubleNoteTouched(const Song::Note& a, const Song::Note& b) {
+    return a.timeSlot == b.timeSlot && a.type == b.type && a.category != kCategoryContinuous &&
+           b.category != kCategoryContinuous;
+}
+
+void NotePlayer::makeBonusNotes() {
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (notes[i].category != kCategoryNormal) continue;
+        if (i + 1 < notes.size() && isDoubleNoteTouched(notes[i], notes[i + 1])) {
+            ++i;  // a double note is no candidate, nor is its partner
+            continue;
+        }
+        candidates.push_back(i);
+    }
+    const int n = int(candidates.size());
+    const int step = n / 4;
+    if (step == 0) return;
+    int p = step;
+    for (int k = 0; k < 3; ++k) {
+        const int r = TamoUtil::random_int(5);
+        int j = p + r - 2;
+        if (j < 0 || j >= n) j = p;
+        Song::Note& note = notes[candidates[std::size_t(j)]];
+        note.category = kCategorySpecial;
+        note.type = r % 2 == 0 ? int(Song::NoteType::SpecialHeart) : int(Song::NoteType::SpecialStar);
+        p += step;
+    }
+}
+
+int NotePlayer::hitTypeAt(double distance, int outside) {
+    double perfect = 30.0, good = 60.0;
+    if (mSpeed == 2.0) {
+        perfect = 37.5;
+        good = 75.0;
+    } else if (mSpeed == 3.0) {
+        perfect = 45.0;
+        good = 90.0;
+    }
+    if (distance < perfect) return 3;
+    if (distance < good) return 2;
+    return outside;
+}
+
+double NotePlayer::speedFromBeat(int beat) {
+    switch (beat) {
+        case 2:
+            return double(1.3f);
+        case 4:
+            return double(1.6f);
+        case 8:
+            return double(1.9f);
+    }
+    return 1.0;
+}
+
+double NotePlayer::speedFromSpeed(int speed) {
+    switch (speed) {
+        case 2:
+            return 1.5;
+        case 3:
+            return 2.0;
+    }
+    return 1.0;
+}
+
+void NotePlayer::calcScrollInfo() {
+    const Song::NoteInfo* chart = mPlayItem.noteInfo;
+    if (chart == nullptr) return;
+    const double beatFactor = speedFromBeat(chart->beat);
+    secondsPerBeat = 60.0 / chart->bpm / beatFactor;
+    const double speedFactor = speedFromSpeed(int(mSpeed));
+    scrollTime = secondsPerBeat * double(Constants::Define::ScreenHeight / 132) / speedFactor;
+    travelTime = scrollTime * (1.0 - 150.0 / double(Constants::Define::ScreenHeight));
+}
+
+double NotePlayer::getLaneSpeed() const {
+    return scrollTime > 0.0 ? double(Constants::Define::ScreenHeight) / scrollTime : 0.0;
+}
+
+GameAnimationPool* NotePlayer::findPool(std::map<int, GameAnimationPool>& pools, int key) {
+    return &pools[key];  // a pool asked for before it exists is an empty one
+}
+
+engine::Node* NotePlayer::addPoolNode(std::map<int, GameAnimationPool>& pools, int key, const char* layout,
+                                      engine::Node* parent) {
+    engine::Node* node = loadLayout(layout);
+    if (node == nullptr) return nullptr;
+    node->retain();
+    poolNodes.push_back(node);
+    if (parent != nullptr) parent->addChild(node);
+    pools[key].addNode(node);
+    return node;
+}
+
+void NotePlayer::initPool() {
+    clearPlay();
+    for (int i = 0; i < 3; ++i) {
+        addPoolNode(lineBarPools, 1, "game_note_bar_base.ccbi", lineBaseLeft);
+        addPoolNode(lineBarPools, 2, "game_note_bar_base.ccbi", lineBaseRight);
+    }
+    addPoolNode(hitNodePools, 1, "game_note_normal_hit.ccbi", effectParent);
+    addPoolNode(hitNodePools, 1, "game_note_normal_hit.ccbi", effectParent);
+    addPoolNode(hitNodePools, 100, "game_note_special_star_hit.ccbi", effectParent);
+    addPoolNode(hitNodePools, 101, "game_note_special_hart_hit.ccbi", effectParent);
+    for (int i = 0; i < 2; ++i) {
+        addPoolNode(judgeLabelPools, 3, "game_note_hit_perfect.ccbi", effectParent);
+        addPoolNode(judgeLabelPools, 2, "game_note_hit_good.ccbi", effectParent);
+        addPoolNode(judgeLabelPools, 1, "game_note_hit_miss.ccbi", effectParent);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (engine::Node* left = addPoolNode(hitFlyingPools, 1, "game_note_effect.ccbi", effectParent))
+            left->setPosition(149.0f, 150.0f);
+        // The right effect's layout is drawn 317 points to the right of its origin, so it sits
+        // at 492 rather than at the lane's 809.
+        if (engine::Node* right = addPoolNode(hitFlyingPools, 2, "game_note_effect_right.ccbi", effectParent))
+            right->setPosition(492.0f, 150.0f);
+    }
+
+    engine::Node* drumNode = loadLayout("game_note_drum.ccbi");
+    auto* drum = dynamic_cast<GameNoteDrum*>(drumNode);
+    if (drumNode != nullptr && drum == nullptr)
+        engine::log::error(kTag, "\"game_note_drum.ccbi\" has no drum at its root; the play has no drum");
+    if (drum == nullptr) return;
+    drum->retain();
+    drumNote = drum;
+    if (noteParent != nullptr) noteParent->addChild(drum);
+    drum->setPosition(480.0f, 280.0f);
+    drum->setDrumNoteShowTime(0.0f);
+    drum->setNotePlayer(this);
+    drum->setVisible(false);
+}
+
+void NotePlayer::processNote(double playTime) {
+    if (paused) return;
+    delta = playTime - now;
+    now = playTime;
+    horizon = playTime + travelTime;
+
+    const bool lDown = leftDown, rDown = rightDown, lUp = leftUp, rUp = rightUp;
+    leftDown = rightDown = leftUp = rightUp = false;
+
+    updateNode();
+
+    bool leftHit = false, rightHit = false;
+    if (checkTwoHandsCollision(lDown, rDown)) {
+        leftHit = rightHit = true;
+    } else {
+        leftHit = checkcollision(Song::Direction::Left, lDown);
+        rightHit = checkcollision(Song::Direction::Right, rDown);
+        if (!leftHit && lUp) checkcollisionByUp(Song::Direction::Left, true);
+        if (!rightHit && rUp) checkcollisionByUp(Song::Direction::Right, true);
+    }
+    processHit(lDown, leftHit, rDown, rightHit);
+
+    enqueueNextNotes();
+}
+
+void NotePlayer::enqueueNextNotes() {
+    // The cursor is the first note not yet taken from the chart. It only steps over taken notes,
+    // so a drum mark that is not due yet holds it back while later notes are created, and the
+    // mark is still found when it falls due.
+    const int count = int(notes.size());
+    while (cursor < count && notes[std::size_t(cursor)].enqueued)
+        ++cursor;
+    for (int i = cursor; i < count; ++i) {
+        Song::Note& note = notes[std::size_t(i)];
+        if (note.enqueued) continue;
+        if (note.time <= now && note.category == kCategoryDrum) enqueueDrumNote(std::size_t(i));
+        if (note.time > horizon) break;
+        if (note.category == kCategoryNormal || note.category == kCategorySpecial) {
+            enqueueNote(note);
+        } else if (note.category == kCategoryContinuous) {
+            enqueueContNote(note);
+        } else if (note.category != kCategoryDrum) {
+            // A category the game does not know can never be shown; take it off the chart so it
+            // does not hold the cursor for the rest of the song.
+            engine::log::error(kTag, "chart note %d has unknown category %d; skipped", i, note.category);
+            note.enqueued = true;
+        }
+    }
+    while (cursor < count && notes[std::size_t(cursor)].enqueued)
+        ++cursor;
+}
+
+engine::Node* NotePlayer::placeView(engine::Node* view, const Song::Note& note) {
+    if (noteParent != nullptr) noteParent->addChild(view, zOrderCounter);
+    zOrderCounter -= 1;
+    view->setPosition(laneX(note.direction), float(Constants::Define::ScreenHeight));
+    return view;
+}
+
+int NotePlayer::enqueueNote(Song::Note& note) {
+    const char* layout = "game_note_normal.ccbi";
+    if (note.type == int(Song::NoteType::SpecialHeart)) layout = "game_note_special_hart.ccbi";
+    if (note.type == int(Song::NoteType::SpecialStar)) layout = "game_note_special_star.ccbi";
+    engine::Node* view = loadLayout(layout);
+    if (view == nullptr) return 0;
+    note.enqueued = true;
+    if (auto* normal = dynamic_cast<GameNoteNormal*>(view)) {
+        normal->setNoteInfo(note);
+        if (fever) normal->setFever(true);
+    }
+    placeView(view, note);
+    activeNotes.insert(new NoteNode(view, note));
+    return 1;
+}
+
+int NotePlayer::enqueueContNote(Song::Note& note) {
+    Song::Note* start = nullptr;
+    Song::Note* end = nullptr;
+    for (std::size_t i = std::size_t(cursor); i < notes.size(); ++i) {
+        Song::Note& candidate = notes[i];
+        // Notes already taken belong to earlier held notes of the lane.
+        if (candidate.enqueued || candidate.category != kCategoryContinuous ||
+            candidate.direction != note.direction)
+            continue;
+        candidate.enqueued = true;
+        if (start == nullptr) {
+            start = &candidate;
+        } else {
+            end = &candidate;
+            break;
+        }
+    }
+    if (start == nullptr) return 0;
+    if (end == nullptr) return 1;
+    const Song::Note startNote = *start;
+    const Song::Note endNote = *end;
+
+    engine::Node* view = loadLayout("game_note_cont.ccbi");
+    if (view == nullptr) return 1;
+    if (auto* cont = dynamic_cast<GameNoteCont*>(view)) {
+        Song::Note s = startNote, e = endNote;
+        cont->setNoteInfo(s, e);
+        const double hold = (endNote.time - startNote.time) + secondsPerBeat / speedFromSpeed(int(mSpeed));
+        cont->setShowTime(hold, float(mSpeed), getLaneSpeed());
+        if (fever) cont->setFever(true);
+    }
+    placeView(view, note);
+    activeNotes.insert(new NoteNode(view, startNote));
+    return 1;
+}
+
+void NotePlayer::enqueueDrumNote(std::size_t index) {
+    Song::Note slots[2];
+    int filled = 0;
+    for (std::size_t i = index; i < notes.size() && filled < 2; ++i) {
+        Song::Note& note = notes[i];
+        if (note.enqueued || note.category != kCategoryDrum) continue;
+        note.enqueued = true;
+        slots[filled++] = note;
+        // A mark written twice at one slot is one mark.
+        if (i + 1 < notes.size() && notes[i + 1].timeSlot == note.timeSlot &&
+            notes[i + 1].category == kCategoryDrum) {
+            notes[i + 1].enqueued = true;
+            ++i;
+        }
+    }
+    if (filled < 2) {
+        engine::log::error(kTag, "a drum section at %.3f s has no end mark; no drum is shown", slots[0].time);
+        return;
+    }
+    if (drumNote == nullptr) return;
+    drumNote->setVisible(true);
+    drumNote->setDrumNoteShowTime(float(slots[1].time - slots[0].time));
+    showDrumNoteListener();
+}
+
+void NotePlayer::failNote(NoteNode* record) {
+    record->setFail();
+    if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) normal->setFail();
+    if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) cont->setFail();
+    if (scoreManager != nullptr) scoreManager->resetCombo();
+    showNoteFailEffect(record->note);
+}
+
+void NotePlayer::updateNode() {
+    if (drumNote != nullptr) drumNote->updateGame(float(delta));
+    const double v = getLaneSpeed();
+    for (NoteNode* record : activeNotes) {
+        record->addElapsedTime(delta);
+        const float y = float(double(Constants::Define::ScreenHeight) - v * record->elapsedTime);
+        if (auto* cont = dynamic_cast<GameNoteCont*>(record->view);
+            cont != nullptr && record->note.category == kCategoryContinuous) {
+            if (record->canMove) cont->setPositionY(y);
+            if (record->hitCnt == 0 && record->isReadyToFail(kFailLineY)) failNote(record);
+            if (record->hitCnt == 1 && !record->fail) {
+                cont->setIdentyChangePos(v * delta);
+                cont->setTouchedTime(record->touchKeepTime);
+                if (cont->isReadyToFail()) {
+                    record->setFail();
+                    cont->setFailAfterTimeOver();
+                    if (scoreManager != nullptr) scoreManager->resetCombo();
+                    showNoteFailEffect(record->note);
+                }
+            }
+            if (cont->isReadyToRelease()) disposalNotes.insert(record);
+        } else if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) {
+            if (record->canMove) normal->setPositionY(y);
+            if (record->isReadyToFail(kFailLineY)) failNote(record);
+            if (normal->getPositionY() + 66.0f < 0.0f) disposalNotes.insert(record);
+        } else {
+            continue;
+        }
+        if (Constants::Define::DevMode && !record->counted) {
+            const int iy = int(record->view->getPositionY());
+            if (iy >= 1 && iy <= 149) {
+                record->counted = true;
+                showNoteTest();
+            }
+        }
+    }
+    removeDisposalNotes();
+}
+
+void NotePlayer::removeDisposalNotes() {
+    for (NoteNode* record : disposalNotes) {
+        if (record->view != nullptr) record->view->removeFromParentAndCleanup(true);
+        activeNotes.erase(record);
+        delete record;
+    }
+    disposalNotes.clear();
+}
+
+void NotePlayer::showNoteTest() {
+    testCount += 1;
+    if (testCntLabel != nullptr) {
+        testCntLabel->setVisible(true);
+        testCntLabel->setString(std::to_string(testCount));
+    }
+}
+
+void NotePlayer::setFever(bool on) {
+    fever = on;
+    for (NoteNode* record : activeNotes) {
+        if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) normal->setFever(on);
+        if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) cont->setFever(on);
+    }
+}
+
+void NotePlayer::touchLeftController(unsigned event) {
+    if (event == kEventTouchDown) leftDown = true;
+    if (event == kEventTouchUpInside) leftUp = true;
+}
+
+void NotePlayer::touchRightController(unsigned event) {
+    if (event == kEventTouchDown) rightDown = true;
+    if (event == kEventTouchUpInside) rightUp = true;
+}
+
+void NotePlayer::processDrumHit() {
+    if (scoreManager != nullptr) scoreManager->addScoreByDrum();
+}
+
+void NotePlayer::removeDrumNotes() {
+    if (drumNote != nullptr) drumNote->setVisible(false);
+}
+
+bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
+    if (!lDown || !rDown) return false;
+    std::vector<HitNote> found;
+    for (NoteNode* record : activeNotes) {
+        if (record->fail || record->finish || record->note.category == kCategoryContinuous) continue;
+        const int hitType = record->checkHitType();
+        if (hitType != 0) found.push_back({record, hitType});
+    }
+    if (found.size() != 2 || !isDoubleNoteTouched(found[0].node->note, found[1].node->note)) return false;
+    for (HitNote& hit : found) {
+        if (hit.node->addHitCnt()) {
+            hit.node->setCanMove(false);
+            hit.node->setFinish();
+            hits.push_back(hit);
+        }
+    }
+    return true;
+}
+
+bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
+    if (!down) return false;
+    const bool left = lane == Song::Direction::Left;
+    for (NoteNode* record : activeNotes) {
+        if (record->fail || record->finish) continue;
+        if ((record->note.direction == 1) != left) continue;
+        // A held note is already taken; a new press belongs to the next note of the lane.
+        if (record->note.category == kCategoryContinuous && record->hitCnt == 1) continue;
+        const int hitType = record->checkHitType();
+        if (hitType != 2 && hitType != 3) continue;
+        const bool complete = record->addHitCnt();
+        hits.push_back({record, hitType});
+        record->setCanMove(false);
+        if (record->note.category == kCategoryContinuous && record->hitCnt == 1) {
+            if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) cont->showCover();
+        } else if (complete) {
+            record->setFinish();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool NotePlayer::checkcollisionByUp(Song::Direction lane, bool up) {
+    if (!up) return false;
+    const bool left = lane == Song::Direction::Left;
+    for (NoteNode* record : activeNotes) {
+        if (record->fail || record->finish || (record->note.direction == 1) != left) continue;
+        if (record->note.category != kCategoryContinuous || record->hitCnt != 1) continue;
+        auto* cont = dynamic_cast<GameNoteCont*>(record->view);
+        if (cont == nullptr) continue;
+        const int hitType = record->checkUpHitType();
+        if (hitType == 1) {
+            record->setFail();
+            record->setCanMove(true);
+            cont->setFail();
+            if (scoreManager != nullptr) scoreManager->resetCombo();
+            showNoteFailEffect(record->note);
+        } else if (record->addHitCnt()) {
+            record->setCanMove(false);
+            record->setFinish();
+            hits.push_back({record, hitType});
+        }
+    }
+    return false;
+}
+
+void NotePlayer::processHit(bool lDown, bool leftHit, bool rDown, bool rightHit) {
+    if (scoreManager == nullptr) {
+        hits.clear();
+        return;
+    }
+    if (hits.empty()) {
+        processDefaultNoteLineAnimation(lDown, leftHit, rDown, rightHit);
+        return;
+    }
+    // Every hit scores; of a double note (one note in each lane at one slot) only the first adds
+    // a combo step, however many hits the frame holds.
+    std::vector<bool> paired(hits.size(), false);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        bool noCombo = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (paired[j]) continue;
+            const Song::Note& a = hits[j].node->note;
+            const Song::Note& b = hits[i].node->note;
+            if ((a.direction == 1) != (b.direction == 1) && isDoubleNoteTouched(a, b)) {
+                paired[j] = paired[i] = true;
+                noCombo = true;
+                break;
+            }
+        }
+        scoreManager->addScoreByNote(hits[i].node->note, hits[i].hitType, false, noCombo);
+    }
+    for (HitNote& hit : hits)
+        showNoteTouchEffect(hit);
+    hits.clear();
+}
+
+void NotePlayer::processDefaultNoteLineAnimation(bool lDown, bool leftHit, bool rDown, bool rightHit) {
+    if (lDown && !leftHit) {
+        playNoteLineAnimation(Song::Direction::Left, Song::NoteType::None);
+        if (rDown && !rightHit) playNoteLineAnimation(Song::Direction::Right, Song::NoteType::None);
+    } else if (rDown && !rightHit) {
+        playNoteLineAnimation(Song::Direction::Right, Song::NoteType::None);
+    }
+}
+
+void NotePlayer::showNoteTouchEffect(HitNote& hit) {
+    NoteNode* record = hit.node;
+    Song::Note& note = record->note;
+    int soundType = note.type;
+    if (note.type == int(Song::NoteType::Continuous) && record->hitCnt == 2) soundType = 1;
+    playSound(Song::NoteType(soundType), false);
+    playNoteLineAnimation(Song::Direction(note.direction), Song::NoteType(note.type));
+    const bool normalView = dynamic_cast<GameNoteNormal*>(record->view) != nullptr;
+    const bool finishedCont = dynamic_cast<GameNoteCont*>(record->view) != nullptr && record->finish;
+    if (normalView || finishedCont) {
+        if (Constants::Define::DevMode) showNoteTest();
+        showNoteHitNode(hit);
+        disposalNotes.insert(record);
+    }
+    showNoteHitEffect(note, hit.hitType);
+    showNoteHitFlying(Song::Direction(note.direction));
+}
+
+void NotePlayer::showNoteHitNode(HitNote& hit) {
+    const Song::Note& note = hit.node->note;
+    int key = 0;
+    if (note.category == kCategoryNormal || note.category == kCategoryContinuous)
+        key = 1;
+    else if (note.category == kCategorySpecial)
+        key = note.type;
+    else
+        return;
+    engine::Node* node = findPool(hitNodePools, key)->getNextNode();
+    if (node == nullptr) return;
+    if (key == 1) {
+        if (auto* burst = dynamic_cast<GameNoteNormalHit*>(node)) {
+            Song::Note copy = note;
+            burst->setInfo(copy, fever);
+        }
+    }
+    if (hit.node->view != nullptr) node->setPosition(hit.node->view->getPosition());
+    node->setVisible(true);
+    traverseAndRunAnimation(node, "Default Timeline");
+}
+
+void NotePlayer::showNoteHitEffect(Song::Note& note, int hitType) {
+    engine::Node* label = findPool(judgeLabelPools, hitType)->getNextNode();
+    if (label != nullptr) {
+        label->setVisible(true);
+        label->setPosition(laneX(note.direction), 250.0f);
+        traverseAndRunAnimation(label, "Default Timeline");
+    }
+    if (scoreManager != nullptr) scoreManager->addHitType(hitType);
+}
+
+void NotePlayer::showNoteFailEffect(Song::Note& note) {
+    playSound(Song::NoteType::None, true);
+    showNoteHitEffect(note, 1);
+}
+
+void NotePlayer::showNoteHitFlying(Song::Direction lane) {
+    engine::Node* node = findPool(hitFlyingPools, int(lane) == 1 ? 1 : 2)->getNextNode();
+    if (node == nullptr) return;
+    node->setVisible(true);
+    traverseAndRunAnimation(node, "Default Timeline");
+}
+
+void NotePlayer::playNoteLineAnimation(Song::Direction lane, Song::NoteType type) {
+    auto* bar = dynamic_cast<GameNoteBarBase*>(findPool(lineBarPools, int(lane) == 1 ? 1 : 2)->getNextNode());
+    if (bar == nullptr) return;
+    bar->setVisible(true);
+    bar->setNoteBarByType(type);
+    traverseAndRunAnimation(bar, "Default Timeline");
+}
+
+void NotePlayer::playSound(Song::NoteType type, bool fail) {
+    if (fail) {
+        SoundManager::Inst()->enqueueEffect("game_note_fail.mp3");
+        return;
+    }
+    switch (type) {
+        case Song::NoteType::Normal1:
+        case Song::NoteType::Normal2:
+        case Song::NoteType::Normal3:
+            SoundManager::Inst()->enqueueEffect("game_note_default.wav");
+            break;
+        case Song::NoteType::Continuous:
+            SoundManager::Inst()->enqueueEffect("game_note_cont.mp3");
+            break;
+        case Song::NoteType::SpecialHeart:
+        case Song::NoteType::SpecialStar:
+            SoundManager::Inst()->enqueueEffect("note_touch_special.mp3");
+            SoundManager::Inst()->enqueueEffect("game_state9.mp3");
+            return;
+        default:
+            return;
+    }
+    // Every tenth note sound of the process adds one of eight cheers.
+    g_cheerCount += 1;
+    if (g_cheerCount >= 10) {
+        g_cheerCount = 0;
+        char name[32];
+        std::snprintf(name, sizeof name, "game_cheer%d.mp3", int(lrand48() % 8 + 1));
+        SoundManager::Inst()->enqueueEffect(name);
+    }
+}
+
+void NotePlayer::traverseAndRunAnimation(engine::Node* node, const char* name) {
+    if (node == nullptr) return;
+    // The children's list may change when a timeline starts; walk a retained copy.
+    std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children)
+        child->retain();
+    for (engine::Node* child : children)
+        traverseAndRunAnimation(child, name);
+    for (engine::Node* child : children)
+        child->release();
+    view_support::runTimeline(node, name);
+}

@@ -1,0 +1,195 @@
+#pragma once
+// The note player: turns the chart of a play into moving note views, judges the taps on the two
+// lane buttons and reports hits, misses and drum hits to the score manager.
+//
+// Once per frame the play screen hands it the play-clock time (processNote). The player then
+// moves every note on screen, fails the notes let pass, judges the taps collected since the last
+// frame, scores and shows the accepted hits, and creates the views of the notes due to appear.
+// Notes enter at the top of a lane, move straight down at a constant speed and reach the hit line
+// (y 150) exactly at their chart time.
+//
+// It also keeps the play selection, class-wide so that the home screen can set it before the
+// play screen exists, and the play screen, the note views and the result dialog can read it.
+//
+// Ownership: the player owns its NoteNode records; views and effect nodes belong to the scene
+// graph (their parents). Destroying the player removes every node it added.
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/base/FastDelegate.h"
+#include "gameplay/GameAnimationPool.h"
+#include "gameplay/HitNote.h"
+#include "gameplay/Song.h"
+#include "play/NoteNode.h"
+
+namespace engine {
+class LabelTTF;
+class Node;
+}  // namespace engine
+class GameNoteDrum;
+class GameScoreManager;
+
+class NotePlayer {
+  public:
+    // Play-area geometry, in design points.
+    static constexpr float kLeftLaneX = 149.0f;
+    static constexpr float kRightLaneX = 809.0f;
+    static constexpr double kHitLineY = 150.0;
+    static constexpr int kFailLineY = 90;
+
+    // Button events the lanes act on: pressed, and released inside the button.
+    static constexpr unsigned kEventTouchDown = 1;
+    static constexpr unsigned kEventTouchUpInside = 32;
+
+    // Loads a layout file into a node tree; null when the file cannot be read.
+    using LayoutLoader = FastDelegate<engine::Node*(const char*)>;
+    using ShowDrumNoteListener = FastDelegate<void()>;
+
+    // The song, level and chart to play next.
+    static Song::PlayItem mPlayItem;
+    // The scroll speed the player chose: 1.0, 2.0 or 3.0 ("1x", "2x", "3x"); 1.0 until set.
+    static double mSpeed;
+
+    // Stores the play selection; the home screen calls it when a song is started.
+    static void setPlayItem(Song::PlayItem item, double speed);
+
+    // Where views and effects come from: the class registry's layout reader unless another
+    // loader is set (tools and tests build views in code); an unbound loader restores it.
+    static void setLayoutLoader(LayoutLoader loader);
+    static engine::Node* loadLayoutFile(const char* file);
+
+    NotePlayer();
+    virtual ~NotePlayer();
+    NotePlayer(const NotePlayer&) = delete;
+    NotePlayer& operator=(const NotePlayer&) = delete;
+
+    void setGameScoreManager(GameScoreManager* manager) { scoreManager = manager; }
+    void setParentNodes(engine::Node* noteParent, engine::Node* effectParent);
+    void setNoteLineBase(engine::Node* left, engine::Node* right);
+    // Prepares a play: the chart's working copy, the bonus notes, the scroll speed, the pools.
+    void initPlayer();
+    void setPause(bool pause) { paused = pause; }
+    bool isPaused() const { return paused; }
+    // The development counter's label ("mLbTestNoteCnt"); may be null.
+    void setTestCntNode(engine::LabelTTF* label) { testCntLabel = label; }
+    void setShowDrunNoteListener(ShowDrumNoteListener listener) { showDrumNoteListener = listener; }
+
+    // One frame at the given play-clock time.
+    void processNote(double playTime);
+    // Stores the fever state and passes it to every note view on screen.
+    void setFever(bool on);
+
+    // Lane button events; only pressed (1) and released inside (32) count, judged next frame.
+    void touchLeftController(unsigned event);
+    void touchRightController(unsigned event);
+
+    // One counted drum hit: drum score, nothing else.
+    void processDrumHit();
+    // Hides the drum when its section is over.
+    void removeDrumNotes();
+
+    // --- judgement (one frame's passes; each accepted hit goes to `hits`) ---------------------
+    bool checkTwoHandsCollision(bool leftDown, bool rightDown);
+    bool checkcollision(Song::Direction lane, bool down);
+    bool checkcollisionByUp(Song::Direction lane, bool up);
+    static bool isDoubleNoteTouched(const Song::Note& a, const Song::Note& b);
+    // The hit type of a note `distance` points from where it is judged: 3 (perfect) or 2 (good)
+    // inside the windows, which widen with the scroll speed (30/60 at 1x, 37.5/75 at 2x, 45/90
+    // at 3x), `outside` beyond them.
+    static int hitTypeAt(double distance, int outside);
+    void processHit(bool leftDown, bool leftHit, bool rightDown, bool rightHit);
+    void processDefaultNoteLineAnimation(bool leftDown, bool leftHit, bool rightDown, bool rightHit);
+
+    // --- effects and sounds --------------------------------------------------------------------
+    void showNoteTouchEffect(HitNote& hit);
+    void showNoteHitNode(HitNote& hit);
+    void showNoteHitEffect(Song::Note& note, int hitType);
+    void showNoteFailEffect(Song::Note& note);
+    void showNoteHitFlying(Song::Direction lane);
+    void playNoteLineAnimation(Song::Direction lane, Song::NoteType type);
+    void playSound(Song::NoteType type, bool fail);
+    // Runs the timeline on every descendant (children first, in child order) and then the node.
+    static void traverseAndRunAnimation(engine::Node* node, const char* name);
+
+    // --- what a frame left behind, for the play screen and tests --------------------------------
+    const std::vector<Song::Note>& getNotes() const { return notes; }
+    std::vector<NoteNode*> getActiveNotes() const { return {activeNotes.begin(), activeNotes.end()}; }
+    GameNoteDrum* getDrumNote() const { return drumNote; }
+    GameAnimationPool* getLineBarPool(int lane) { return findPool(lineBarPools, lane); }
+    GameAnimationPool* getHitNodePool(int key) { return findPool(hitNodePools, key); }
+    GameAnimationPool* getJudgeLabelPool(int hitType) { return findPool(judgeLabelPools, hitType); }
+    GameAnimationPool* getHitFlyingPool(int lane) { return findPool(hitFlyingPools, lane); }
+    int getCursor() const { return cursor; }
+    double getTravelTime() const { return travelTime; }
+    double getScrollTime() const { return scrollTime; }
+    double getSecondsPerBeat() const { return secondsPerBeat; }
+    // The lane speed in points per second.
+    double getLaneSpeed() const;
+    int getTestCount() const { return testCount; }
+    // Note sounds counted toward the next cheer, across plays.
+    static int getCheerCount();
+    static void resetCheerCountForTest();
+
+    static double speedFromBeat(int beat);
+    static double speedFromSpeed(int speed);
+
+  private:
+    // Orders records by their note's time, then lane: the earlier note of a lane is judged first.
+    struct NoteOrder {
+        bool operator()(const NoteNode* a, const NoteNode* b) const;
+    };
+    using NoteSet = std::set<NoteNode*, NoteOrder>;
+
+    void restorePlayItem();
+    void makeBonusNotes();
+    void calcScrollInfo();
+    void initPool();
+    void enqueueNextNotes();
+    int enqueueNote(Song::Note& note);
+    int enqueueContNote(Song::Note& note);
+    void enqueueDrumNote(std::size_t index);
+    void updateNode();
+    void removeDisposalNotes();
+    void showNoteTest();
+    void failNote(NoteNode* record);
+    engine::Node* placeView(engine::Node* view, const Song::Note& note);
+    static GameAnimationPool* findPool(std::map<int, GameAnimationPool>& pools, int key);
+    engine::Node* addPoolNode(std::map<int, GameAnimationPool>& pools, int key, const char* layout,
+                              engine::Node* parent);
+    void clearPlay();
+
+    engine::Node* noteParent = nullptr;        // not owned
+    engine::Node* effectParent = nullptr;      // not owned
+    engine::LabelTTF* testCntLabel = nullptr;  // not owned; may be null
+    engine::Node* lineBaseLeft = nullptr;      // not owned
+    engine::Node* lineBaseRight = nullptr;     // not owned
+    GameNoteDrum* drumNote = nullptr;          // a child of noteParent, retained while the player lives
+    ShowDrumNoteListener showDrumNoteListener;
+    GameScoreManager* scoreManager = nullptr;  // not owned
+    NoteSet activeNotes;
+    NoteSet disposalNotes;
+    std::vector<HitNote> hits;
+    std::vector<Song::Note> notes;
+    std::map<int, GameAnimationPool> lineBarPools;
+    std::map<int, GameAnimationPool> hitFlyingPools;
+    std::map<int, GameAnimationPool> judgeLabelPools;
+    std::map<int, GameAnimationPool> hitNodePools;
+    std::vector<engine::Node*> poolNodes;  // every pooled node, retained, removed with the player
+    int testCount = 0;
+    bool leftDown = false;
+    bool rightDown = false;
+    bool leftUp = false;
+    bool rightUp = false;
+    bool paused = true;
+    bool fever = false;
+    double secondsPerBeat = 0.0;
+    int cursor = 0;
+    double travelTime = 0.0;
+    double scrollTime = 0.0;
+    double now = 0.0;
+    double horizon = 0.0;
+    double delta = 0.0;
+    int zOrderCounter = 0;
+};

@@ -1,6 +1,0 @@
-#include "presentation/GameObjectAutoHide.h"
-
-void GameObjectAutoHide::onTimelineCompleted(const char* sequenceName) {
-    GameObject::onTimelineCompleted(sequenceName);
-    setVisible(false);
-}

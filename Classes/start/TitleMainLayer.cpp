@@ -1,0 +1,201 @@
+#include "start/TitleMainLayer.h"
+
+#include <json/json.h>
+
+#include <cstring>
+
+#include "NuGameProperty.h"
+#include "common/Constants.h"
+#include "common/GlobalVars.h"
+#include "common/HomeScene.h"
+#include "common/SoundManager.h"
+#include "common/TutorialScene.h"
+#include "common/UserInfoManager.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "gameplay/GameDataManager.h"
+#include "start/TitleProgressBar.h"
+
+namespace {
+
+const char* const kTag = "TitleMainLayer";
+
+// The member of an object, or null for anything else (never asserts on a wrong kind).
+const Json::Value& member(const Json::Value& value, const char* name) {
+    static const Json::Value none;
+    if (!value.isObject()) return none;
+    const Json::Value* found = value.find(name, name + std::strlen(name));
+    return found ? *found : none;
+}
+
+std::string text(const Json::Value& value, const char* name) {
+    const Json::Value& found = member(value, name);
+    return found.isString() ? found.asString() : std::string();
+}
+
+// A file object of the catalog takes part in patching only with a checksum to verify against.
+void appendIfChecked(Json::Value& answer, const Json::Value& file) {
+    const Json::Value& checksum = member(file, "checksum");
+    if (checksum.isString() && !checksum.asString().empty()) answer.append(file);
+}
+
+const char* languageKey() {
+    engine::Application* app = engine::Application::getInstance();
+    engine::LanguageType language = app ? app->getCurrentLanguage() : engine::LanguageType::English;
+    if (language == engine::LanguageType::Korean) return "ko";
+    if (language == engine::LanguageType::Japanese) return "ja";
+    return "en";
+}
+
+}  // namespace
+
+TitleMainLayer::~TitleMainLayer() {
+    engine::safeRelease(mProgress);
+}
+
+bool TitleMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
+    if (target != this || std::strcmp(memberName, "mProgress") != 0) return false;
+    auto* bar = dynamic_cast<TitleProgressBar*>(node);
+    ENGINE_ASSERT_MEMBER(bar, memberName);
+    engine::safeAssign(mProgress, bar);
+    return true;
+}
+
+void TitleMainLayer::onEnter() {
+    BaseLayer::onEnter();
+    setLayerName(Constants::LayerName::Title);
+    if (mProgress) {
+        mProgress->setProgress(0.0f);
+        mProgress->setMessage("");
+    }
+    UserInfoManager::Inst();
+    NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+    patcher->setHandlerImpl(this);
+    patcher->initPatcher(Constants::Define::CmsId, Constants::Define::AppId);
+    scheduleOnce(&TitleMainLayer::processPatchStep, kMinimumShowTime);
+    engine::FrameClock* clock = sPatchWaitClock ? sPatchWaitClock : &mRealClock;
+    clock->reset();
+    clock->nextDelta();
+    mPatchWait = 0.0;
+}
+
+void TitleMainLayer::update(float dt) {
+    BaseLayer::update(dt);
+    if (mPatchDone) return;
+    mPatchWait += (sPatchWaitClock ? sPatchWaitClock : &mRealClock)->nextDelta();
+    if (mPatchWait >= kPatchTimeout) onPatchTimeout();
+}
+
+void TitleMainLayer::onExit() {
+    BaseLayer::onExit();
+    NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+    if (patcher->getHandler() == this) patcher->setHandlerImpl(nullptr);
+}
+
+void TitleMainLayer::processPatchStep(float) {
+    ++mPatchStep;
+    if (mPatchStep > 1) moveToNextScene();
+}
+
+void TitleMainLayer::loadCatalog(const std::string& catalog) {
+    if (!catalog.empty()) GameDataManager::Inst()->loadItemData(catalog.c_str());
+}
+
+void TitleMainLayer::onNuPatcherPatchComplete() {
+    // Only the first end counts: a catalog reloaded under the next screen would invalidate the
+    // song records it already shows.
+    if (mPatchDone) {
+        engine::log::debug(kTag, "patch completion reported again: ignored");
+        return;
+    }
+    mPatchDone = true;
+    NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+    patcher->showEvents();
+    loadCatalog(patcher->getListConfig());
+    processPatchStep(0.0f);
+}
+
+void TitleMainLayer::onPatchTimeout() {
+    if (mPatchDone) return;
+    mPatchDone = true;
+    engine::log::error(kTag,
+                       "the patcher did not finish within %.0f s: carrying on with the last good catalog",
+                       kPatchTimeout);
+    loadCatalog(NuGamePatcher::sharedInstance()->getListConfig());
+    processPatchStep(0.0f);
+}
+
+void TitleMainLayer::onNuPatcherDownloadStatus(float percent) {
+    if (mProgress) mProgress->setProgress(percent);
+}
+
+void TitleMainLayer::moveToNextScene() {
+    if (mLeaving) return;
+    mLeaving = true;
+    UserInfoManager* user = UserInfoManager::Inst();
+    const int state = user->getMainTutorialState();
+    const bool tutorialDone = !Constants::Define::forcePlayMainTutorial && (state == 1 || state == 2);
+
+    if (!Constants::Define::IsAndroid) {
+        NuGameProperty* store = NuGameProperty::sharedInstance();
+        if (!store->getBool("checkExistingUser", false)) {
+            store->setBool("checkExistingUser", true);
+            store->setBool("addManyPoint", tutorialDone);
+        }
+        GlobalVars::AddManyPoint = store->getBool("addManyPoint", false);
+    }
+
+    engine::Scene* scene = engine::Scene::create();
+    BaseScene* screen = tutorialDone ? static_cast<BaseScene*>(HomeScene::create())
+                                     : static_cast<BaseScene*>(TutorialScene::create());
+    if (screen) scene->addChild(screen);
+    engine::log::debug(kTag, "leaving for %s", tutorialDone ? "home" : "the tutorial");
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.2f, scene));
+    SoundManager::Inst()->playBGM("bgm.mp3", 2);
+}
+
+const char* TitleMainLayer::onNuPatcherCheckToBeUpdatedFile(const char* catalogJson) {
+    mUpdateFiles = patchFileSelection(catalogJson);
+    return mUpdateFiles.c_str();
+}
+
+std::string TitleMainLayer::patchFileSelection(const char* catalogJson) {
+    Json::Value answer;
+    Json::Value root;
+    Json::Reader reader(Json::Features::all());
+    if (catalogJson && reader.parse(catalogJson, catalogJson + std::strlen(catalogJson), root, false)) {
+        const Json::Value& jump =
+            member(member(member(member(root, "app_pref"), "home_appjump"), "android"), languageKey());
+        AppLaunchInfo* launch = GameDataManager::Inst()->getHomeAppLaunchInfo();
+        launch->appid = text(jump, "appid");
+        launch->market = text(jump, "market");
+        launch->pkgname = text(jump, "pkgname");
+        launch->urlscheme = text(jump, "urlscheme");
+
+        const Json::Value& items = member(root, "item_list");
+        if (items.isArray()) {
+            for (const Json::Value& item : items) {
+                appendIfChecked(answer, member(item, "cover_file"));
+                appendIfChecked(answer, member(item, "preview_song"));
+                appendIfChecked(answer, member(item, "icon_file"));
+                const Json::Value& screenshots = member(item, "screenshot_list");
+                if (Constants::Define::IsAndroid && screenshots.isArray())
+                    for (const Json::Value& shot : screenshots)
+                        appendIfChecked(answer, shot);
+                const Json::Value& levels = member(item, "levels");
+                if (levels.isArray())
+                    for (const Json::Value& level : levels)
+                        appendIfChecked(answer, member(level, "note_file"));
+            }
+        }
+    } else {
+        engine::log::error(kTag, "the patcher's catalog is not JSON: no file is selected");
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, answer) + "\n";
+}

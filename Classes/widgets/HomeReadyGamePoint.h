@@ -1,0 +1,28 @@
+#pragma once
+// The cost of a song: the "free" look, or the "paid" look with the number of points.
+
+#include "common/GameObject.h"
+
+namespace engine {
+class LabelBMFont;
+}
+
+class HomeReadyGamePoint : public GameObject {
+  public:
+    ENGINE_CREATE_FUNC(HomeReadyGamePoint)
+    ~HomeReadyGamePoint() override;
+
+    // 0 or less runs "free"; more runs "paid" and writes the number.
+    void setPoint(int point);
+    // Runs a timeline of the widget's layout; nothing when it has none. Answers whether it ran.
+    bool changeAnimation(const char* name);
+
+    // Binds "mLbPoint" (bitmap-font label).
+    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    engine::LabelBMFont* getLabel() const { return mLbPoint; }
+
+  protected:
+    HomeReadyGamePoint() = default;
+
+    engine::LabelBMFont* mLbPoint = nullptr;
+};

@@ -1,0 +1,205 @@
+// Dialogs over a running screen, with real touches, the real back key path and GL-backed
+// pictures on a headless surface.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RegisterNodeLoader.h"
+#include "common/BackBtnManager.h"
+#include "common/DialogBaseAdapter.h"
+#include "common/DlgMessageBox.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/render/GLWindow.h"
+#include "engine/render/ResourceResolver.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ControlButton.h"
+#include "support/DirectorFixture.h"
+#include "support/HeadlessSurface.h"
+#include "support/TestPaths.h"
+#include "support/TouchScript.h"
+
+namespace {
+
+// An ordinary dialog (like the pause dialog): its close button and the back key hide it.
+class TestPauseDialog : public DialogBase {
+  public:
+    ENGINE_CREATE_FUNC(TestPauseDialog)
+    bool onAssignMember(engine::Ref* target, const char* name, engine::Node* node) override {
+        if (target != this || std::strcmp(name, "mBtnClose") != 0) return false;
+        return assignButton(name, node);
+    }
+    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* name,
+                                                    engine::Node* node) override {
+        return std::strcmp(name, "onBtnClose:") == 0
+                   ? engine::ControlHandler(this, &TestPauseDialog::onBtnClose)
+                   : engine::ControlHandler();
+    }
+    void onBtnClose(engine::Ref* sender, unsigned int event) {
+        ++closes;
+        if (mAdapter) mAdapter->hideDialog();
+    }
+    void onBackBtnClicked() override { onBtnClose(nullptr, 0); }
+    int closes = 0;
+};
+
+// The screen's owner: counts taps on the screen's own menu item.
+class ScreenOwner : public engine::Layer, public engine::LayoutSelectorResolver {
+  public:
+    ENGINE_CREATE_FUNC(ScreenOwner)
+    engine::MenuHandler onResolveMenuItemSelector(engine::Ref* target, const char* name,
+                                                  engine::Node* node) override {
+        return engine::MenuHandler(this, &ScreenOwner::onScreenItem);
+    }
+    engine::ControlHandler onResolveControlSelector(engine::Ref*, const char*, engine::Node*) override {
+        return engine::ControlHandler();
+    }
+    void onScreenItem(engine::Ref* sender) { ++screenTaps; }
+    void onResult(int result) { results.push_back(result); }
+    int screenTaps = 0;
+    std::vector<int> results;
+};
+
+class DialogTest : public testing_support::DirectorFixture {
+  protected:
+    static void SetUpTestSuite() {
+        window = testing_support::openHeadlessSurface();
+        testing_support::addAssetFolders({"/images"});
+        engine::ResourceResolver::addSearchPath(testing_support::testDataDir() + "/layouts");
+        RegisterNodeLoader::Inst()->registerClass<TestPauseDialog>("TestPauseDialog",
+                                                                   engine::LayoutClass::Node);
+    }
+    static void TearDownTestSuite() { window.reset(); }
+
+    void SetUp() override {
+        DirectorFixture::SetUp();
+        ASSERT_TRUE(window);
+        owner = ScreenOwner::create();
+        engine::LayoutReader reader(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
+        screen = reader.readNodeGraphFromFile("dlg_screen.ccbi", owner);
+        ASSERT_TRUE(screen);
+        owner->addChild(screen);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(owner);
+        director->runWithScene(scene);
+        frames(1);
+        touches = std::make_unique<testing_support::TouchScript>(director->getTouchDispatcher());
+    }
+    void TearDown() override {
+        touches.reset();
+        DirectorFixture::TearDown();
+    }
+
+    static engine::Point centreOf(engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    }
+    static engine::ControlButton* button(DialogBase* dialog, const char* name) {
+        auto it = dialog->getButtonMap().find(name);
+        return it == dialog->getButtonMap().end() ? nullptr : it->second;
+    }
+    DlgMessageBox* openMessageBox(engine::Node* parent) {
+        auto* box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(parent, "dlg_message.ccbi"));
+        if (box) box->setHandler(FastDelegate<void(int)>(owner, &ScreenOwner::onResult));
+        return box;
+    }
+
+    static std::unique_ptr<engine::GLWindow> window;
+    ScreenOwner* owner = nullptr;
+    engine::Node* screen = nullptr;
+    std::unique_ptr<testing_support::TouchScript> touches;
+};
+
+std::unique_ptr<engine::GLWindow> DialogTest::window;
+
+TEST_F(DialogTest, TheDimLayerBlocksTheScreenWhileTheDialogButtonsWork) {
+    const engine::Point screenItem(100, 560);
+    touches->tap(1, screenItem);
+    ASSERT_EQ(owner->screenTaps, 1) << "the screen's menu works with no dialog";
+
+    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    auto* pause = dynamic_cast<TestPauseDialog*>(adapter->showDialog(owner, "dlg_pause.ccbi"));
+    ASSERT_TRUE(pause);
+    EXPECT_EQ(adapter->getMainLayer(), owner);
+    EXPECT_EQ(pause->getPosition(), engine::Point(480, 320));
+    EXPECT_FLOAT_EQ(pause->getScale(), 0.95f);
+    ASSERT_TRUE(button(pause, "mBtnClose"));
+    EXPECT_EQ(button(pause, "mBtnClose")->getTouchPriority(), -130);
+
+    touches->tap(2, screenItem);
+    EXPECT_EQ(owner->screenTaps, 1) << "swallowed by the dim layer";
+    frames(15);
+    EXPECT_FLOAT_EQ(pause->getScale(), 1.0f) << "scaled up in 0.2 s";
+    touches->tap(3, centreOf(button(pause, "mBtnClose")));
+    EXPECT_EQ(pause->closes, 1);
+    EXPECT_EQ(adapter->getMainLayer(), nullptr);
+    frames(1);  // the adapter and its dialog are released with the frame
+    touches->tap(4, screenItem);
+    EXPECT_EQ(owner->screenTaps, 2) << "the screen works again once the dialog is gone";
+}
+
+TEST_F(DialogTest, OkReportsOneOnceAndRemovesTheDialog) {
+    const std::size_t childrenBefore = owner->getChildrenCount();
+    DlgMessageBox* box = openMessageBox(owner);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(owner->getChildrenCount(), childrenBefore + 1);
+    EXPECT_EQ(button(box, "mBtnOk")->getTouchPriority(), -132);
+    touches->tap(1, centreOf(button(box, "mBtnOk")));
+    EXPECT_EQ(owner->results, std::vector<int>{1});
+    frames(1);
+    EXPECT_EQ(owner->getChildrenCount(), childrenBefore) << "dim layer and dialog are gone";
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), nullptr);
+}
+
+TEST_F(DialogTest, CloseAndTheBackKeyReportZero) {
+    DlgMessageBox* box = openMessageBox(owner);
+    ASSERT_TRUE(box);
+    touches->tap(1, centreOf(button(box, "mBtnClose")));
+    EXPECT_EQ(owner->results, std::vector<int>{0});
+    frames(1);
+
+    box = openMessageBox(owner);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), box);
+    BackBtnManager::Inst()->process();
+    EXPECT_EQ(owner->results, (std::vector<int>{0, 0}));
+}
+
+TEST_F(DialogTest, AMessageBoxOverADialogTakesTheBackKeyFirst) {
+    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    auto* pause = dynamic_cast<TestPauseDialog*>(adapter->showDialog(owner, "dlg_pause.ccbi"));
+    ASSERT_TRUE(pause);
+    DlgMessageBox* box = openMessageBox(pause);
+    ASSERT_TRUE(box);
+    BackBtnManager::Inst()->process();
+    EXPECT_EQ(owner->results, std::vector<int>{0});
+    EXPECT_EQ(pause->closes, 0) << "one back press closes only the message box";
+    frames(1);
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), pause);
+    BackBtnManager::Inst()->process();
+    EXPECT_EQ(pause->closes, 1);
+}
+
+TEST_F(DialogTest, AMessageBoxWithoutHandlerStillCloses) {
+    auto* box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(owner, "dlg_message.ccbi"));
+    ASSERT_TRUE(box);
+    DialogBaseAdapter* adapter = box->getAdapter();
+    touches->tap(1, centreOf(button(box, "mBtnOk")));
+    EXPECT_EQ(adapter->getMainLayer(), nullptr);
+    EXPECT_TRUE(owner->results.empty());
+}
+
+TEST_F(DialogTest, ADialogWhoseLayoutCannotLoadAttachesNothing) {
+    const std::size_t childrenBefore = owner->getChildrenCount();
+    EXPECT_EQ(DlgMessageBox::createDialog(owner, "no_such_dialog.ccbi"), nullptr);
+    EXPECT_EQ(DlgMessageBox::createDialog(owner, "dlg_screen.ccbi"), nullptr) << "a root that is no dialog";
+    EXPECT_EQ(owner->getChildrenCount(), childrenBefore);
+    touches->tap(1, engine::Point(100, 560));
+    EXPECT_EQ(owner->screenTaps, 1) << "no dim layer is left swallowing touches";
+}
+
+}  // namespace

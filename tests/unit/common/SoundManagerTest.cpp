@@ -1,0 +1,126 @@
+// The sound front on the real audio engine (SDL's dummy audio driver): the effect queue drops
+// immediate repeats and drains one effect per frame, stopping by name stops the latest instance,
+// and OGG siblings are found once per path.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/SoundManager.h"
+#include "common/TamoSoundManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+std::string tempDir() {
+    static std::string dir = [] {
+        static char pattern[] = "/tmp/beatling-sound-XXXXXX";
+        std::string made = mkdtemp(pattern) ? pattern : "";
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
+        return made;
+    }();
+    return dir;
+}
+
+// A mono 16-bit WAV of silence, long enough to still sound while the test runs.
+std::string writeWav(const std::string& name, int seconds) {
+    std::string path = tempDir() + "/" + name;
+    const uint32_t rate = 22050, samples = rate * static_cast<uint32_t>(seconds), bytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate);
+    u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+    std::string silence(bytes, '\0');
+    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+    return path;
+}
+
+std::deque<std::string> queue(std::initializer_list<std::string> files) {
+    return std::deque<std::string>(files);
+}
+
+class SoundManagerTest : public ::testing::Test {
+  protected:
+    // Build machines have no sound card: play into SDL's dummy device.
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+    void SetUp() override {
+        sound->removeAll();
+        engine::Director::getInstance()->startAnimation();
+    }
+    SoundManager* sound = SoundManager::Inst();
+};
+
+TEST_F(SoundManagerTest, ImmediateRepeatsAreDroppedAndOneEffectStartsPerFrame) {
+    std::string a = writeWav("a.wav", 1), b = writeWav("b.wav", 1);
+    sound->enqueueEffect(a.c_str());
+    sound->enqueueEffect(a.c_str());
+    sound->enqueueEffect(b.c_str());
+    sound->enqueueEffect(a.c_str());
+    EXPECT_EQ(sound->queuedEffects(), queue({a, b, a}));
+
+    // Two main layers on stage in one frame still start only one effect.
+    engine::Director::getInstance()->mainLoop();
+    sound->updateGame(1.0f / 60);
+    sound->updateGame(1.0f / 60);
+    EXPECT_EQ(sound->queuedEffects(), queue({b, a}));
+    engine::Director::getInstance()->mainLoop();
+    sound->updateGame(1.0f / 60);
+    EXPECT_EQ(sound->queuedEffects(), queue({a}));
+
+    sound->removeAll();
+    EXPECT_TRUE(sound->queuedEffects().empty());
+    sound->playQueuedEffect();  // nothing queued: nothing happens
+    EXPECT_TRUE(sound->queuedEffects().empty());
+}
+
+TEST_F(SoundManagerTest, StoppingByNameStopsOnlyTheLatestInstance) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isReady());
+    std::string click = writeWav("click.wav", 20);
+    unsigned first = audio->playEffect(click);
+    sound->playEffect(click.c_str());
+    ASSERT_TRUE(audio->isEffectPlaying(first));
+    sound->stopEffect(click.c_str());
+    EXPECT_TRUE(audio->isEffectPlaying(first));
+    sound->stopEffect("never-played.wav");
+    audio->stopEffect(first);
+    EXPECT_FALSE(audio->isEffectPlaying(first));
+}
+
+TEST_F(SoundManagerTest, OggSiblingsAreFoundOncePerPath) {
+    std::string dir = tempDir();
+    std::ofstream(dir + "/voice.mp3") << "mp3";
+    std::ofstream(dir + "/voice.ogg") << "ogg";
+    std::ofstream(dir + "/beep.wav") << "wav";
+    EXPECT_EQ(TamoSoundManager::convFilePath(dir + "/voice.mp3"), dir + "/voice.ogg");
+    EXPECT_EQ(TamoSoundManager::convFilePath(dir + "/beep.wav"), dir + "/beep.wav");
+    EXPECT_EQ(TamoSoundManager::convFilePath("ab"), "ab");
+    std::filesystem::remove(dir + "/voice.ogg");
+    EXPECT_EQ(TamoSoundManager::convFilePath(dir + "/voice.mp3"), dir + "/voice.ogg")
+        << "the answer is remembered, not looked up again";
+    EXPECT_EQ(TamoSoundManager::convFilePath(dir + "/voice.ogg"), dir + "/voice.ogg");
+}
+
+TEST_F(SoundManagerTest, UnloadingAllForgetsEveryLoadedEffect) {
+    std::string a = writeWav("u1.wav", 1), b = writeWav("u2.wav", 1);
+    TamoSoundManager::unloadAllEffects();
+    TamoSoundManager::unloadAllEffects();  // empty: nothing to do
+    TamoSoundManager::preloadEffect(a);
+    TamoSoundManager::playEffect(b);
+    EXPECT_EQ(TamoSoundManager::g_SoundManagerLoadedEffectPaths.size(), 2u);
+    TamoSoundManager::unloadAllEffects();
+    EXPECT_TRUE(TamoSoundManager::g_SoundManagerLoadedEffectPaths.empty());
+    EXPECT_FALSE(engine::AudioEngine::getInstance()->isEffectLoaded(a));
+}
+
+}  // namespace
