@@ -104,7 +104,7 @@ void NuGameContentProxy::removeTagFromUrl(std::string url) {
 void NuGameContentProxy::dispatchDownloadState(const std::string& url, unsigned long long downloadedBytes,
                                                unsigned long long totalBytes, DownloadState state) {
     int tag = getTagFromUrl(url);
-    if (state == 2 || state == 4 || state == 5) {
+    if (state == kDownloadDone || state == kDownloadCancelled || state == kDownloadFailed) {
         auto it = superseded_.find(url);
         if (it == superseded_.end()) {
             removeTagFromUrl(url);

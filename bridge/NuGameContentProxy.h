@@ -11,6 +11,13 @@
 #include <vector>
 
 typedef int DownloadState;
+// The codes the host's downloader reports.
+constexpr DownloadState kDownloadProgress = 1;
+constexpr DownloadState kDownloadDone = 2;
+constexpr DownloadState kDownloadAlreadyPresent = 3;  // done: the file was there already
+constexpr DownloadState kDownloadCancelled = 4;
+constexpr DownloadState kDownloadFailed = 5;
+constexpr DownloadState kDownloadUnreachable = 6;
 
 class NuGameContentProxyHandler {
   public:

@@ -127,8 +127,7 @@ engine::Node* TamoScene::addLayoutFile(const std::string& file, int type) {
 }
 
 engine::TimelineManager* TamoScene::getRootLayoutAnimationManager() const {
-    return mMainLayoutNode ? dynamic_cast<engine::TimelineManager*>(mMainLayoutNode->getUserObject())
-                           : nullptr;
+    return engine::TimelineManager::of(mMainLayoutNode);
 }
 
 // --- layout binding -------------------------------------------------------------------------
@@ -255,7 +254,7 @@ void TamoScene::_tamocmd_play(TamoCommand* command) {
     std::vector<engine::Node*> nodes;
     TamoUtil::findAllChildsByTag(command->getNode(), arguments[0], nodes);
     for (engine::Node* node : nodes) {
-        auto* manager = dynamic_cast<engine::TimelineManager*>(node->getUserObject());
+        auto* manager = engine::TimelineManager::of(node);
         if (!manager) continue;
         std::string sequence = arguments.size() > 1 ? arguments[1] : manager->getFirstSequenceName();
         if (manager->hasSequence(sequence)) manager->runSequence(sequence);
@@ -280,7 +279,7 @@ void TamoScene::_tamocmd_motion(TamoCommand* command) {
             continue;
         }
         motion->removeAllChildrenWithCleanup(true);
-        auto* manager = dynamic_cast<engine::TimelineManager*>(motion->getUserObject());
+        auto* manager = engine::TimelineManager::of(motion);
         if (!manager || !manager->hasSequence(timeline)) {
             engine::log::debug(kTag, "%s has no \"%s\" timeline", file.c_str(), timeline.c_str());
             continue;

@@ -199,7 +199,7 @@ void TamoUtil::setAllKeyPadEnable(const std::vector<engine::Node*>& nodes, bool 
 
 bool TamoUtil::runAnimationForSequenceName(engine::Node* node, const std::string& name, bool tween) {
     if (!node) return false;
-    auto* manager = dynamic_cast<engine::TimelineManager*>(node->getUserObject());
+    auto* manager = engine::TimelineManager::of(node);
     if (!manager || !manager->hasSequence(name)) return false;
     return manager->runSequence(name);
 }

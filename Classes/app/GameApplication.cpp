@@ -18,6 +18,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/JsonRead.h"
 #include "home/HomeMainLayer.h"
 #include "play/GameMainLayer.h"
 
@@ -123,8 +124,7 @@ void GameApplication::applicationOpenedThroughLink() {
 
 void GameApplication::setEnvJson(const std::string& json) {
     Json::Value root;
-    Json::Reader reader(Json::Features::all());
-    if (!reader.parse(json, root, false) || !root.isObject()) return;
+    if (!json_read::parseDocument(json.c_str(), kTag, "the environment", root) || !root.isObject()) return;
     for (const std::string& name : root.getMemberNames())
         setKey2Str(name, asText(root[name]));
 }

@@ -47,7 +47,7 @@ bool GameObject::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 
 void GameObject::onEnter() {
     engine::Node::onEnter();
-    if (auto* manager = dynamic_cast<engine::TimelineManager*>(getUserObject())) manager->setDelegate(this);
+    if (auto* manager = engine::TimelineManager::of(this)) manager->setDelegate(this);
 }
 
 void GameObject::onExit() {

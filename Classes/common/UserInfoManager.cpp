@@ -15,13 +15,17 @@ std::string keyWith(const char* prefix, const char* id) {
     return std::string(prefix) + (id ? id : "");
 }
 
-std::string starRateKey(const char* songId, int level) {
+}  // namespace
+
+std::string UserInfoManager::highScoreKey(const char* chartId) {
+    return keyWith("highscore_", chartId);
+}
+
+std::string UserInfoManager::starRateKey(const char* songId, int level) {
     std::string key = keyWith("starrate_", songId);
     const char* name = Song::levelName(Song::Level(level));
     return *name ? key + "_" + name : key;
 }
-
-}  // namespace
 
 UserInfoManager* UserInfoManager::Inst() {
     static UserInfoManager* instance = new UserInfoManager();
@@ -29,39 +33,39 @@ UserInfoManager* UserInfoManager::Inst() {
 }
 
 int UserInfoManager::getPoint() {
-    return store()->getInt("point", 0);
+    return store()->getInt(kKeyPoint, 0);
 }
 
 int UserInfoManager::addPoint(int delta) {
-    int sum = store()->getInt("point", 0) + delta;
-    store()->setInt("point", sum);
+    int sum = store()->getInt(kKeyPoint, 0) + delta;
+    store()->setInt(kKeyPoint, sum);
     return sum;
 }
 
 int UserInfoManager::setPoint(int value) {
-    store()->setInt("point", value);
+    store()->setInt(kKeyPoint, value);
     return value;
 }
 
 int UserInfoManager::getMainTutorialState() {
-    return store()->getInt("maintutorial", 0);
+    return store()->getInt(kKeyMainTutorial, 0);
 }
 void UserInfoManager::setMainTutorialState(int state) {
-    store()->setInt("maintutorial", state);
+    store()->setInt(kKeyMainTutorial, state);
 }
 int UserInfoManager::getFreeSongTutorialState() {
-    return store()->getInt("freesongtutorial", 0);
+    return store()->getInt(kKeyFreeSongTutorial, 0);
 }
 void UserInfoManager::setFreeSongTutorialState(int state) {
-    store()->setInt("freesongtutorial", state);
+    store()->setInt(kKeyFreeSongTutorial, state);
 }
 
 int UserInfoManager::getHighScore(const char* chartId) {
-    return store()->getInt(keyWith("highscore_", chartId).c_str(), 0);
+    return store()->getInt(highScoreKey(chartId).c_str(), 0);
 }
 
 void UserInfoManager::setHighScore(const char* chartId, int score) {
-    std::string key = keyWith("highscore_", chartId);
+    std::string key = highScoreKey(chartId);
     if (score > store()->getInt(key.c_str(), 0)) store()->setInt(key.c_str(), score);
 }
 
@@ -74,14 +78,14 @@ void UserInfoManager::setStarRate(const char* songId, int level, int value) {
 }
 
 int UserInfoManager::getDailyPresentDay() {
-    return store()->getInt("dailypresent", 0);
+    return store()->getInt(kKeyDailyPresent, 0);
 }
 void UserInfoManager::setDailyPresentDay(int count) {
-    store()->setInt("dailypresent", count);
+    store()->setInt(kKeyDailyPresent, count);
 }
 int UserInfoManager::getLatestDailyPresentDay() {
-    return store()->getInt("dailypresent_day", 0);
+    return store()->getInt(kKeyDailyPresentDay, 0);
 }
 void UserInfoManager::setLatestDailyPresentDay(int yyyymmdd) {
-    store()->setInt("dailypresent_day", yyyymmdd);
+    store()->setInt(kKeyDailyPresentDay, yyyymmdd);
 }

@@ -4,8 +4,24 @@
 // what another screen wrote last. When the store cannot be reached, reads give the store's fail
 // value (-1) rather than the defaults, and writes are lost.
 
+#include <string>
+
 class UserInfoManager {
   public:
+    // The store's keys for the values kept here, the only place they are spelled.
+    static constexpr const char* kKeyPoint = "point";
+    static constexpr const char* kKeyMainTutorial = "maintutorial";
+    static constexpr const char* kKeyFreeSongTutorial = "freesongtutorial";
+    static constexpr const char* kKeyDailyPresent = "dailypresent";
+    static constexpr const char* kKeyDailyPresentDay = "dailypresent_day";
+    // Every fixed key above, for code that lists the whole store.
+    static constexpr const char* kFixedKeys[] = {kKeyPoint, kKeyMainTutorial, kKeyFreeSongTutorial,
+                                                 kKeyDailyPresent, kKeyDailyPresentDay};
+    // "highscore_<chart id>".
+    static std::string highScoreKey(const char* chartId);
+    // "starrate_<song id>_easy", "_normal", "_hard" for levels 1, 2, 3; no suffix for any other.
+    static std::string starRateKey(const char* songId, int level);
+
     static UserInfoManager* Inst();
 
     int getPoint();
@@ -23,7 +39,7 @@ class UserInfoManager {
     // Stores `score` only when it is strictly greater than the stored one.
     void setHighScore(const char* chartId, int score);
 
-    // Level 1, 2, 3 read "starrate_<id>_easy", "_normal", "_hard"; any other level has no suffix.
+    // Per song and level (see starRateKey).
     int getStarRate(const char* songId, int level);
     void setStarRate(const char* songId, int level, int value);
 

@@ -52,7 +52,6 @@ void Util::traverseAndRunAnimation(engine::Node* node, const char* sequenceName)
         if (!child) break;
         child->release();
     }
-    if (auto* manager = dynamic_cast<engine::TimelineManager*>(node->getUserObject()))
-        manager->runSequence(sequenceName);
+    if (auto* manager = engine::TimelineManager::of(node)) manager->runSequence(sequenceName);
     node->release();
 }

@@ -47,7 +47,7 @@ inline void showPicture(engine::Sprite* sprite, const char* name) {
 // Runs a timeline of the layout the node was built from; nothing when it carries none.
 inline bool runTimeline(engine::Node* node, const char* name) {
     if (node == nullptr || name == nullptr) return false;
-    auto* manager = dynamic_cast<engine::TimelineManager*>(node->getUserObject());
+    auto* manager = engine::TimelineManager::of(node);
     return manager != nullptr && manager->runSequence(name);
 }
 

@@ -11,59 +11,24 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "gameplay/JsonRead.h"
 
 namespace {
 
 const char* const kTag = "GameDataManager";
 
-// Parses a document with comments allowed. Answers false (and logs why) for text that is not
-// JSON; the reader's own exceptions (nesting too deep) count as not JSON too.
-bool parseDocument(const char* text, const char* what, Json::Value& root) {
-    try {
-        Json::Reader reader(Json::Features::all());
-        if (reader.parse(text, text + std::strlen(text), root, false)) return true;
-        // The reader's message spans lines; one log line is easier to find.
-        std::string message = reader.getFormattedErrorMessages();
-        for (char& c : message)
-            if (c == '\n') c = ' ';
-        while (!message.empty() && message.back() == ' ')
-            message.pop_back();
-        engine::log::error(kTag, "%s is not valid JSON: %s", what, message.c_str());
-    } catch (const std::exception& e) {
-        engine::log::error(kTag, "%s could not be read: %s", what, e.what());
-    }
-    return false;
-}
+using json_read::readInt;
+using json_read::readNumber;
+using json_read::readString;
+using json_read::toInt;
 
-// The member `key` of `object`, or null when `object` is not an object or has no such key.
 // Every read goes through here: indexing a value of another type would throw.
 const Json::Value* member(const Json::Value& object, const char* key) {
-    if (!object.isObject()) return nullptr;
-    return object.find(key, key + std::strlen(key));
+    return json_read::find(object, key);
 }
 
-std::string readString(const Json::Value& object, const char* key) {
-    const Json::Value* v = member(object, key);
-    return v != nullptr && v->isString() ? v->asString() : std::string();
-}
-
-int toInt(const Json::Value& v) {
-    if (v.isInt()) return v.asInt();
-    if (v.isDouble()) {
-        double d = v.asDouble();
-        if (d > double(INT_MIN) - 1.0 && d < double(INT_MAX) + 1.0) return int(d);
-    }
-    return 0;
-}
-
-int readInt(const Json::Value& object, const char* key) {
-    const Json::Value* v = member(object, key);
-    return v != nullptr ? toInt(*v) : 0;
-}
-
-double readNumber(const Json::Value& object, const char* key) {
-    const Json::Value* v = member(object, key);
-    return v != nullptr && v->isNumeric() ? v->asDouble() : 0.0;
+bool parseDocument(const char* text, const char* what, Json::Value& root) {
+    return json_read::parseDocument(text, kTag, what, root);
 }
 
 // Leading-number reading of a text: blanks, then a sign, then digits; whatever follows is

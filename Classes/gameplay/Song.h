@@ -32,6 +32,12 @@ struct Song {
         }
         return "";
     }
+    // The level a name gives ("easy", "normal", "hard"), or 0 when it names none.
+    static int levelFromName(const std::string& name) {
+        for (Level level : {Level::Easy, Level::Normal, Level::Hard})
+            if (name == levelName(level)) return static_cast<int>(level);
+        return 0;
+    }
 
     // The badge a catalog entry can carry.
     enum class ItemMark : int { None = 0, Best = 1, Event = 2, New = 3 };
@@ -100,10 +106,14 @@ struct Song {
         DownloadItem songFile;
     };
 
+    // What part a chart note plays: a single tap, a special (heart or star), a mark of a drum
+    // section, or a point of a held note.
+    enum class NoteCategory : int { Normal = 1, Special = 100, Drum = 200, Continuous = 300 };
+
     // One chart note.
     struct Note {
         int direction = 0;      // a Direction
-        int category = 0;       // 1 normal, 100 special, 200 drum section mark, 300 held-note point
+        int category = 0;       // a NoteCategory
         int type = 0;           // a NoteType
         int timeSlot = 0;       // position on the chart's grid; equal slots are simultaneous
         bool enqueued = false;  // set once the note player has taken the note from the chart

@@ -291,11 +291,11 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
     const char* url = name ? name : "";
     if (mStep == StepSongFile) {
         switch (state) {
-            case 5:
-            case 6:
+            case kDownloadFailed:
+            case kDownloadUnreachable:
                 resetDownloadState();
                 break;
-            case 1:
+            case kDownloadProgress:
                 if (mProgress) {
                     const float ratio = total > 0 ? float(downloaded) / float(total) : 0.0f;
                     mProgress->setScaleX(ratio);
@@ -306,12 +306,12 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
                     }
                 }
                 break;
-            case 2:
+            case kDownloadDone:
                 NuGameWebLog::sharedInstance()->log("download_complete", "item_name", url, "item_is_valid",
                                                     "valid", nullptr);
                 processReady(StepNoteFile);
                 break;
-            case 3:
+            case kDownloadAlreadyPresent:
                 processReady(StepNoteFile);
                 break;
             default:
@@ -320,11 +320,11 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
         return;
     }
     if (mStep != StepNoteFile) return;
-    if (state == 5 || state == 6) {
+    if (state == kDownloadFailed || state == kDownloadUnreachable) {
         resetDownloadState();
         return;
     }
-    if (state != 2 && state != 3) return;
+    if (state != kDownloadDone && state != kDownloadAlreadyPresent) return;
     if (mProgress) {
         mProgress->setScaleX(1.0f);
         if (mLbDownload) mLbDownload->setString("Load Completed");

@@ -8,7 +8,7 @@ void GameLayerObjectAutoHide::onTimelineCompleted(const char*) {
 
 void GameLayerObjectAutoHide::onEnter() {
     engine::Layer::onEnter();
-    if (auto* manager = dynamic_cast<engine::TimelineManager*>(getUserObject())) manager->setDelegate(this);
+    if (auto* manager = engine::TimelineManager::of(this)) manager->setDelegate(this);
 }
 
 void GameLayerObjectAutoHide::onExit() {

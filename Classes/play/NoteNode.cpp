@@ -16,7 +16,7 @@ NoteNode::~NoteNode() {
 
 bool NoteNode::addHitCnt() {
     hitCnt += 1;
-    if (hitCnt == 1) return note.category != int(Song::NoteType::Continuous);
+    if (hitCnt == 1) return note.category != int(Song::NoteCategory::Continuous);
     return true;
 }
 
@@ -31,7 +31,7 @@ int NoteNode::checkUpHitType() const {
 }
 
 void NoteNode::addElapsedTime(double seconds) {
-    if (note.category == int(Song::NoteType::Continuous) && !canMove) {
+    if (note.category == int(Song::NoteCategory::Continuous) && !canMove) {
         touchKeepTime += seconds;
         return;
     }

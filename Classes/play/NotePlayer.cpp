@@ -7,6 +7,7 @@
 #include "TamoUtil.h"
 #include "common/Constants.h"
 #include "common/SoundManager.h"
+#include "common/Util.h"
 #include "common/ViewSupport.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -21,10 +22,10 @@
 namespace {
 
 const char* const kTag = "NotePlayer";
-constexpr int kCategoryNormal = 1;
-constexpr int kCategorySpecial = 100;
-constexpr int kCategoryDrum = 200;
-constexpr int kCategoryContinuous = 300;
+constexpr int kCategoryNormal = int(Song::NoteCategory::Normal);
+constexpr int kCategorySpecial = int(Song::NoteCategory::Special);
+constexpr int kCategoryDrum = int(Song::NoteCategory::Drum);
+constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 NotePlayer::LayoutLoader g_layoutLoader;
 int g_cheerCount = 0;
@@ -228,24 +229,26 @@ engine::Node* NotePlayer::addPoolNode(std::map<int, GameAnimationPool>& pools, i
 void NotePlayer::initPool() {
     clearPlay();
     for (int i = 0; i < 3; ++i) {
-        addPoolNode(lineBarPools, 1, "game_note_bar_base.ccbi", lineBaseLeft);
-        addPoolNode(lineBarPools, 2, "game_note_bar_base.ccbi", lineBaseRight);
+        addPoolNode(lineBarPools, kLaneLeft, "game_note_bar_base.ccbi", lineBaseLeft);
+        addPoolNode(lineBarPools, kLaneRight, "game_note_bar_base.ccbi", lineBaseRight);
     }
-    addPoolNode(hitNodePools, 1, "game_note_normal_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, 1, "game_note_normal_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, 100, "game_note_special_star_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, 101, "game_note_special_hart_hit.ccbi", effectParent);
+    addPoolNode(hitNodePools, kHitNodeNormal, "game_note_normal_hit.ccbi", effectParent);
+    addPoolNode(hitNodePools, kHitNodeNormal, "game_note_normal_hit.ccbi", effectParent);
+    addPoolNode(hitNodePools, kHitNodeSpecialHeart, "game_note_special_star_hit.ccbi", effectParent);
+    addPoolNode(hitNodePools, kHitNodeSpecialStar, "game_note_special_hart_hit.ccbi", effectParent);
     for (int i = 0; i < 2; ++i) {
-        addPoolNode(judgeLabelPools, 3, "game_note_hit_perfect.ccbi", effectParent);
-        addPoolNode(judgeLabelPools, 2, "game_note_hit_good.ccbi", effectParent);
-        addPoolNode(judgeLabelPools, 1, "game_note_hit_miss.ccbi", effectParent);
+        addPoolNode(judgeLabelPools, HitPerfect, "game_note_hit_perfect.ccbi", effectParent);
+        addPoolNode(judgeLabelPools, HitGood, "game_note_hit_good.ccbi", effectParent);
+        addPoolNode(judgeLabelPools, HitMiss, "game_note_hit_miss.ccbi", effectParent);
     }
     for (int i = 0; i < 2; ++i) {
-        if (engine::Node* left = addPoolNode(hitFlyingPools, 1, "game_note_effect.ccbi", effectParent))
+        if (engine::Node* left =
+                addPoolNode(hitFlyingPools, kLaneLeft, "game_note_effect.ccbi", effectParent))
             left->setPosition(149.0f, 150.0f);
         // The right effect's layout is drawn 317 points to the right of its origin, so it sits
         // at 492 rather than at the lane's 809.
-        if (engine::Node* right = addPoolNode(hitFlyingPools, 2, "game_note_effect_right.ccbi", effectParent))
+        if (engine::Node* right =
+                addPoolNode(hitFlyingPools, kLaneRight, "game_note_effect_right.ccbi", effectParent))
             right->setPosition(492.0f, 150.0f);
     }
 
@@ -617,14 +620,14 @@ void NotePlayer::showNoteHitNode(HitNote& hit) {
     const Song::Note& note = hit.node->note;
     int key = 0;
     if (note.category == kCategoryNormal || note.category == kCategoryContinuous)
-        key = 1;
+        key = kHitNodeNormal;
     else if (note.category == kCategorySpecial)
         key = note.type;
     else
         return;
     engine::Node* node = findPool(hitNodePools, key)->getNextNode();
     if (node == nullptr) return;
-    if (key == 1) {
+    if (key == kHitNodeNormal) {
         if (auto* burst = dynamic_cast<GameNoteNormalHit*>(node)) {
             Song::Note copy = note;
             burst->setInfo(copy, fever);
@@ -632,7 +635,7 @@ void NotePlayer::showNoteHitNode(HitNote& hit) {
     }
     if (hit.node->view != nullptr) node->setPosition(hit.node->view->getPosition());
     node->setVisible(true);
-    traverseAndRunAnimation(node, "Default Timeline");
+    Util::traverseAndRunAnimation(node, "Default Timeline");
 }
 
 void NotePlayer::showNoteHitEffect(Song::Note& note, int hitType) {
@@ -640,7 +643,7 @@ void NotePlayer::showNoteHitEffect(Song::Note& note, int hitType) {
     if (label != nullptr) {
         label->setVisible(true);
         label->setPosition(laneX(note.direction), 250.0f);
-        traverseAndRunAnimation(label, "Default Timeline");
+        Util::traverseAndRunAnimation(label, "Default Timeline");
     }
     if (scoreManager != nullptr) scoreManager->addHitType(hitType);
 }
@@ -651,18 +654,18 @@ void NotePlayer::showNoteFailEffect(Song::Note& note) {
 }
 
 void NotePlayer::showNoteHitFlying(Song::Direction lane) {
-    engine::Node* node = findPool(hitFlyingPools, int(lane) == 1 ? 1 : 2)->getNextNode();
+    engine::Node* node = findPool(hitFlyingPools, laneKey(lane))->getNextNode();
     if (node == nullptr) return;
     node->setVisible(true);
-    traverseAndRunAnimation(node, "Default Timeline");
+    Util::traverseAndRunAnimation(node, "Default Timeline");
 }
 
 void NotePlayer::playNoteLineAnimation(Song::Direction lane, Song::NoteType type) {
-    auto* bar = dynamic_cast<GameNoteBarBase*>(findPool(lineBarPools, int(lane) == 1 ? 1 : 2)->getNextNode());
+    auto* bar = dynamic_cast<GameNoteBarBase*>(findPool(lineBarPools, laneKey(lane))->getNextNode());
     if (bar == nullptr) return;
     bar->setVisible(true);
     bar->setNoteBarByType(type);
-    traverseAndRunAnimation(bar, "Default Timeline");
+    Util::traverseAndRunAnimation(bar, "Default Timeline");
 }
 
 void NotePlayer::playSound(Song::NoteType type, bool fail) {
@@ -695,17 +698,4 @@ void NotePlayer::playSound(Song::NoteType type, bool fail) {
         std::snprintf(name, sizeof name, "game_cheer%d.mp3", int(lrand48() % 8 + 1));
         SoundManager::Inst()->enqueueEffect(name);
     }
-}
-
-void NotePlayer::traverseAndRunAnimation(engine::Node* node, const char* name) {
-    if (node == nullptr) return;
-    // The children's list may change when a timeline starts; walk a retained copy.
-    std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* child : children)
-        child->retain();
-    for (engine::Node* child : children)
-        traverseAndRunAnimation(child, name);
-    for (engine::Node* child : children)
-        child->release();
-    view_support::runTimeline(node, name);
 }

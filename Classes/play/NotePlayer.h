@@ -110,13 +110,22 @@ class NotePlayer {
     void showNoteHitFlying(Song::Direction lane);
     void playNoteLineAnimation(Song::Direction lane, Song::NoteType type);
     void playSound(Song::NoteType type, bool fail);
-    // Runs the timeline on every descendant (children first, in child order) and then the node.
-    static void traverseAndRunAnimation(engine::Node* node, const char* name);
 
     // --- what a frame left behind, for the play screen and tests --------------------------------
     const std::vector<Song::Note>& getNotes() const { return notes; }
     std::vector<NoteNode*> getActiveNotes() const { return {activeNotes.begin(), activeNotes.end()}; }
     GameNoteDrum* getDrumNote() const { return drumNote; }
+    // The keys of the effect pools: the lane pools (line bars, flying effects) by lane, the
+    // judgement labels by hit type, the hit bursts by kHitNode... (the specials by their type).
+    static constexpr int kLaneLeft = int(Song::Direction::Left);
+    static constexpr int kLaneRight = int(Song::Direction::Right);
+    static constexpr int kHitNodeNormal = 1;
+    static constexpr int kHitNodeSpecialHeart = int(Song::NoteType::SpecialHeart);
+    static constexpr int kHitNodeSpecialStar = int(Song::NoteType::SpecialStar);
+    // Every lane other than the left one is the right one.
+    static int laneKey(Song::Direction lane) {
+        return lane == Song::Direction::Left ? kLaneLeft : kLaneRight;
+    }
     GameAnimationPool* getLineBarPool(int lane) { return findPool(lineBarPools, lane); }
     GameAnimationPool* getHitNodePool(int key) { return findPool(hitNodePools, key); }
     GameAnimationPool* getJudgeLabelPool(int hitType) { return findPool(judgeLabelPools, hitType); }

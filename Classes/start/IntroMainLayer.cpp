@@ -13,7 +13,6 @@
 #include "start/TutorialNextArrow.h"
 
 namespace {
-const char* const kShownKey = "first_intro_shown";
 const char* const kForeground = "come_to_foreground";
 }  // namespace
 

@@ -20,6 +20,9 @@ class IntroMainLayer : public BaseLayer,
                        public engine::LayoutSelectorResolver,
                        public engine::LayoutMemberAssigner {
   public:
+    // The store's flag that the long first-run movie has been shown once.
+    static constexpr const char* kShownKey = "first_intro_shown";
+
     ENGINE_CREATE_FUNC(IntroMainLayer)
     ~IntroMainLayer() override;
 

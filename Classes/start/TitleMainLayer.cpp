@@ -17,24 +17,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/JsonRead.h"
 #include "start/TitleProgressBar.h"
 
 namespace {
 
 const char* const kTag = "TitleMainLayer";
 
-// The member of an object, or null for anything else (never asserts on a wrong kind).
-const Json::Value& member(const Json::Value& value, const char* name) {
-    static const Json::Value none;
-    if (!value.isObject()) return none;
-    const Json::Value* found = value.find(name, name + std::strlen(name));
-    return found ? *found : none;
-}
-
-std::string text(const Json::Value& value, const char* name) {
-    const Json::Value& found = member(value, name);
-    return found.isString() ? found.asString() : std::string();
-}
+using json_read::member;
 
 // A file object of the catalog takes part in patching only with a checksum to verify against.
 void appendIfChecked(Json::Value& answer, const Json::Value& file) {
@@ -165,15 +155,14 @@ const char* TitleMainLayer::onNuPatcherCheckToBeUpdatedFile(const char* catalogJ
 std::string TitleMainLayer::patchFileSelection(const char* catalogJson) {
     Json::Value answer;
     Json::Value root;
-    Json::Reader reader(Json::Features::all());
-    if (catalogJson && reader.parse(catalogJson, catalogJson + std::strlen(catalogJson), root, false)) {
+    if (catalogJson && json_read::parseDocument(catalogJson, kTag, "the patcher's catalog", root)) {
         const Json::Value& jump =
             member(member(member(member(root, "app_pref"), "home_appjump"), "android"), languageKey());
         AppLaunchInfo* launch = GameDataManager::Inst()->getHomeAppLaunchInfo();
-        launch->appid = text(jump, "appid");
-        launch->market = text(jump, "market");
-        launch->pkgname = text(jump, "pkgname");
-        launch->urlscheme = text(jump, "urlscheme");
+        launch->appid = json_read::readString(jump, "appid");
+        launch->market = json_read::readString(jump, "market");
+        launch->pkgname = json_read::readString(jump, "pkgname");
+        launch->urlscheme = json_read::readString(jump, "urlscheme");
 
         const Json::Value& items = member(root, "item_list");
         if (items.isArray()) {

@@ -1,5 +1,6 @@
 #include "launcher/LaunchOptions.h"
 
+#include "gameplay/Song.h"
 #include "launcher/PlayStarter.h"
 
 #include <cctype>
@@ -153,7 +154,7 @@ const std::vector<Option>& optionTable() {
          }},
         {"level", "easy|normal|hard", "the level --play plays (default easy)",
          [](LaunchOptions& o, const std::string& v) {
-             if (v != "easy" && v != "normal" && v != "hard") return std::string("is easy, normal or hard");
+             if (!Song::levelFromName(v)) return std::string("is easy, normal or hard");
              o.level = v;
              return std::string();
          }},
@@ -285,8 +286,8 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
         std::string song, error;
         int level = 1, speed = 1;
         PlayStarter::parse(options.play, song, level, speed, error);
-        static const char* const kLevels[] = {"", "easy", "normal", "hard"};
-        options.play = song + ":" + (options.level.empty() ? kLevels[level] : options.level) + ":" +
+        options.play = song + ":" +
+                       (options.level.empty() ? Song::levelName(Song::Level(level)) : options.level) + ":" +
                        (options.speed.empty() ? std::to_string(speed) : options.speed);
     }
     if (!options.demo.empty() && !options.play.empty()) {

@@ -22,6 +22,7 @@
 #include "common/UserInfoManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/FixedStepClock.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SteadyClock.h"
@@ -46,6 +47,7 @@
 #include "play/GameMoviePlayer.h"
 #include "play/GameNoteDrum.h"
 #include "play/NotePlayer.h"
+#include "start/IntroMainLayer.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
 #define BEATLING_DEFAULT_ASSETS ""
@@ -201,6 +203,7 @@ struct Launcher::State : FrameStages {
     void finish();
     void watchPlay();
     int showDemo();
+    bool loadLocalCatalog();
     void dumpProgress();
 };
 
@@ -603,18 +606,27 @@ void Launcher::State::present(long frame) {
     }
 }
 
+// Loads the catalog of a local content folder ("catalog.json", else "item_list.json") into the
+// game's catalog; false when there is no local folder or neither file reads.
+bool Launcher::State::loadLocalCatalog() {
+    if (contentDir.empty()) return false;
+    std::string catalog;
+    for (const char* name : {"catalog.json", "item_list.json"}) {
+        if (engine::FileUtils::readWholeFile((fs::path(contentDir) / name).string(), catalog, nullptr)) {
+            GameDataManager::Inst()->loadItemData(catalog.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 // The toolkit's demo: the catalog's song titles in a scrolling table inside a clip layer.
 int Launcher::State::showDemo() {
-    std::string catalog;
-    std::ifstream in(fs::path(contentDir) / "catalog.json", std::ios::binary);
-    if (contentDir.empty() || !in) in.open(fs::path(contentDir) / "item_list.json", std::ios::binary);
-    if (!in) {
+    if (!loadLocalCatalog()) {
         engine::log::error(kTag, "the demo needs the catalog of a local content folder ('%s' has none)",
                            contentDir.c_str());
         return kExitDemo;
     }
-    catalog.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    GameDataManager::Inst()->loadItemData(catalog.c_str());
     std::vector<std::string> titles;
     for (Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList())
         if (item) titles.push_back(item->title.empty() ? item->id : item->title);
@@ -637,25 +649,19 @@ int Launcher::State::showDemo() {
 void Launcher::State::dumpProgress() {
     NuGameProperty* store = NuGameProperty::sharedInstance();
     Json::Value progress(Json::objectValue);
-    for (const char* key : {"point", "maintutorial", "freesongtutorial", "dailypresent", "dailypresent_day"})
+    for (const char* key : UserInfoManager::kFixedKeys)
         progress[key] = store->getInt(key, 0);
-    progress["first_intro_shown"] = store->getBool("first_intro_shown", false);
-    std::ifstream in(fs::path(contentDir) / "catalog.json", std::ios::binary);
-    if (!in) in.open(fs::path(contentDir) / "item_list.json", std::ios::binary);
-    if (!contentDir.empty() && in) {
-        std::string catalog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        GameDataManager::Inst()->loadItemData(catalog.c_str());
+    progress[IntroMainLayer::kShownKey] = store->getBool(IntroMainLayer::kShownKey, false);
+    if (loadLocalCatalog()) {
         for (Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList()) {
             if (!item) continue;
             for (const auto& [level, info] : item->levels) {
-                const int n = static_cast<int>(level);
                 if (!info.noteId.empty()) {
-                    std::string key = "highscore_" + info.noteId;
+                    std::string key = UserInfoManager::highScoreKey(info.noteId.c_str());
                     progress[key] = store->getInt(key.c_str(), 0);
                 }
-                if (n >= 1 && n <= 3) {
-                    static const char* const kSuffix[] = {"", "_easy", "_normal", "_hard"};
-                    std::string key = "starrate_" + item->id + kSuffix[n];
+                if (*Song::levelName(level)) {
+                    std::string key = UserInfoManager::starRateKey(item->id.c_str(), static_cast<int>(level));
                     progress[key] = store->getInt(key.c_str(), 0);
                 }
             }

@@ -11,6 +11,7 @@
 #include "common/Constants.h"
 #include "common/GameScene.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
@@ -25,15 +26,6 @@ namespace {
 const char* const kTag = "launcher";
 // The tag the downloads are recorded under; the game's own dialogs use small numbers.
 constexpr int kDownloadTag = 9100;
-
-bool readText(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return true;
-}
 
 }  // namespace
 
@@ -58,13 +50,9 @@ bool PlayStarter::parse(const std::string& text, std::string& song, int& level, 
     speed = 1;
     if (parts.size() > 1) {
         const std::string& l = parts[1];
-        if (l == "easy" || l == "1")
-            level = 1;
-        else if (l == "normal" || l == "2")
-            level = 2;
-        else if (l == "hard" || l == "3")
-            level = 3;
-        else {
+        if (l == "1" || l == "2" || l == "3")
+            level = l[0] - '0';
+        else if (!(level = Song::levelFromName(l))) {
             error = "the level is easy, normal or hard";
             return false;
         }
@@ -175,7 +163,7 @@ void PlayStarter::update() {
     if (mState != State::Fetching || !mSongIn || !mChartIn) return;
     std::string chartPath = NuGameContentProxy::sharedInstance()->getFilePathFromUrl(mChartUrl.c_str());
     std::string chart;
-    if (chartPath.empty() || !readText(chartPath, chart)) {
+    if (chartPath.empty() || !engine::FileUtils::readWholeFile(chartPath, chart, nullptr)) {
         fail("the chart is not in the content store");
         return;
     }

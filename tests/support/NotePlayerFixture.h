@@ -157,8 +157,7 @@ class NotePlayerFixture : public ::testing::Test {
 
     // The timeline the node's layout is running, empty when none runs or it has no layout.
     static std::string running(engine::Node* node) {
-        auto* manager =
-            node != nullptr ? dynamic_cast<engine::TimelineManager*>(node->getUserObject()) : nullptr;
+        auto* manager = engine::TimelineManager::of(node);
         return manager != nullptr ? manager->getRunningSequenceName() : std::string();
     }
 

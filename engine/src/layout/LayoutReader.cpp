@@ -80,7 +80,7 @@ Node* LayoutReader::readNodeGraphFromDocument(std::shared_ptr<const LayoutDocume
     std::vector<std::string> chain;
     Node* root = buildFile(document, owner, parentSize, chain);
     if (root) {
-        mLastManager = dynamic_cast<TimelineManager*>(root->getUserObject());
+        mLastManager = TimelineManager::of(root);
         if (mListener) mListener->onNodeLoaded(root, mLibrary->getNodeLoader(document->root.customClass));
     }
     return root;
@@ -217,7 +217,7 @@ Node* LayoutReader::buildSubLayout(const LayoutNode& description, FileContext& c
 
     // The embedded root takes the sub-layout node's place and its properties.
     applyNodeProperties(embedded, p, parentSize);
-    auto* manager = dynamic_cast<TimelineManager*>(embedded->getUserObject());
+    auto* manager = TimelineManager::of(embedded);
     if (manager) {
         if (p.stretchFactor) manager->setStretchFactor(*p.stretchFactor);
         if (p.timelineName && !p.timelineName->empty()) {

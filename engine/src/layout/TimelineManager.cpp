@@ -65,6 +65,10 @@ const TimelineManager::SoundHooks& TimelineManager::getSoundHooks() {
     return hooksSlot();
 }
 
+TimelineManager* TimelineManager::of(const Node* node) {
+    return node ? dynamic_cast<TimelineManager*>(node->getUserObject()) : nullptr;
+}
+
 TimelineManager* TimelineManager::attachTo(std::shared_ptr<const LayoutDocument> document, Node* root) {
     auto* manager = new TimelineManager();
     if (!manager->init(std::move(document), root)) {
@@ -220,7 +224,7 @@ namespace {
 // One stateless listener for every root that restarts when shown.
 struct VisibilityRelay {
     void onVisibilityChanged(Node* node, bool visible, bool wasVisible) {
-        auto* manager = node ? dynamic_cast<TimelineManager*>(node->getUserObject()) : nullptr;
+        auto* manager = TimelineManager::of(node);
         if (!manager || visible == wasVisible) return;
         if (visible) {
             manager->runAutoPlaySequence();

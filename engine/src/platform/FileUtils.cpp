@@ -85,16 +85,13 @@ bool FileUtils::isFileExist(const std::string& nameOrPath) const {
     return isRegularFile(fullPathForFilename(nameOrPath));
 }
 
-bool FileUtils::getFileData(const std::string& nameOrPath, std::string& out, std::string* error,
-                            std::size_t limit) const {
+bool FileUtils::readWholeFile(const std::string& path, std::string& out, std::string* error,
+                              std::size_t limit) {
     out.clear();
     auto fail = [&](const std::string& reason) {
         if (error) *error = reason;
-        log::error(kTag, "cannot read '%s': %s", nameOrPath.c_str(), reason.c_str());
         return false;
     };
-    if (nameOrPath.empty()) return fail("no file name");
-    std::string path = fullPathForFilename(nameOrPath);
     if (!isRegularFile(path)) return fail("no such file");
     std::error_code sizeError;
     auto size = fs::file_size(path, sizeError);
@@ -108,6 +105,17 @@ bool FileUtils::getFileData(const std::string& nameOrPath, std::string& out, std
         return fail("read error");
     }
     return true;
+}
+
+bool FileUtils::getFileData(const std::string& nameOrPath, std::string& out, std::string* error,
+                            std::size_t limit) const {
+    std::string reason = "no file name";
+    if (!nameOrPath.empty() && readWholeFile(fullPathForFilename(nameOrPath), out, &reason, limit))
+        return true;
+    out.clear();
+    if (error) *error = reason;
+    log::error(kTag, "cannot read '%s': %s", nameOrPath.c_str(), reason.c_str());
+    return false;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& nameOrPath) const {

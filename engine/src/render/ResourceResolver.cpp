@@ -1,7 +1,6 @@
 #include "engine/render/ResourceResolver.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 
 #include "engine/platform/FileUtils.h"
@@ -54,30 +53,13 @@ std::string ResourceResolver::fullPath(const std::string& name) {
 bool ResourceResolver::readFile(const std::string& path, std::vector<unsigned char>& bytes,
                                 std::string* error, std::size_t limit) {
     bytes.clear();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (error) *error = "cannot open '" + path + "'";
+    std::string data, reason;
+    if (!FileUtils::readWholeFile(path, data, &reason, limit)) {
+        if (error) *error = "'" + path + "': " + reason;
         return false;
     }
-    unsigned char chunk[65536];
-    bool ok = true;
-    while (true) {
-        size_t n = std::fread(chunk, 1, sizeof(chunk), file);
-        if (n == 0) break;
-        if (bytes.size() + n > limit) {
-            if (error) *error = "'" + path + "' is larger than " + std::to_string(limit) + " bytes";
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    if (ok && std::ferror(file)) {
-        if (error) *error = "cannot read '" + path + "'";
-        ok = false;
-    }
-    std::fclose(file);
-    if (!ok) bytes.clear();
-    return ok;
+    bytes.assign(data.begin(), data.end());
+    return true;
 }
 
 bool ResourceResolver::readAndParse(const std::string& path, std::size_t limit, const BytesParser& parse,

@@ -3,8 +3,9 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -87,18 +88,13 @@ bool XmlReader::parse(const std::string& document) {
 }
 
 bool XmlReader::parseFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        mError = "cannot open " + path;
+    std::string content, reason;
+    if (!FileUtils::readWholeFile(path, content, &reason)) {
+        mError =
+            (reason == "no such file" || reason == "cannot open" ? "cannot open " : "cannot read ") + path;
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        mError = "cannot read " + path;
-        return false;
-    }
-    return parse(content.str());
+    return parse(content);
 }
 
 const std::string* XmlReader::findAttribute(const XmlAttributes& attributes, const std::string& name) {

@@ -71,7 +71,7 @@ TEST_F(GameObjectTest, UpdateGameReachesDirectGameObjectChildrenInOrder) {
 TEST_F(GameObjectTest, EnteringTheStageListensToTheLayoutTimelinesAndLeavingDropsThem) {
     Recorder* object = Recorder::create("w");
     attachTimelines(object, "Default Timeline");
-    auto* timelines = dynamic_cast<engine::TimelineManager*>(object->getUserObject());
+    auto* timelines = engine::TimelineManager::of(object);
     ASSERT_TRUE(timelines);
     object->onEnter();
     EXPECT_EQ(timelines->getDelegate(), object);

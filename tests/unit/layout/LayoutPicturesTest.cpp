@@ -126,7 +126,7 @@ TEST_F(LayoutPicturesTest, SpritesAndColourLayersTakeTheirProperties) {
     EXPECT_EQ(caption->getString(), "hi");
     EXPECT_GT(caption->getContentSize().width, 0.0f);
 
-    auto* timelines = dynamic_cast<TimelineManager*>(root->getUserObject());
+    auto* timelines = TimelineManager::of(root);
     ASSERT_TRUE(timelines && timelines->runSequence("blink"));
     root->onEnter();
     Director::getInstance()->getScheduler()->update(0.25f);

@@ -152,7 +152,7 @@ TEST_F(LayoutReaderTest, MembersBindToRootOrOwnerAndPropertiesApply) {
 
     ASSERT_EQ(root->getChildrenCount(), 5u);
     EXPECT_EQ(root->getChildren().front()->getZOrder(), -1);  // drawn first
-    EXPECT_TRUE(dynamic_cast<TimelineManager*>(root->getUserObject()));
+    EXPECT_TRUE(TimelineManager::of(root));
 }
 
 TEST_F(LayoutReaderTest, BrokenOrMissingFilesGiveNull) {
@@ -173,7 +173,7 @@ TEST_F(LayoutReaderTest, TimelinesInterpolateChainAndReportEachEnd) {
     TestPanel* root = read("timeline.ccbi");
     ASSERT_TRUE(root && root->mMover);
     Node* mover = root->mMover;
-    auto* timelines = dynamic_cast<TimelineManager*>(root->getUserObject());
+    auto* timelines = TimelineManager::of(root);
     ASSERT_TRUE(timelines);
     EXPECT_EQ(preloaded, std::vector<std::string>{"tick.wav"});
     EXPECT_EQ(timelines->getRunningSequenceName(), "intro");  // auto-play
@@ -211,7 +211,7 @@ TEST_F(LayoutReaderTest, TimelinesInterpolateChainAndReportEachEnd) {
 TEST_F(LayoutReaderTest, RunningBySequenceNameAppliesAtOnceAndIgnoresUnknownNames) {
     TestPanel* root = read("timeline.ccbi");
     ASSERT_TRUE(root);
-    auto* timelines = dynamic_cast<TimelineManager*>(root->getUserObject());
+    auto* timelines = TimelineManager::of(root);
     EXPECT_TRUE(timelines->hasSequence("flash"));
     EXPECT_FALSE(timelines->hasSequence("Flash"));
     EXPECT_EQ(timelines->getFirstSequenceName(), "intro");
@@ -248,7 +248,7 @@ TEST_F(LayoutReaderTest, SubLayoutsTakeTheNodesPlaceWithItsTimelineSettings) {
     EXPECT_TRUE(logged("no_such_file.ccbi"));
     EXPECT_TRUE(logged("Unexpected timeline Name 'nope'!"));
 
-    auto* timelines = dynamic_cast<TimelineManager*>(inner->getUserObject());
+    auto* timelines = TimelineManager::of(inner);
     ASSERT_TRUE(timelines);
     EXPECT_EQ(timelines->getRunningSequenceName(), "idle");
     EXPECT_FLOAT_EQ(timelines->getStretchFactor(), 2.0f);
@@ -287,8 +287,8 @@ TEST_F(LayoutReaderTest, TimelineCallbackKeysRunTheirResolvedActionsAtTheirTime)
 TEST_F(LayoutReaderTest, ASubLayoutStartingFromVisibleRestartsWhenShown) {
     TestPanel* root = read("outer_visible.ccbi");
     ASSERT_TRUE(root && root->mInner);
-    auto* outer = dynamic_cast<TimelineManager*>(root->getUserObject());
-    auto* inner = dynamic_cast<TimelineManager*>(root->mInner->getUserObject());
+    auto* outer = TimelineManager::of(root);
+    auto* inner = TimelineManager::of(root->mInner);
     ASSERT_TRUE(outer && inner);
 
     root->mInner->setVisible(false);
@@ -313,7 +313,7 @@ TEST_F(LayoutReaderTest, RepeatedLoadsBuildFromTheCache) {
 TEST_F(LayoutReaderTest, RetargetingDrivesAnotherNodeOrSaysWhy) {
     TestPanel* root = read("timeline.ccbi");
     ASSERT_TRUE(root);
-    auto* timelines = dynamic_cast<TimelineManager*>(root->getUserObject());
+    auto* timelines = TimelineManager::of(root);
     Node* other = Node::create();
     std::string reason;
     EXPECT_FALSE(timelines->retarget(other, "intro", 3, &reason));

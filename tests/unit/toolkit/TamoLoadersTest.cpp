@@ -73,7 +73,7 @@ TEST(TamoSubLayouts, StartFromVisibleRestartsTheAutoPlayTimelineEachTimeItIsShow
     engine::Node* blinker = TamoUtil::findFirstChildByTag(root, std::string("blinker"));
     ASSERT_NE(blinker, nullptr);
     EXPECT_EQ(blinker->getTag(), 7) << "the embedded root takes the node's tags";
-    auto* manager = dynamic_cast<engine::TimelineManager*>(blinker->getUserObject());
+    auto* manager = engine::TimelineManager::of(blinker);
     ASSERT_NE(manager, nullptr);
     for (int i = 0; i < 30; ++i)
         director->mainLoop();
@@ -89,7 +89,7 @@ TEST(TamoSubLayouts, StartFromVisibleRestartsTheAutoPlayTimelineEachTimeItIsShow
     // The stretch factor slows the embedded timelines down.
     engine::Node* slow = TamoUtil::findFirstChildByTag(root, std::string("slow"));
     ASSERT_NE(slow, nullptr);
-    EXPECT_FLOAT_EQ(dynamic_cast<engine::TimelineManager*>(slow->getUserObject())->getStretchFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(engine::TimelineManager::of(slow)->getStretchFactor(), 2.0f);
 
     director->end();
     engine::ResourceResolver::clearSearchPaths();

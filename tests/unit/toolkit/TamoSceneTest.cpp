@@ -119,13 +119,13 @@ TEST_F(TamoSceneTest, MemberCommandsTagAndPlay) {
     Node* played = byTag(root, "a");
     ASSERT_NE(played, nullptr);
     EXPECT_TRUE(played->hasTagStr("b"));
-    auto* manager = dynamic_cast<engine::TimelineManager*>(played->getUserObject());
+    auto* manager = engine::TimelineManager::of(played);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->getRunningSequenceName(), "pulse") << "play without a name runs the first timeline";
 
     Node* tagged = byTag(root, "c");
     ASSERT_NE(tagged, nullptr);
-    auto* idle = dynamic_cast<engine::TimelineManager*>(tagged->getUserObject());
+    auto* idle = engine::TimelineManager::of(tagged);
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(idle->getRunningSequenceName(), "");
 }
@@ -136,7 +136,7 @@ TEST_F(TamoSceneTest, RunningCommandTexts) {
     LogLines log;
 
     EXPECT_TRUE(scene->runTamoCommandText("@play(c, fade)", root));
-    auto* manager = dynamic_cast<engine::TimelineManager*>(byTag(root, "c")->getUserObject());
+    auto* manager = engine::TimelineManager::of(byTag(root, "c"));
     EXPECT_EQ(manager->getRunningSequenceName(), "fade");
 
     EXPECT_TRUE(scene->runTamoCommandText("@play()", root));

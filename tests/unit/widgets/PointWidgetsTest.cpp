@@ -33,7 +33,7 @@ class PointWidgetsTest : public PlayFixture {
     }
     static std::string text(HomeMyPoint* point) { return point->getLabel()->getString(); }
     static std::string running(engine::Node* node) {
-        auto* manager = dynamic_cast<engine::TimelineManager*>(node->getUserObject());
+        auto* manager = engine::TimelineManager::of(node);
         return manager ? manager->getRunningSequenceName() : "(no timelines)";
     }
     // Frames of `dt` seconds until `seconds` have passed.

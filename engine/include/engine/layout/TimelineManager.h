@@ -39,6 +39,9 @@ class TimelineManager : public Ref {
     // its only owner, so the manager never outlives the node it drives. Null on bad arguments.
     // Code that keeps a manager must not keep it past its root.
     static TimelineManager* attachTo(std::shared_ptr<const LayoutDocument> document, Node* root);
+    // The manager a layout left on `node` (its user object), or null: a null node, a node not
+    // read from a layout, or a user object of another kind.
+    static TimelineManager* of(const Node* node);
     ~TimelineManager() override;
 
     // Lets `node` be driven by the tracks of `description` (a node of this manager's document).

@@ -35,8 +35,14 @@ class FileUtils {
     // Whether a regular file exists at the absolute path, or for the name through the search.
     bool isFileExist(const std::string& nameOrPath) const;
 
+    // Reads the whole file at a host path into `out`: the one whole-file reader of the engine,
+    // so that no broken or huge file makes anyone allocate without bound. False, with a reason
+    // ("no such file", "cannot open", "file is larger than N bytes", "read error"), when it is
+    // missing, unreadable or bigger than `limit`; logs nothing.
+    static bool readWholeFile(const std::string& path, std::string& out, std::string* error,
+                              std::size_t limit = kDefaultReadLimit);
     // Reads the whole file (by name or absolute path) into `out`. False, with a reason, when it
-    // is missing, unreadable or bigger than `limit`.
+    // is missing, unreadable or bigger than `limit`; the failure is logged.
     bool getFileData(const std::string& nameOrPath, std::string& out, std::string* error = nullptr,
                      std::size_t limit = kDefaultReadLimit) const;
     // The file's text, or empty when it cannot be read (the failure is logged).
