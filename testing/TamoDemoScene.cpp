@@ -17,12 +17,7 @@ const engine::Color3B kPicked(255, 200, 40);
 
 TamoDemoScene* TamoDemoScene::create(const std::vector<std::string>& titles) {
     auto* scene = new TamoDemoScene();
-    if (!scene->initWithTitles(titles)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->initWithTitles(titles));
 }
 
 bool TamoDemoScene::initWithTitles(const std::vector<std::string>& titles) {

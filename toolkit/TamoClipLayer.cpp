@@ -6,22 +6,12 @@
 
 TamoClipLayer* TamoClipLayer::create() {
     TamoClipLayer* layer = new TamoClipLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->init());
 }
 
 TamoClipLayer* TamoClipLayer::create(const engine::Color4B& color, float width, float height) {
     TamoClipLayer* layer = new TamoClipLayer();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer, layer->initWithColor(color, width, height));
 }
 
 engine::Rect TamoClipLayer::getViewRect() const {

@@ -5,12 +5,7 @@
 
 TamoClipNode* TamoClipNode::create() {
     TamoClipNode* node = new TamoClipNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::finishCreate(node, node->init());
 }
 
 void TamoClipNode::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {

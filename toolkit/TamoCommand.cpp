@@ -12,12 +12,7 @@ TamoCommand* TamoCommand::createFromCommandText(const std::string& text, engine:
 TamoCommand* TamoCommand::create(const std::string& name, const std::vector<std::string>& arguments,
                                  engine::Node* node) {
     TamoCommand* command = new TamoCommand();
-    if (!command->init(name, arguments, node)) {
-        delete command;
-        return nullptr;
-    }
-    command->autorelease();
-    return command;
+    return engine::finishCreate(command, command->init(name, arguments, node));
 }
 
 bool TamoCommand::init(const std::string& name, const std::vector<std::string>& arguments,

@@ -7,8 +7,7 @@ TamoCommandAction* TamoCommandAction::create(TamoScene* scene, TamoCommandSet* s
     TamoCommandAction* action = new TamoCommandAction();
     action->mScene = scene;
     engine::safeAssign(action->mSet, set);
-    action->autorelease();
-    return action;
+    return engine::finishCreate(action, true);
 }
 
 TamoCommandAction::~TamoCommandAction() {

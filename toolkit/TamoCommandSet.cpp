@@ -4,8 +4,7 @@
 
 TamoCommandSet* TamoCommandSet::create() {
     TamoCommandSet* set = new TamoCommandSet();
-    set->autorelease();
-    return set;
+    return engine::finishCreate(set, true);
 }
 
 TamoCommandSet::~TamoCommandSet() {

@@ -3,6 +3,5 @@
 TamoCommandText* TamoCommandText::create(const std::string& text) {
     TamoCommandText* object = new TamoCommandText();
     object->mText = text;
-    object->autorelease();
-    return object;
+    return engine::finishCreate(object, true);
 }

@@ -31,12 +31,7 @@ TamoMaskSprite::~TamoMaskSprite() {
 template <class Init>
 TamoMaskSprite* TamoMaskSprite::make(Init init) {
     TamoMaskSprite* sprite = new TamoMaskSprite();
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::finishCreate(sprite, init(sprite));
 }
 
 TamoMaskSprite* TamoMaskSprite::create() {

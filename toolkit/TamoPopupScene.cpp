@@ -18,12 +18,7 @@ bool isInside(engine::Node* node, const engine::Node* ancestor) {
 
 TamoPopupScene* TamoPopupScene::create(const std::string& file, int type) {
     TamoPopupScene* popup = new TamoPopupScene();
-    if (!popup->initWithLayoutFile(file, type)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::finishCreate(popup, popup->initWithLayoutFile(file, type));
 }
 
 TamoPopupScene::~TamoPopupScene() {

@@ -29,12 +29,7 @@ const char* const TamoScene::kKeyMenuCommand = "#Selector2TamoCmd";
 
 TamoScene* TamoScene::create(const std::string& file, int type) {
     TamoScene* scene = new TamoScene();
-    if (!scene->initWithLayoutFile(file, type)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::finishCreate(scene, scene->initWithLayoutFile(file, type));
 }
 
 TamoScene::~TamoScene() {

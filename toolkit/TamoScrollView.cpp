@@ -31,32 +31,17 @@ float clampf(float value, float low, float high) {
 
 TamoScrollView* TamoScrollView::create() {
     TamoScrollView* view = new TamoScrollView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::finishCreate(view, view->init());
 }
 
 TamoScrollView* TamoScrollView::create(const Size& viewSize, Node* container) {
     TamoScrollView* view = new TamoScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::finishCreate(view, view->initWithViewSize(viewSize, container));
 }
 
 TamoScrollView* TamoScrollView::create(const Size& viewSize, float minZoom, float maxZoom, Node* container) {
     TamoScrollView* view = new TamoScrollView();
-    if (!view->initWithViewSize(viewSize, minZoom, maxZoom, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::finishCreate(view, view->initWithViewSize(viewSize, minZoom, maxZoom, container));
 }
 
 bool TamoScrollView::init() {

@@ -10,11 +10,7 @@ using engine::Size;
 TamoTableView* TamoTableView::create(TamoTableViewDataSource* dataSource, const Size& viewSize,
                                      engine::Node* container) {
     TamoTableView* table = new TamoTableView();
-    if (!table->initWithViewSize(viewSize, container)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
+    if (!engine::finishCreate(table, table->initWithViewSize(viewSize, container))) return nullptr;
     table->mDataSource = dataSource;
     table->_updateCellPositions();
     table->_updateContentSize();

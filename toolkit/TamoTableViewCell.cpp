@@ -2,10 +2,5 @@
 
 TamoTableViewCell* TamoTableViewCell::create() {
     TamoTableViewCell* cell = new TamoTableViewCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return engine::finishCreate(cell, cell->init());
 }

@@ -28,12 +28,7 @@ engine::RenderTexture* snapshot(engine::GLRenderer* gl, engine::Scene* scene, co
 
 TamoTransition_CrossFade* TamoTransition_CrossFade::create(float duration, engine::Scene* scene) {
     auto* transition = new TamoTransition_CrossFade();
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::finishCreate(transition, transition->initWithDuration(duration, scene));
 }
 
 void TamoTransition_CrossFade::onEnter() {

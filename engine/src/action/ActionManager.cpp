@@ -16,8 +16,7 @@ struct ActionManager::Element {
 
 ActionManager* ActionManager::create() {
     auto* manager = new ActionManager();
-    manager->autorelease();
-    return manager;
+    return finishCreate(manager, true);
 }
 
 ActionManager::~ActionManager() {

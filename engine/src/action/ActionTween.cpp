@@ -6,7 +6,7 @@
 namespace engine {
 
 ActionTween* ActionTween::create(float duration, const std::string& key, float from, float to) {
-    return autoreleased(new ActionTween(duration, key, from, to));
+    return finishCreate(new ActionTween(duration, key, from, to), true);
 }
 
 ActionTween::ActionTween(float duration, const std::string& key, float from, float to)

@@ -34,7 +34,7 @@ float localProgress(double elapsed, double start, float duration) {
 // --- Sequence -----------------------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return autoreleased(new Sequence(actions));
+    return finishCreate(new Sequence(actions), true);
 }
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : mActions(present(actions)) {
@@ -53,7 +53,7 @@ Sequence::~Sequence() {
 }
 
 Sequence* Sequence::clone() const {
-    return autoreleased(new Sequence(cloned(mActions)));
+    return finishCreate(new Sequence(cloned(mActions)), true);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -92,7 +92,7 @@ void Sequence::update(float t) {
 // --- Spawn --------------------------------------------------------------------------------------
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return autoreleased(new Spawn(actions));
+    return finishCreate(new Spawn(actions), true);
 }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : mActions(present(actions)) {
@@ -111,7 +111,7 @@ Spawn::~Spawn() {
 }
 
 Spawn* Spawn::clone() const {
-    return autoreleased(new Spawn(cloned(mActions)));
+    return finishCreate(new Spawn(cloned(mActions)), true);
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -144,7 +144,7 @@ void Spawn::update(float t) {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     if (!ENGINE_ASSERT(action != nullptr, "Repeat of a null action")) return nullptr;
-    return autoreleased(new Repeat(action, times));
+    return finishCreate(new Repeat(action, times), true);
 }
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned int times) : mInner(action), mTimes(times) {
@@ -193,7 +193,7 @@ void Repeat::update(float t) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!ENGINE_ASSERT(action != nullptr, "RepeatForever of a null action")) return nullptr;
-    return autoreleased(new RepeatForever(action));
+    return finishCreate(new RepeatForever(action), true);
 }
 
 RepeatForever::RepeatForever(ActionInterval* action) : mInner(action) {

@@ -6,7 +6,7 @@ namespace engine {
 
 ActionEase* ActionEase::create(ActionInterval* action, EaseType type, float parameter) {
     if (!ENGINE_ASSERT(action != nullptr, "ease of a null action")) return nullptr;
-    return autoreleased(new ActionEase(action, type, parameter));
+    return finishCreate(new ActionEase(action, type, parameter), true);
 }
 
 ActionEase::ActionEase(ActionInterval* action, EaseType type, float parameter)

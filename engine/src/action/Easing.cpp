@@ -1,6 +1,7 @@
 #include "engine/action/Easing.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine::easing {
 namespace {
@@ -156,8 +157,64 @@ float apply(EaseType type, float t, float p) {
             return backOut(t);
         case EaseType::BackInOut:
             return backInOut(t);
+        case EaseType::Instant:
+            return t >= 1.0f ? 1.0f : 0.0f;
     }
     return t;
 }
 
 }  // namespace engine::easing
+
+namespace engine {
+
+float Easing::apply(float t) const {
+    float p = parameter;
+    if (p <= 0.0f) {
+        switch (type) {
+            case EaseType::RateIn:
+            case EaseType::RateOut:
+            case EaseType::RateInOut:
+                p = 2.0f;
+                break;
+            case EaseType::ElasticIn:
+            case EaseType::ElasticOut:
+                p = 0.3f;
+                break;
+            case EaseType::ElasticInOut:
+                p = 0.3f * 1.5f;
+                break;
+            default:
+                break;
+        }
+    }
+    return easing::apply(type, t, p);
+}
+
+bool Easing::fromName(const std::string& name, Easing& out) {
+    static const std::pair<const char*, EaseType> kNames[] = {
+        {"instant", EaseType::Instant},
+        {"linear", EaseType::Linear},
+        {"in", EaseType::RateIn},
+        {"out", EaseType::RateOut},
+        {"inOut", EaseType::RateInOut},
+        {"elasticIn", EaseType::ElasticIn},
+        {"elasticOut", EaseType::ElasticOut},
+        {"elasticInOut", EaseType::ElasticInOut},
+        {"bounceIn", EaseType::BounceIn},
+        {"bounceOut", EaseType::BounceOut},
+        {"bounceInOut", EaseType::BounceInOut},
+        {"backIn", EaseType::BackIn},
+        {"backOut", EaseType::BackOut},
+        {"backInOut", EaseType::BackInOut},
+    };
+    for (const auto& [text, type] : kNames) {
+        if (name == text) {
+            out.type = type;
+            out.parameter = 0.0f;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace engine

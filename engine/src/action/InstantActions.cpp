@@ -5,7 +5,7 @@
 namespace engine {
 
 Show* Show::create() {
-    return autoreleased(new Show());
+    return finishCreate(new Show(), true);
 }
 Show* Show::clone() const {
     return create();
@@ -15,7 +15,7 @@ void Show::update(float) {
 }
 
 Hide* Hide::create() {
-    return autoreleased(new Hide());
+    return finishCreate(new Hide(), true);
 }
 Hide* Hide::clone() const {
     return create();
@@ -25,7 +25,7 @@ void Hide::update(float) {
 }
 
 ToggleVisibility* ToggleVisibility::create() {
-    return autoreleased(new ToggleVisibility());
+    return finishCreate(new ToggleVisibility(), true);
 }
 ToggleVisibility* ToggleVisibility::clone() const {
     return create();
@@ -35,7 +35,7 @@ void ToggleVisibility::update(float) {
 }
 
 Place* Place::create(const Point& position) {
-    return autoreleased(new Place(position));
+    return finishCreate(new Place(position), true);
 }
 Place* Place::clone() const {
     return create(mPosition);
@@ -45,7 +45,7 @@ void Place::update(float) {
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return autoreleased(new RemoveSelf(cleanup));
+    return finishCreate(new RemoveSelf(cleanup), true);
 }
 RemoveSelf* RemoveSelf::clone() const {
     return create(mCleanup);
@@ -55,14 +55,14 @@ void RemoveSelf::update(float) {
 }
 
 CallFunc* CallFunc::clone() const {
-    return autoreleased(new CallFunc(mCallback, mHolder));
+    return finishCreate(new CallFunc(mCallback, mHolder), true);
 }
 void CallFunc::update(float) {
     mCallback();
 }
 
 CallFuncN* CallFuncN::clone() const {
-    return autoreleased(new CallFuncN(mCallback, mHolder));
+    return finishCreate(new CallFuncN(mCallback, mHolder), true);
 }
 void CallFuncN::update(float) {
     if (mTarget) mCallback(mTarget);
@@ -76,7 +76,7 @@ CallFuncO::~CallFuncO() {
     if (mPayload) mPayload->release();
 }
 CallFuncO* CallFuncO::clone() const {
-    return autoreleased(new CallFuncO(mCallback, mPayload, mHolder));
+    return finishCreate(new CallFuncO(mCallback, mPayload, mHolder), true);
 }
 void CallFuncO::update(float) {
     mCallback(mPayload);

@@ -21,7 +21,7 @@ std::uint8_t toByte(float value) {
 // --- Moves --------------------------------------------------------------------------------------
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
-    return autoreleased(new MoveTo(duration, position));
+    return finishCreate(new MoveTo(duration, position), true);
 }
 MoveTo::MoveTo(float duration, const Point& position) : mEnd(position) {
     initWithDuration(duration);
@@ -40,7 +40,7 @@ void MoveTo::update(float t) {
 }
 
 MoveBy* MoveBy::create(float duration, const Point& delta) {
-    return autoreleased(new MoveBy(duration, delta));
+    return finishCreate(new MoveBy(duration, delta), true);
 }
 MoveBy::MoveBy(float duration, const Point& delta) : mDelta(delta) {
     initWithDuration(duration);
@@ -62,7 +62,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
     return create(duration, scale, scale);
 }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return autoreleased(new ScaleTo(duration, scaleX, scaleY));
+    return finishCreate(new ScaleTo(duration, scaleX, scaleY), true);
 }
 ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : mEndX(scaleX), mEndY(scaleY) {
     initWithDuration(duration);
@@ -85,7 +85,7 @@ ScaleBy* ScaleBy::create(float duration, float scale) {
     return create(duration, scale, scale);
 }
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-    return autoreleased(new ScaleBy(duration, scaleX, scaleY));
+    return finishCreate(new ScaleBy(duration, scaleX, scaleY), true);
 }
 ScaleBy::ScaleBy(float duration, float scaleX, float scaleY) : mFactorX(scaleX), mFactorY(scaleY) {
     initWithDuration(duration);
@@ -107,7 +107,7 @@ void ScaleBy::update(float t) {
 // --- Rotations ----------------------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    return autoreleased(new RotateTo(duration, degrees));
+    return finishCreate(new RotateTo(duration, degrees), true);
 }
 RotateTo::RotateTo(float duration, float degrees) : mEnd(degrees) {
     initWithDuration(duration);
@@ -127,7 +127,7 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    return autoreleased(new RotateBy(duration, degrees));
+    return finishCreate(new RotateBy(duration, degrees), true);
 }
 RotateBy::RotateBy(float duration, float degrees) : mDelta(degrees) {
     initWithDuration(duration);
@@ -146,7 +146,7 @@ void RotateBy::update(float t) {
 // --- Skews --------------------------------------------------------------------------------------
 
 SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
-    return autoreleased(new SkewTo(duration, skewX, skewY));
+    return finishCreate(new SkewTo(duration, skewX, skewY), true);
 }
 SkewTo::SkewTo(float duration, float skewX, float skewY) : mEndX(skewX), mEndY(skewY) {
     initWithDuration(duration);
@@ -166,7 +166,7 @@ void SkewTo::update(float t) {
 }
 
 SkewBy* SkewBy::create(float duration, float deltaX, float deltaY) {
-    return autoreleased(new SkewBy(duration, deltaX, deltaY));
+    return finishCreate(new SkewBy(duration, deltaX, deltaY), true);
 }
 SkewBy::SkewBy(float duration, float deltaX, float deltaY) : mDeltaX(deltaX), mDeltaY(deltaY) {
     initWithDuration(duration);
@@ -188,7 +188,7 @@ void SkewBy::update(float t) {
 // --- Opacity and colour -------------------------------------------------------------------------
 
 FadeIn* FadeIn::create(float duration) {
-    return autoreleased(new FadeIn(duration));
+    return finishCreate(new FadeIn(duration), true);
 }
 FadeIn::FadeIn(float duration) {
     initWithDuration(duration);
@@ -201,7 +201,7 @@ void FadeIn::update(float t) {
 }
 
 FadeOut* FadeOut::create(float duration) {
-    return autoreleased(new FadeOut(duration));
+    return finishCreate(new FadeOut(duration), true);
 }
 FadeOut::FadeOut(float duration) {
     initWithDuration(duration);
@@ -214,7 +214,7 @@ void FadeOut::update(float t) {
 }
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-    return autoreleased(new FadeTo(duration, opacity));
+    return finishCreate(new FadeTo(duration, opacity), true);
 }
 FadeTo::FadeTo(float duration, std::uint8_t opacity) : mEnd(opacity) {
     initWithDuration(duration);
@@ -231,13 +231,13 @@ void FadeTo::update(float t) {
 }
 
 TintTo* TintTo::create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return autoreleased(new TintTo(duration, Color3B(red, green, blue)));
+    return finishCreate(new TintTo(duration, Color3B(red, green, blue)), true);
 }
 TintTo::TintTo(float duration, const Color3B& color) : mEnd(color) {
     initWithDuration(duration);
 }
 TintTo* TintTo::clone() const {
-    return autoreleased(new TintTo(mDuration, mEnd));
+    return finishCreate(new TintTo(mDuration, mEnd), true);
 }
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -250,7 +250,7 @@ void TintTo::update(float t) {
 }
 
 TintBy* TintBy::create(float duration, short deltaRed, short deltaGreen, short deltaBlue) {
-    return autoreleased(new TintBy(duration, deltaRed, deltaGreen, deltaBlue));
+    return finishCreate(new TintBy(duration, deltaRed, deltaGreen, deltaBlue), true);
 }
 TintBy::TintBy(float duration, short deltaRed, short deltaGreen, short deltaBlue)
     : mDeltaR(deltaRed), mDeltaG(deltaGreen), mDeltaB(deltaBlue) {
@@ -270,7 +270,7 @@ void TintBy::update(float t) {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    return autoreleased(new DelayTime(duration));
+    return finishCreate(new DelayTime(duration), true);
 }
 DelayTime::DelayTime(float duration) {
     initWithDuration(duration);

@@ -6,8 +6,7 @@ namespace engine {
 
 Array* Array::create() {
     auto* array = new Array();
-    array->autorelease();
-    return array;
+    return finishCreate(array, true);
 }
 
 Array::~Array() {

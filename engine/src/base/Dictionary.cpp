@@ -4,8 +4,7 @@ namespace engine {
 
 Dictionary* Dictionary::create() {
     auto* dictionary = new Dictionary();
-    dictionary->autorelease();
-    return dictionary;
+    return finishCreate(dictionary, true);
 }
 
 Dictionary::~Dictionary() {

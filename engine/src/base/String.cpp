@@ -6,8 +6,7 @@ namespace engine {
 
 String* String::create(const std::string& text) {
     auto* string = new String(text);
-    string->autorelease();
-    return string;
+    return finishCreate(string, true);
 }
 
 int String::intValue() const {

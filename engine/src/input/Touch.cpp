@@ -4,8 +4,7 @@ namespace engine {
 
 Touch* Touch::create() {
     Touch* touch = new Touch();
-    touch->autorelease();
-    return touch;
+    return finishCreate(touch, true);
 }
 
 void Touch::setTouchInfo(int id, const Point& viewPoint, float viewHeight) {

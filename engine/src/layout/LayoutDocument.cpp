@@ -313,10 +313,10 @@ bool Parser::easing(const Json::Value& v, const std::string& path, Easing& out) 
         return false;
     }
     if (v.isObject()) {
-        const bool elastic = out.type == EasingType::ElasticIn || out.type == EasingType::ElasticOut ||
-                             out.type == EasingType::ElasticInOut;
+        const bool elastic = out.type == EaseType::ElasticIn || out.type == EaseType::ElasticOut ||
+                             out.type == EaseType::ElasticInOut;
         const bool rated =
-            out.type == EasingType::In || out.type == EasingType::Out || out.type == EasingType::InOut;
+            out.type == EaseType::RateIn || out.type == EaseType::RateOut || out.type == EaseType::RateInOut;
         const char* key = elastic ? "period" : "rate";
         if (v.isMember(elastic ? "rate" : "period") || (!elastic && !rated && v.isMember("rate"))) {
             error(path, "easing " + quoted(name) + " takes no such parameter");

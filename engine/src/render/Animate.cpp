@@ -15,8 +15,7 @@ Animate* Animate::create(Animation* animation) {
     action->initWithDuration(animation->getDuration() *
                              static_cast<float>(std::max(1u, animation->getLoops())));
     safeAssign(action->mAnimation, animation);
-    action->autorelease();
-    return action;
+    return finishCreate(action, true);
 }
 
 Animate::~Animate() {

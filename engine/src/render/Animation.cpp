@@ -7,8 +7,7 @@ namespace engine {
 
 Animation* Animation::create() {
     Animation* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return finishCreate(animation, true);
 }
 
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

@@ -1,11 +1,8 @@
 #include "engine/render/ClippingNode.h"
 
-#include "CreateHelper.h"
 #include "engine/render/GLRenderer.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 ClippingNode* ClippingNode::create() {
     ClippingNode* node = new ClippingNode();

@@ -41,12 +41,7 @@ GLProgram* GLProgram::createWithSources(const std::string& vertex, const std::st
     GLProgram* program = new GLProgram();
     program->mVertexSource = vertex;
     program->mFragmentSource = fragment;
-    if (!program->build()) {
-        delete program;
-        return nullptr;
-    }
-    program->autorelease();
-    return program;
+    return finishCreate(program, program->build());
 }
 
 bool GLProgram::build() {

@@ -1,13 +1,10 @@
 #include "engine/render/LayerColor.h"
 
-#include "CreateHelper.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 LayerColor* LayerColor::create() {
     LayerColor* layer = new LayerColor();

@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#include "CreateHelper.h"
-
 namespace engine {
-
-using detail::finishCreate;
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
     LayerGradient* layer = new LayerGradient();

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "CreateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/GLStateCache.h"
@@ -14,8 +13,6 @@
 #include "engine/scene/Director.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 namespace {
 const char* kTag = "RenderTexture";

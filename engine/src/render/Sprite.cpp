@@ -1,6 +1,5 @@
 #include "engine/render/Sprite.h"
 
-#include "CreateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
@@ -10,8 +9,6 @@
 #include "engine/render/TextureCache.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 Sprite::Sprite() = default;
 

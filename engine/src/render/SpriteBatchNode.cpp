@@ -1,14 +1,11 @@
 #include "engine/render/SpriteBatchNode.h"
 
-#include "CreateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& file, unsigned int capacity) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);

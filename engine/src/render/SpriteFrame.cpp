@@ -17,8 +17,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     frame->mRotated = rotated;
     frame->mOffset = offset;
     frame->mOriginalSize = originalSize;
-    frame->autorelease();
-    return frame;
+    return finishCreate(frame, true);
 }
 
 SpriteFrame::~SpriteFrame() {

@@ -26,12 +26,7 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sou
     texture->mPremultiplied = image.isPremultiplied();
     texture->mSourcePath = sourcePath;
     if (sourcePath.empty()) texture->mKeptPixels = image.getData();
-    if (!texture->upload(image.getData().data())) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture, texture->upload(image.getData().data()));
 }
 
 Texture2D* Texture2D::createEmpty(int width, int height) {
@@ -39,12 +34,7 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
     Texture2D* texture = new Texture2D();
     texture->mWidth = width;
     texture->mHeight = height;
-    if (!texture->upload(nullptr)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture, texture->upload(nullptr));
 }
 
 bool Texture2D::upload(const unsigned char* rgba) {

@@ -8,12 +8,7 @@ namespace engine {
 
 Layer* Layer::create() {
     Layer* layer = new Layer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return finishCreate(layer, layer->init());
 }
 
 Layer::Layer() {

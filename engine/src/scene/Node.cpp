@@ -42,12 +42,7 @@ struct ChildSnapshot {
 
 Node* Node::create() {
     Node* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return finishCreate(node, node->init());
 }
 
 Node::Node() {

@@ -6,12 +6,7 @@ namespace engine {
 
 Scene* Scene::create() {
     Scene* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return finishCreate(scene, scene->init());
 }
 
 Scene::Scene() {

@@ -9,12 +9,7 @@ namespace engine {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
     auto* transition = new TransitionFade();
-    if (transition->initWithDuration(duration, scene, color)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return finishCreate(transition, transition->initWithDuration(duration, scene, color));
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "../render/CreateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ResourceResolver.h"
@@ -14,8 +13,6 @@
 #include "engine/text/Utf8.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 namespace {
 const char* kTag = "LabelBMFont";

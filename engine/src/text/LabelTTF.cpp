@@ -1,13 +1,10 @@
 #include "engine/text/LabelTTF.h"
 
-#include "../render/CreateHelper.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/TTFTextRenderer.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 LabelTTF* LabelTTF::create() {
     LabelTTF* label = new LabelTTF();

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "../render/CreateHelper.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 ControlButton* ControlButton::create() {
     ControlButton* button = new ControlButton();

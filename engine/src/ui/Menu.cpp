@@ -1,13 +1,10 @@
 #include "engine/ui/Menu.h"
 
-#include "../render/CreateHelper.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 Menu* Menu::create() {
     return createWithArray({});

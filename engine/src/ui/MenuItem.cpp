@@ -1,10 +1,6 @@
 #include "engine/ui/MenuItem.h"
 
-#include "../render/CreateHelper.h"
-
 namespace engine {
-
-using detail::finishCreate;
 
 MenuItem* MenuItem::create() {
     MenuItem* item = new MenuItem();

@@ -1,13 +1,10 @@
 #include "engine/ui/MenuItemImage.h"
 
-#include "../render/CreateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 namespace {
 // A frame of that name (an atlas frame, or a picture file registered as one).

@@ -1,10 +1,6 @@
 #include "engine/ui/MenuItemSprite.h"
 
-#include "../render/CreateHelper.h"
-
 namespace engine {
-
-using detail::finishCreate;
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled) {
     return create(normal, selected, disabled, nullptr, nullptr);

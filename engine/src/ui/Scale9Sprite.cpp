@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "../render/CreateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
@@ -12,8 +11,6 @@
 #include "engine/render/TextureCache.h"
 
 namespace engine {
-
-using detail::finishCreate;
 
 Scale9Sprite* Scale9Sprite::create() {
     Scale9Sprite* s = new Scale9Sprite();

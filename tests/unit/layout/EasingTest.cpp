@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/layout/Easing.h"
+#include "engine/action/Easing.h"
 
 namespace {
 
+using engine::EaseType;
 using engine::Easing;
-using engine::EasingType;
 
 struct EasingCase {
-    EasingType type;
+    EaseType type;
     float parameter;
     float t;
     float expected;
@@ -16,13 +16,13 @@ struct EasingCase {
 
 TEST(EasingTest, KnownCurveValues) {
     const EasingCase cases[] = {
-        {EasingType::Linear, 0, 0.25f, 0.25f},    {EasingType::Instant, 0, 0.99f, 0.0f},
-        {EasingType::Instant, 0, 1.0f, 1.0f},     {EasingType::In, 2, 0.5f, 0.25f},
-        {EasingType::In, 3, 0.5f, 0.125f},        {EasingType::Out, 2, 0.25f, 0.5f},
-        {EasingType::InOut, 2, 0.25f, 0.125f},    {EasingType::InOut, 2, 0.75f, 0.875f},
-        {EasingType::BounceOut, 0, 1.0f, 1.0f},   {EasingType::BounceOut, 0, 0.2f, 0.3025f},
-        {EasingType::BounceIn, 0, 0.8f, 0.6975f}, {EasingType::BackIn, 0, 0.5f, -0.0876975f},
-        {EasingType::ElasticOut, 0, 1.0f, 1.0f},  {EasingType::ElasticIn, 0, 0.0f, 0.0f},
+        {EaseType::Linear, 0, 0.25f, 0.25f},     {EaseType::Instant, 0, 0.99f, 0.0f},
+        {EaseType::Instant, 0, 1.0f, 1.0f},      {EaseType::RateIn, 2, 0.5f, 0.25f},
+        {EaseType::RateIn, 3, 0.5f, 0.125f},     {EaseType::RateOut, 2, 0.25f, 0.5f},
+        {EaseType::RateInOut, 2, 0.25f, 0.125f}, {EaseType::RateInOut, 2, 0.75f, 0.875f},
+        {EaseType::BounceOut, 0, 1.0f, 1.0f},    {EaseType::BounceOut, 0, 0.2f, 0.3025f},
+        {EaseType::BounceIn, 0, 0.8f, 0.6975f},  {EaseType::BackIn, 0, 0.5f, -0.0876975f},
+        {EaseType::ElasticOut, 0, 1.0f, 1.0f},   {EaseType::ElasticIn, 0, 0.0f, 0.0f},
     };
     for (const EasingCase& c : cases) {
         Easing e{c.type, c.parameter};
@@ -31,8 +31,8 @@ TEST(EasingTest, KnownCurveValues) {
 }
 
 TEST(EasingTest, EveryCurveStartsAtZeroAndEndsAtOne) {
-    for (int type = 1; type <= static_cast<int>(EasingType::BackInOut); ++type) {
-        Easing e{static_cast<EasingType>(type), 0};
+    for (int type = 1; type <= static_cast<int>(EaseType::BackInOut); ++type) {
+        Easing e{static_cast<EaseType>(type), 0};
         EXPECT_NEAR(e.apply(0.0f), 0.0f, 1e-4f) << type;
         EXPECT_NEAR(e.apply(1.0f), 1.0f, 1e-4f) << type;
     }
@@ -41,9 +41,9 @@ TEST(EasingTest, EveryCurveStartsAtZeroAndEndsAtOne) {
 TEST(EasingTest, NamesMapToTypes) {
     Easing e;
     ASSERT_TRUE(Easing::fromName("bounceOut", e));
-    EXPECT_EQ(e.type, EasingType::BounceOut);
+    EXPECT_EQ(e.type, EaseType::BounceOut);
     ASSERT_TRUE(Easing::fromName("inOut", e));
-    EXPECT_EQ(e.type, EasingType::InOut);
+    EXPECT_EQ(e.type, EaseType::RateInOut);
     EXPECT_FALSE(Easing::fromName("BounceOut", e));
     EXPECT_FALSE(Easing::fromName("", e));
 }

@@ -6,7 +6,7 @@ namespace {
 
 using namespace engine;
 
-Keyframe key(float time, float x, float y = 0, EasingType easing = EasingType::Linear, float parameter = 0) {
+Keyframe key(float time, float x, float y = 0, EaseType easing = EaseType::Linear, float parameter = 0) {
     Keyframe k;
     k.time = time;
     k.value.x = x;
@@ -35,7 +35,7 @@ TEST(TimelineTrackTest, InterpolatesBetweenKeyframesAndHoldsOutside) {
 TEST(TimelineTrackTest, EasingOfTheEarlierKeyframeShapesTheSegment) {
     TimelineTrack track;
     track.property = TrackProperty::Scale;
-    track.keyframes = {key(0, 0, 0, EasingType::In, 2), key(1, 1, 1), key(2, 3, 3)};
+    track.keyframes = {key(0, 0, 0, EaseType::RateIn, 2), key(1, 1, 1), key(2, 3, 3)};
     EXPECT_NEAR(track.sample(0.5f).x, 0.25f, 1e-5f);  // eased in, rate 2
     EXPECT_NEAR(track.sample(1.5f).x, 2.0f, 1e-5f);   // second segment is linear
 }
@@ -43,7 +43,7 @@ TEST(TimelineTrackTest, EasingOfTheEarlierKeyframeShapesTheSegment) {
 TEST(TimelineTrackTest, InstantEasingJumpsAtTheNextKeyframe) {
     TimelineTrack track;
     track.property = TrackProperty::Rotation;
-    track.keyframes = {key(0, 0, 0, EasingType::Instant), key(1, 90)};
+    track.keyframes = {key(0, 0, 0, EaseType::Instant), key(1, 90)};
     EXPECT_FLOAT_EQ(track.sample(0.999f).x, 0.0f);
     EXPECT_FLOAT_EQ(track.sample(1.0f).x, 90.0f);
 }

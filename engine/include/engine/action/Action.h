@@ -81,13 +81,6 @@ class ActionInstant : public FiniteTimeAction {
     bool mDone = false;
 };
 
-// Hands a new action to the release pool and answers it: the `create` functions end with this.
-template <class T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
-
 // The tolerance on summed float deltas that makes fixed steps land on the expected frame.
 constexpr double kActionTimeEpsilon = 1e-6;
 

@@ -34,7 +34,7 @@ class ActionEase : public ActionInterval {
     class Name : public ActionEase {                                                                   \
       public:                                                                                          \
         static Name* create(ActionInterval* action) {                                                  \
-            return action ? autoreleased(new Name(action)) : nullptr;                                  \
+            return action ? finishCreate(new Name(action), true) : nullptr;                            \
         }                                                                                              \
         explicit Name(ActionInterval* action) : ActionEase(action, EaseType::Type, 0.0f) {}            \
         Name* clone() const override { return create(static_cast<ActionInterval*>(mInner->clone())); } \
@@ -44,7 +44,7 @@ class ActionEase : public ActionInterval {
     class Name : public ActionEase {                                                                     \
       public:                                                                                            \
         static Name* create(ActionInterval* action, float parameter = Default) {                         \
-            return action ? autoreleased(new Name(action, parameter)) : nullptr;                         \
+            return action ? finishCreate(new Name(action, parameter), true) : nullptr;                   \
         }                                                                                                \
         Name(ActionInterval* action, float parameter) : ActionEase(action, EaseType::Type, parameter) {} \
         Name* clone() const override {                                                                   \

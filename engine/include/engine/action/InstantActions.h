@@ -86,7 +86,7 @@ class CallFunc : public ActionInstant {
     static CallFunc* create(T* object, void (Base::*method)()) {
         auto* action = new CallFunc(FastDelegate<void()>(object, method));
         action->mHolder.hold(object);
-        return autoreleased(action);
+        return finishCreate(action, true);
     }
     explicit CallFunc(const FastDelegate<void()>& callback, const CallTargetHolder& holder = {})
         : mCallback(callback), mHolder(holder) {}
@@ -105,7 +105,7 @@ class CallFuncN : public ActionInstant {
     static CallFuncN* create(T* object, void (Base::*method)(Node*)) {
         auto* action = new CallFuncN(FastDelegate<void(Node*)>(object, method));
         action->mHolder.hold(object);
-        return autoreleased(action);
+        return finishCreate(action, true);
     }
     explicit CallFuncN(const FastDelegate<void(Node*)>& callback, const CallTargetHolder& holder = {})
         : mCallback(callback), mHolder(holder) {}
@@ -124,7 +124,7 @@ class CallFuncO : public ActionInstant {
     static CallFuncO* create(T* object, void (Base::*method)(Ref*), Ref* payload) {
         auto* action = new CallFuncO(FastDelegate<void(Ref*)>(object, method), payload);
         action->mHolder.hold(object);
-        return autoreleased(action);
+        return finishCreate(action, true);
     }
     CallFuncO(const FastDelegate<void(Ref*)>& callback, Ref* payload, const CallTargetHolder& holder = {});
     ~CallFuncO() override;

@@ -48,17 +48,26 @@ void safeRelease(T*& slot) {
     }
 }
 
+// The end of two-phase creation, which every create function of the engine, the toolkit and the
+// game goes through: an object whose initialisation succeeded goes to the release pool and is
+// answered; one whose initialisation failed is destroyed and null is answered. Objects with no
+// initialisation that can fail pass `true`.
+template <class T>
+T* finishCreate(T* object, bool initialised) {
+    if (initialised) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 }  // namespace engine
 
-// The two-phase creation most engine classes share: construct, init, and on failure destroy
-// and answer null; on success the object is autoreleased.
-#define ENGINE_CREATE_FUNC(Type)   \
-    static Type* create() {        \
-        Type* object = new Type(); \
-        if (object->init()) {      \
-            object->autorelease(); \
-            return object;         \
-        }                          \
-        delete object;             \
-        return nullptr;            \
+// The two-phase creation most classes share: `create()` constructs, runs `init()` and finishes
+// through engine::finishCreate.
+#define ENGINE_CREATE_FUNC(Type)                               \
+    static Type* create() {                                    \
+        Type* object = new Type();                             \
+        return ::engine::finishCreate(object, object->init()); \
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/layout/Easing.h"
+#include "engine/action/Easing.h"
 
 namespace engine {
 
