@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -72,7 +73,8 @@ class Parser {
 
     bool parse(const std::string& text);
 
-  private:
+    // --- Value readers: each reports what is wrong with `v` at `path` and answers false, or
+    // fills `out`. The property rows name them. ---------------------------------------------
     void error(const std::string& path, const std::string& message) {
         mDiagnostics.push_back({true, path, message});
         mOk = false;
@@ -204,6 +206,23 @@ class Parser {
         return true;
     }
 
+    bool point(const Json::Value& v, const std::string& path, LayoutPoint& out) { return pair(v, path, out); }
+    bool extent(const Json::Value& v, const std::string& path, LayoutPoint& out) {
+        return pair(v, path, out, "[w, h]");
+    }
+    bool anyInteger(const Json::Value& v, const std::string& path, int& out) {
+        return integer(v, path, out, INT32_MIN, INT32_MAX);
+    }
+    bool byte(const Json::Value& v, const std::string& path, int& out) {
+        return integer(v, path, out, 0, 255);
+    }
+    bool tagList(const Json::Value& v, const std::string& path, std::vector<std::string>& out);
+    bool insets(const Json::Value& v, const std::string& path, std::array<float, 4>& out);
+    bool alignment(const Json::Value& v, const std::string& path, int& out, const char* const (&names)[3]);
+    bool horizontalAlignment(const Json::Value& v, const std::string& path, int& out);
+    bool verticalAlignment(const Json::Value& v, const std::string& path, int& out);
+    bool subLayoutFile(const Json::Value& v, const std::string& path, std::string& out);
+    bool stretchFactor(const Json::Value& v, const std::string& path, float& out);
     bool position(const Json::Value& v, const std::string& path, LayoutPosition& out);
     bool size(const Json::Value& v, const std::string& path, LayoutSize& out);
     bool blend(const Json::Value& v, const std::string& path, LayoutBlend& out);
@@ -211,6 +230,7 @@ class Parser {
     template <class T, class F>
     bool perState(const Json::Value& v, const std::string& path, PerState<T>& out, F parseOne);
 
+  private:
     void parseSequences(const Json::Value& v, const std::string& path);
     bool parseNode(const Json::Value& v, const std::string& path, LayoutNode& node, int depth);
     void parseProperties(const Json::Value& v, const std::string& path, LayoutNode& node);
@@ -617,232 +637,207 @@ void Parser::parseProperties(const Json::Value& v, const std::string& path, Layo
         parseProperty(key, v[key], path + "." + key, node);
 }
 
+// --- The properties: one row each, with the name, the classes that have it, how its value
+// reads and the member it fills. ---------------------------------------------------------------
+
+// Reads one value into the properties; a value that does not read is reported and left unset.
+using PropertyReader =
+    std::function<void(Parser&, const Json::Value&, const std::string& path, LayoutProperties&)>;
+
+struct PropertyRow {
+    const char* name;
+    ClassMask classes;
+    PropertyReader read;
+};
+
+template <class T>
+using ValueReader = bool (Parser::*)(const Json::Value&, const std::string&, T&);
+
+template <class T>
+PropertyRow row(const char* name, ClassMask classes, ValueReader<T> reader,
+                std::optional<T> LayoutProperties::*member) {
+    return {
+        name, classes,
+        [reader, member](Parser& parser, const Json::Value& v, const std::string& path, LayoutProperties& p) {
+            T value{};
+            if ((parser.*reader)(v, path, value)) p.*member = value;
+        }};
+}
+
+template <class T>
+PropertyRow row(const char* name, ClassMask classes, ValueReader<T> reader, T LayoutProperties::*member) {
+    return {
+        name, classes,
+        [reader, member](Parser& parser, const Json::Value& v, const std::string& path, LayoutProperties& p) {
+            T value{};
+            if ((parser.*reader)(v, path, value)) p.*member = value;
+        }};
+}
+
+// A value per button state: one value for the normal state, or an object by state name.
+template <class T>
+PropertyRow row(const char* name, ClassMask classes, ValueReader<T> reader,
+                PerState<T> LayoutProperties::*member) {
+    return {
+        name, classes,
+        [reader, member](Parser& parser, const Json::Value& v, const std::string& path, LayoutProperties& p) {
+            parser.perState(v, path, p.*member,
+                            [&parser, reader](const Json::Value& x, const std::string& at, T& out) {
+                                return (parser.*reader)(x, at, out);
+                            });
+        }};
+}
+
+const std::vector<PropertyRow>& propertyRows() {
+    using P = Parser;
+    using L = LayoutProperties;
+    constexpr ClassMask kGradient = bit(LayoutClass::LayerGradient);
+    constexpr ClassMask kSprite = bit(LayoutClass::Sprite);
+    constexpr ClassMask kPanel = bit(LayoutClass::Scale9Sprite);
+    constexpr ClassMask kBMFont = bit(LayoutClass::LabelBMFont);
+    constexpr ClassMask kTTF = bit(LayoutClass::LabelTTF);
+    constexpr ClassMask kItem = bit(LayoutClass::MenuItemImage);
+    constexpr ClassMask kButton = bit(LayoutClass::ControlButton);
+    constexpr ClassMask kSub = bit(LayoutClass::SubLayout);
+    static const std::vector<PropertyRow> rows = {
+        row("position", kAll, &P::position, &L::position),
+        row("contentSize", kAll, &P::size, &L::contentSize),
+        row("anchorPoint", kAll, &P::point, &L::anchorPoint),
+        row("ignoreAnchorPointForPosition", kAll, &P::boolean, &L::ignoreAnchorPointForPosition),
+        row("scale", kAll, &P::scale, &L::scale),
+        row("skew", kAll, &P::point, &L::skew),
+        row("rotation", kAll, &P::number, &L::rotation),
+        row("visible", kAll, &P::boolean, &L::visible),
+        row("tag", kAll, &P::anyInteger, &L::tag),
+        row("extTags", kAll, &P::tagList, &L::extTags),
+        row("zOrder", kAll, &P::anyInteger, &L::zOrder),
+        row("touchEnabled", kLayers, &P::boolean, &L::touchEnabled),
+        row("keypadEnabled", kLayers, &P::boolean, &L::keypadEnabled),
+        row("color", kColoured, &P::color, &L::color),
+        row("opacity", kColoured, &P::byte, &L::opacity),
+        row("blendFunc", kBlended, &P::blend, &L::blendFunc),
+        row("startColor", kGradient, &P::color, &L::startColor),
+        row("endColor", kGradient, &P::color, &L::endColor),
+        row("startOpacity", kGradient, &P::byte, &L::startOpacity),
+        row("endOpacity", kGradient, &P::byte, &L::endOpacity),
+        row("vector", kGradient, &P::point, &L::vector),
+        row("spriteFrame", kSprite | kPanel, &P::nonEmptyString, &L::spriteFrame),
+        row("flipX", kSprite, &P::boolean, &L::flipX),
+        row("flipY", kSprite, &P::boolean, &L::flipY),
+        row("preferredSize", kPanel | kButton, &P::extent, &L::preferredSize),
+        row("capInsets", kPanel, &P::insets, &L::capInsets),
+        row("fntFile", kBMFont, &P::nonEmptyString, &L::fntFile),
+        row("text", kBMFont | kTTF, &P::string, &L::text),
+        row("fontName", kTTF, &P::string, &L::fontName),
+        row("fontSize", kTTF, &P::fontSize, &L::fontSize),
+        row("dimensions", kTTF, &P::extent, &L::dimensions),
+        row("horizontalAlignment", kTTF, &P::horizontalAlignment, &L::horizontalAlignment),
+        row("verticalAlignment", kTTF, &P::verticalAlignment, &L::verticalAlignment),
+        row("normal", kItem, &P::nonEmptyString, &L::normalImage),
+        row("selected", kItem, &P::nonEmptyString, &L::selectedImage),
+        row("disabled", kItem, &P::nonEmptyString, &L::disabledImage),
+        row("enabled", kItem | kButton, &P::boolean, &L::enabled),
+        row("title", kButton, &P::string, &L::title),
+        row("titleColor", kButton, &P::color, &L::titleColor),
+        row("titleFont", kButton, &P::nonEmptyString, &L::titleFont),
+        row("titleFontSize", kButton, &P::fontSize, &L::titleFontSize),
+        row("background", kButton, &P::nonEmptyString, &L::background),
+        row("zoomOnTouchDown", kButton, &P::boolean, &L::zoomOnTouchDown),
+        row("touchPriority", kButton, &P::anyInteger, &L::touchPriority),
+        row("file", kSub, &P::subLayoutFile, &L::file),
+        row("startFromVisible", kSub, &P::boolean, &L::startFromVisible),
+        row("timelineName", kSub, &P::string, &L::timelineName),
+        row("stretchFactor", kSub, &P::stretchFactor, &L::stretchFactor),
+    };
+    return rows;
+}
+
+const PropertyRow* findPropertyRow(const std::string& name) {
+    for (const PropertyRow& r : propertyRows())
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
 void Parser::parseProperty(const std::string& key, const Json::Value& v, const std::string& path,
                            LayoutNode& node) {
-    struct Entry {
-        const char* name;
-        ClassMask classes;
-    };
-    static const Entry kEntries[] = {
-        {"position", kAll},
-        {"contentSize", kAll},
-        {"anchorPoint", kAll},
-        {"ignoreAnchorPointForPosition", kAll},
-        {"scale", kAll},
-        {"skew", kAll},
-        {"rotation", kAll},
-        {"visible", kAll},
-        {"tag", kAll},
-        {"extTags", kAll},
-        {"zOrder", kAll},
-        {"touchEnabled", kLayers},
-        {"keypadEnabled", kLayers},
-        {"color", kColoured},
-        {"opacity", kColoured},
-        {"blendFunc", kBlended},
-        {"startColor", bit(LayoutClass::LayerGradient)},
-        {"endColor", bit(LayoutClass::LayerGradient)},
-        {"startOpacity", bit(LayoutClass::LayerGradient)},
-        {"endOpacity", bit(LayoutClass::LayerGradient)},
-        {"vector", bit(LayoutClass::LayerGradient)},
-        {"spriteFrame", bit(LayoutClass::Sprite) | bit(LayoutClass::Scale9Sprite)},
-        {"flipX", bit(LayoutClass::Sprite)},
-        {"flipY", bit(LayoutClass::Sprite)},
-        {"preferredSize", bit(LayoutClass::Scale9Sprite) | bit(LayoutClass::ControlButton)},
-        {"capInsets", bit(LayoutClass::Scale9Sprite)},
-        {"fntFile", bit(LayoutClass::LabelBMFont)},
-        {"text", bit(LayoutClass::LabelBMFont) | bit(LayoutClass::LabelTTF)},
-        {"fontName", bit(LayoutClass::LabelTTF)},
-        {"fontSize", bit(LayoutClass::LabelTTF)},
-        {"dimensions", bit(LayoutClass::LabelTTF)},
-        {"horizontalAlignment", bit(LayoutClass::LabelTTF)},
-        {"verticalAlignment", bit(LayoutClass::LabelTTF)},
-        {"normal", bit(LayoutClass::MenuItemImage)},
-        {"selected", bit(LayoutClass::MenuItemImage)},
-        {"disabled", bit(LayoutClass::MenuItemImage)},
-        {"enabled", bit(LayoutClass::MenuItemImage) | bit(LayoutClass::ControlButton)},
-        {"title", bit(LayoutClass::ControlButton)},
-        {"titleColor", bit(LayoutClass::ControlButton)},
-        {"titleFont", bit(LayoutClass::ControlButton)},
-        {"titleFontSize", bit(LayoutClass::ControlButton)},
-        {"background", bit(LayoutClass::ControlButton)},
-        {"zoomOnTouchDown", bit(LayoutClass::ControlButton)},
-        {"touchPriority", bit(LayoutClass::ControlButton)},
-        {"file", bit(LayoutClass::SubLayout)},
-        {"startFromVisible", bit(LayoutClass::SubLayout)},
-        {"timelineName", bit(LayoutClass::SubLayout)},
-        {"stretchFactor", bit(LayoutClass::SubLayout)},
-    };
-    const Entry* entry = nullptr;
-    for (const Entry& e : kEntries) {
-        if (key == e.name) entry = &e;
-    }
-    if (!entry) {
+    const PropertyRow* property = findPropertyRow(key);
+    if (!property) {
         warn(path, "unknown property " + quoted(key) + " ignored");
         return;
     }
-    if ((entry->classes & bit(node.baseClass)) == 0) {
+    if ((property->classes & bit(node.baseClass)) == 0) {
         error(path, "a " + std::string(layoutClassName(node.baseClass)) + " has no property " + quoted(key));
         return;
     }
+    property->read(*this, v, path, node.properties);
+}
 
-    LayoutProperties& p = node.properties;
-    LayoutPoint point;
-    LayoutColor c;
-    float f = 0;
-    int i = 0;
-    bool b = false;
+// --- The value readers of the rows whose values need more than one of the basic readers. ---
+
+bool Parser::tagList(const Json::Value& v, const std::string& path, std::vector<std::string>& out) {
     std::string s;
-    if (key == "position") {
-        LayoutPosition value;
-        if (position(v, path, value)) p.position = value;
-    } else if (key == "contentSize") {
-        LayoutSize value;
-        if (size(v, path, value)) p.contentSize = value;
-    } else if (key == "anchorPoint") {
-        if (pair(v, path, point)) p.anchorPoint = point;
-    } else if (key == "ignoreAnchorPointForPosition") {
-        if (boolean(v, path, b)) p.ignoreAnchorPointForPosition = b;
-    } else if (key == "scale") {
-        if (scale(v, path, point)) p.scale = point;
-    } else if (key == "skew") {
-        if (pair(v, path, point)) p.skew = point;
-    } else if (key == "rotation") {
-        if (number(v, path, f)) p.rotation = f;
-    } else if (key == "visible") {
-        if (boolean(v, path, b)) p.visible = b;
-    } else if (key == "tag") {
-        if (integer(v, path, i, INT32_MIN, INT32_MAX)) p.tag = i;
-    } else if (key == "extTags") {
-        if (string(v, path, s)) {
-            std::stringstream stream(s);
-            std::string part;
-            while (std::getline(stream, part, ',')) {
-                const auto first = part.find_first_not_of(" \t\r\n");
-                if (first == std::string::npos) continue;
-                const auto last = part.find_last_not_of(" \t\r\n");
-                p.extTags.push_back(part.substr(first, last - first + 1));
-            }
-        }
-    } else if (key == "zOrder") {
-        if (integer(v, path, i, INT32_MIN, INT32_MAX)) p.zOrder = i;
-    } else if (key == "touchEnabled") {
-        if (boolean(v, path, b)) p.touchEnabled = b;
-    } else if (key == "keypadEnabled") {
-        if (boolean(v, path, b)) p.keypadEnabled = b;
-    } else if (key == "color") {
-        if (color(v, path, c)) p.color = c;
-    } else if (key == "opacity") {
-        if (integer(v, path, i, 0, 255)) p.opacity = i;
-    } else if (key == "blendFunc") {
-        LayoutBlend value;
-        if (blend(v, path, value)) p.blendFunc = value;
-    } else if (key == "startColor") {
-        if (color(v, path, c)) p.startColor = c;
-    } else if (key == "endColor") {
-        if (color(v, path, c)) p.endColor = c;
-    } else if (key == "startOpacity") {
-        if (integer(v, path, i, 0, 255)) p.startOpacity = i;
-    } else if (key == "endOpacity") {
-        if (integer(v, path, i, 0, 255)) p.endOpacity = i;
-    } else if (key == "vector") {
-        if (pair(v, path, point)) p.vector = point;
-    } else if (key == "spriteFrame") {
-        if (nonEmptyString(v, path, s)) p.spriteFrame = s;
-    } else if (key == "flipX") {
-        if (boolean(v, path, b)) p.flipX = b;
-    } else if (key == "flipY") {
-        if (boolean(v, path, b)) p.flipY = b;
-    } else if (key == "preferredSize") {
-        if (pair(v, path, point, "[w, h]")) p.preferredSize = point;
-    } else if (key == "capInsets") {
-        if (!v.isArray() || v.size() != 4) {
-            error(path, "expected [left, top, right, bottom]");
-        } else {
-            std::array<float, 4> insets{};
-            bool ok = true;
-            for (Json::ArrayIndex k = 0; k < 4 && ok; ++k)
-                ok = number(v[k], path + "[" + std::to_string(k) + "]", insets[k]);
-            if (ok) p.capInsets = insets;
-        }
-    } else if (key == "fntFile") {
-        if (nonEmptyString(v, path, s)) p.fntFile = s;
-    } else if (key == "text") {
-        if (string(v, path, s)) p.text = s;
-    } else if (key == "fontName") {
-        if (string(v, path, s)) p.fontName = s;
-    } else if (key == "fontSize") {
-        if (fontSize(v, path, f)) p.fontSize = f;
-    } else if (key == "dimensions") {
-        if (pair(v, path, point, "[w, h]")) p.dimensions = point;
-    } else if (key == "horizontalAlignment" || key == "verticalAlignment") {
-        const bool horizontal = key == "horizontalAlignment";
-        if (string(v, path, s)) {
-            static const char* const kH[] = {"left", "center", "right"};
-            static const char* const kV[] = {"top", "center", "bottom"};
-            const char* const* names = horizontal ? kH : kV;
-            int found = -1;
-            for (int k = 0; k < 3; ++k) {
-                if (s == names[k]) found = k;
-            }
-            if (found < 0) {
-                error(path, "unknown alignment " + quoted(s));
-            } else if (horizontal) {
-                p.horizontalAlignment = found;
-            } else {
-                p.verticalAlignment = found;
-            }
-        }
-    } else if (key == "normal") {
-        if (nonEmptyString(v, path, s)) p.normalImage = s;
-    } else if (key == "selected") {
-        if (nonEmptyString(v, path, s)) p.selectedImage = s;
-    } else if (key == "disabled") {
-        if (nonEmptyString(v, path, s)) p.disabledImage = s;
-    } else if (key == "enabled") {
-        if (boolean(v, path, b)) p.enabled = b;
-    } else if (key == "title") {
-        perState(v, path, p.title, [this](const Json::Value& x, const std::string& at, std::string& out) {
-            return string(x, at, out);
-        });
-    } else if (key == "titleColor") {
-        perState(v, path, p.titleColor,
-                 [this](const Json::Value& x, const std::string& at, LayoutColor& out) {
-                     return color(x, at, out);
-                 });
-    } else if (key == "background") {
-        perState(v, path, p.background,
-                 [this](const Json::Value& x, const std::string& at, std::string& out) {
-                     return nonEmptyString(x, at, out);
-                 });
-    } else if (key == "titleFont") {
-        if (nonEmptyString(v, path, s)) p.titleFont = s;
-    } else if (key == "titleFontSize") {
-        if (fontSize(v, path, f)) p.titleFontSize = f;
-    } else if (key == "zoomOnTouchDown") {
-        if (boolean(v, path, b)) p.zoomOnTouchDown = b;
-    } else if (key == "touchPriority") {
-        if (integer(v, path, i, INT32_MIN, INT32_MAX)) p.touchPriority = i;
-    } else if (key == "file") {
-        if (nonEmptyString(v, path, s)) {
-            p.file = s;
-            if (std::find(mDocument.subLayoutFiles.begin(), mDocument.subLayoutFiles.end(), s) ==
-                mDocument.subLayoutFiles.end())
-                mDocument.subLayoutFiles.push_back(s);
-        }
-    } else if (key == "startFromVisible") {
-        if (boolean(v, path, b)) p.startFromVisible = b;
-    } else if (key == "timelineName") {
-        if (string(v, path, s)) p.timelineName = s;
-    } else if (key == "stretchFactor") {
-        if (number(v, path, f)) {
-            if (f <= 0.0f) {
-                error(path, "expected a stretch factor above 0");
-            } else {
-                p.stretchFactor = f;
-            }
+    if (!string(v, path, s)) return false;
+    std::stringstream stream(s);
+    std::string part;
+    while (std::getline(stream, part, ',')) {
+        const auto first = part.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) continue;
+        const auto last = part.find_last_not_of(" \t\r\n");
+        out.push_back(part.substr(first, last - first + 1));
+    }
+    return true;
+}
+
+bool Parser::insets(const Json::Value& v, const std::string& path, std::array<float, 4>& out) {
+    if (!v.isArray() || v.size() != 4) {
+        error(path, "expected [left, top, right, bottom]");
+        return false;
+    }
+    for (Json::ArrayIndex k = 0; k < 4; ++k)
+        if (!number(v[k], path + "[" + std::to_string(k) + "]", out[k])) return false;
+    return true;
+}
+
+bool Parser::alignment(const Json::Value& v, const std::string& path, int& out,
+                       const char* const (&names)[3]) {
+    std::string s;
+    if (!string(v, path, s)) return false;
+    for (int k = 0; k < 3; ++k) {
+        if (s == names[k]) {
+            out = k;
+            return true;
         }
     }
+    error(path, "unknown alignment " + quoted(s));
+    return false;
+}
+
+bool Parser::horizontalAlignment(const Json::Value& v, const std::string& path, int& out) {
+    static const char* const kNames[] = {"left", "center", "right"};
+    return alignment(v, path, out, kNames);
+}
+
+bool Parser::verticalAlignment(const Json::Value& v, const std::string& path, int& out) {
+    static const char* const kNames[] = {"top", "center", "bottom"};
+    return alignment(v, path, out, kNames);
+}
+
+bool Parser::subLayoutFile(const Json::Value& v, const std::string& path, std::string& out) {
+    if (!nonEmptyString(v, path, out)) return false;
+    std::vector<std::string>& files = mDocument.subLayoutFiles;
+    if (std::find(files.begin(), files.end(), out) == files.end()) files.push_back(out);
+    return true;
+}
+
+bool Parser::stretchFactor(const Json::Value& v, const std::string& path, float& out) {
+    float f = 0.0f;
+    if (!number(v, path, f)) return false;
+    if (f <= 0.0f) {
+        error(path, "expected a stretch factor above 0");
+        return false;
+    }
+    out = f;
+    return true;
 }
 
 bool Parser::parseKeyValue(TrackProperty property, const Json::Value& v, const std::string& path,

@@ -171,8 +171,7 @@ Node* LayoutReader::buildNode(const LayoutNode& description, FileContext& contex
 
     applyNodeProperties(node, description.properties, parentSize);
     if (layout_detail::isOfClass(node, description.baseClass)) {
-        layout_detail::applyClassProperties(node, description.baseClass, description.properties,
-                                            fileName + ": " + description.path);
+        layout_detail::applyClassProperties(node, description.properties, fileName + ": " + description.path);
     } else {
         log::error(kTag, "%s: %s: the node is not a %s; only the common properties apply", fileName.c_str(),
                    description.path.c_str(), layoutClassName(description.baseClass));

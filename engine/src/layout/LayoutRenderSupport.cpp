@@ -36,71 +36,59 @@ Node* menuImage(const std::string& name, const std::string& where) {
     return frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
 }
 
+// One row per engine class a layout can name: how to build a plain one and how to tell that a
+// node (a registered game class, say) really is one. SubLayout has no node of its own.
+struct EngineClass {
+    LayoutClass layoutClass;
+    Node* (*create)();
+    bool (*isA)(Node*);
+};
+
+template <class T>
+bool isA(Node* node) {
+    return dynamic_cast<T*>(node) != nullptr;
+}
+
+const EngineClass kEngineClasses[] = {
+    {LayoutClass::Node, [] { return Node::create(); }, [](Node* node) { return node != nullptr; }},
+    {LayoutClass::Layer, [] { return static_cast<Node*>(Layer::create()); }, isA<Layer>},
+    {LayoutClass::LayerColor, [] { return static_cast<Node*>(LayerColor::create()); }, isA<LayerColor>},
+    {LayoutClass::LayerGradient,
+     [] { return static_cast<Node*>(LayerGradient::create(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255))); },
+     isA<LayerGradient>},
+    {LayoutClass::Sprite, [] { return static_cast<Node*>(Sprite::create()); }, isA<Sprite>},
+    {LayoutClass::LabelBMFont, [] { return static_cast<Node*>(LabelBMFont::create()); }, isA<LabelBMFont>},
+    {LayoutClass::LabelTTF, [] { return static_cast<Node*>(LabelTTF::create()); }, isA<LabelTTF>},
+    {LayoutClass::Scale9Sprite, [] { return static_cast<Node*>(Scale9Sprite::create()); }, isA<Scale9Sprite>},
+    {LayoutClass::Menu, [] { return static_cast<Node*>(Menu::create()); }, isA<Menu>},
+    {LayoutClass::MenuItemImage, [] { return static_cast<Node*>(MenuItemImage::create()); },
+     isA<MenuItemImage>},
+    {LayoutClass::ControlButton, [] { return static_cast<Node*>(ControlButton::create()); },
+     isA<ControlButton>},
+    {LayoutClass::SubLayout, nullptr, [](Node* node) { return node != nullptr; }},
+};
+
+const EngineClass* engineClass(LayoutClass layoutClass) {
+    for (const EngineClass& c : kEngineClasses)
+        if (c.layoutClass == layoutClass) return &c;
+    return nullptr;
+}
+
 }  // namespace
 
 Node* createEngineNode(LayoutClass layoutClass) {
-    switch (layoutClass) {
-        case LayoutClass::Node:
-            return Node::create();
-        case LayoutClass::Layer:
-            return Layer::create();
-        case LayoutClass::LayerColor:
-            return LayerColor::create();
-        case LayoutClass::LayerGradient:
-            return LayerGradient::create(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255));
-        case LayoutClass::Sprite:
-            return Sprite::create();
-        case LayoutClass::LabelBMFont:
-            return LabelBMFont::create();
-        case LayoutClass::LabelTTF:
-            return LabelTTF::create();
-        case LayoutClass::Scale9Sprite:
-            return Scale9Sprite::create();
-        case LayoutClass::Menu:
-            return Menu::create();
-        case LayoutClass::MenuItemImage:
-            return MenuItemImage::create();
-        case LayoutClass::ControlButton:
-            return ControlButton::create();
-        default:
-            break;
-    }
+    const EngineClass* c = engineClass(layoutClass);
+    if (c && c->create) return c->create();
     log::error(kTag, "no engine class %s to build", layoutClassName(layoutClass));
     return nullptr;
 }
 
 bool isOfClass(Node* node, LayoutClass layoutClass) {
-    switch (layoutClass) {
-        case LayoutClass::Node:
-        case LayoutClass::SubLayout:
-            return node != nullptr;
-        case LayoutClass::Layer:
-            return dynamic_cast<Layer*>(node) != nullptr;
-        case LayoutClass::LayerColor:
-            return dynamic_cast<LayerColor*>(node) != nullptr;
-        case LayoutClass::LayerGradient:
-            return dynamic_cast<LayerGradient*>(node) != nullptr;
-        case LayoutClass::Sprite:
-            return dynamic_cast<Sprite*>(node) != nullptr;
-        case LayoutClass::LabelBMFont:
-            return dynamic_cast<LabelBMFont*>(node) != nullptr;
-        case LayoutClass::LabelTTF:
-            return dynamic_cast<LabelTTF*>(node) != nullptr;
-        case LayoutClass::Scale9Sprite:
-            return dynamic_cast<Scale9Sprite*>(node) != nullptr;
-        case LayoutClass::Menu:
-            return dynamic_cast<Menu*>(node) != nullptr;
-        case LayoutClass::MenuItemImage:
-            return dynamic_cast<MenuItemImage*>(node) != nullptr;
-        case LayoutClass::ControlButton:
-            return dynamic_cast<ControlButton*>(node) != nullptr;
-        default:
-            return false;
-    }
+    const EngineClass* c = engineClass(layoutClass);
+    return c != nullptr && c->isA(node);
 }
 
-void applyClassProperties(Node* node, LayoutClass layoutClass, const LayoutProperties& p,
-                          const std::string& where) {
+void applyClassProperties(Node* node, const LayoutProperties& p, const std::string& where) {
     if (auto* layer = dynamic_cast<Layer*>(node)) {
         if (p.touchEnabled) layer->setTouchEnabled(*p.touchEnabled);
         if (p.keypadEnabled) layer->setKeypadEnabled(*p.keypadEnabled);

@@ -20,8 +20,7 @@ bool isOfClass(Node* node, LayoutClass layoutClass);
 
 // Applies the properties of the class's own kind (layers, colour, sprites, labels, menus,
 // buttons); the reader applies the ones every node has. Problems are logged with `where`.
-void applyClassProperties(Node* node, LayoutClass layoutClass, const LayoutProperties& properties,
-                          const std::string& where);
+void applyClassProperties(Node* node, const LayoutProperties& properties, const std::string& where);
 
 // Loads an atlas into the sprite-frame cache (once); logs when it cannot be read.
 void loadSpriteSheet(const std::string& fileName, const std::string& where);
