@@ -9,4 +9,6 @@ class GameDlgEventHandler {
     virtual void onPauseDlgMsg(int code) = 0;
     // A GameDlgResult::kMsg... code.
     virtual void onResultDlgMsg(int code) = 0;
+    // The result dialog has counted up the play's numbers and stored its rating.
+    virtual void onResultDlgCountUpFinished() = 0;
 };

@@ -146,7 +146,15 @@ void GameDlgResult::setNumberInfoMaxCombo(float) {
 
 void GameDlgResult::setStarRate(float) {
     // The last staged step: every count-up ends before it.
+    showAndStoreStarRate();
     mCountUpFinished = true;
+    if (mAdapter) {
+        if (auto* listener = dynamic_cast<GameDlgEventHandler*>(mAdapter->getMainLayer()))
+            listener->onResultDlgCountUpFinished();
+    }
+}
+
+void GameDlgResult::showAndStoreStarRate() {
     if (!mStarRate) return;
     const Song::PlayItem& current = NotePlayer::mPlayItem;
     Song::PlayItem item;

@@ -37,6 +37,7 @@ class GameDlgResult : public DialogBase {
     void setNumberInfoMiss(float);
     void setNumberInfoMaxCombo(float);
     void setStarRate(float);
+    void showAndStoreStarRate();
     static void setStringHelper(engine::LabelBMFont* label, int value, bool money);
 
     void sendMsgToMainLayer(int code, bool hide);

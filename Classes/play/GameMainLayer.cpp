@@ -168,6 +168,8 @@ void GameMainLayer::onGameStateInit(bool entering) {
         return;
     }
 
+    resultFrame = -1;
+    resultCountUpFinished = false;
     delete scoreManager;
     scoreManager = new GameScoreManager();
     scoreManager->setComboListener(GameScoreManager::ComboListener(this, &GameMainLayer::onGameComboChanged));
@@ -267,6 +269,7 @@ void GameMainLayer::onGameStateEnd(bool entering) {
         songCompleted = false;
         GameDlgResult* result = GameDlgResult::createDialog(this);
         if (result) {
+            resultFrame = static_cast<long>(engine::Director::getInstance()->getTotalFrames());
             result->setScoreManager(scoreManager);
             return;
         }
@@ -513,4 +516,28 @@ void GameMainLayer::moveToPrevScene() {
     engine::Scene* scene = engine::Scene::create();
     if (HomeScene* home = HomeScene::create()) scene->addChild(home);
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.4f, scene));
+}
+
+void GameMainLayer::onResultDlgCountUpFinished() {
+    resultCountUpFinished = true;
+}
+
+PlaySummary GameMainLayer::getPlaySummary() const {
+    PlaySummary summary;
+    const Song::PlayItem& item = NotePlayer::mPlayItem;
+    if (item.itemInfo) summary.songId = item.itemInfo->id;
+    summary.level = item.level;
+    summary.speed = static_cast<int>(NotePlayer::mSpeed);
+    summary.ended = getCurrentGameState() >= GameState::End;
+    summary.resultFrame = resultFrame;
+    summary.countUpFinished = resultCountUpFinished;
+    if (!scoreManager) return summary;
+    const ScoreInfo& info = scoreManager->getScoreInfo();
+    summary.score = info.score;
+    summary.maxCombo = info.maxCombo;
+    summary.perfect = scoreManager->getHitTypeCnt(HitPerfect);
+    summary.good = scoreManager->getHitTypeCnt(HitGood);
+    summary.miss = scoreManager->getHitTypeCnt(HitMiss);
+    if (summary.ended) summary.stars = info.starRate > 0 ? info.starRate : scoreManager->calcStarRate();
+    return summary;
 }

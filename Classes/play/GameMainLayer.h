@@ -16,6 +16,7 @@
 #include "gameplay/GameStateBase.h"
 #include "play/GameDlgEventHandler.h"
 #include "play/GameMoviePlayerEventHandler.h"
+#include "play/PlaySummary.h"
 
 namespace engine {
 class LabelTTF;
@@ -72,6 +73,7 @@ class GameMainLayer : public GameStateBase,
     void onPauseDlgMsg(int code) override;
     // 0 home, 1 replay.
     void onResultDlgMsg(int code) override;
+    void onResultDlgCountUpFinished() override;
 
     void onResumeAnimationCompleted();
     void playResumeBeep1(float);
@@ -96,7 +98,10 @@ class GameMainLayer : public GameStateBase,
     void removeIntroFade();
     void moveToPrevScene();
 
-    // What the play is doing, for the launcher's bot, its summary and tests.
+    // What the play has come to so far.
+    PlaySummary getPlaySummary() const;
+
+    // What the play is doing, for the launcher's bot and tests.
     GameScoreManager* getScoreManager() const { return scoreManager; }
     NotePlayer* getNotePlayer() const { return notePlayer; }
     GameMoviePlayer* getMoviePlayer() const { return moviePlayer; }
@@ -118,6 +123,9 @@ class GameMainLayer : public GameStateBase,
     void cancelResumeCountdown();
     // Only the first request to leave switches scenes.
     bool leaving = false;
+    // When this play's result dialog opened (a director frame) and whether it has counted up.
+    long resultFrame = -1;
+    bool resultCountUpFinished = false;
 
     engine::Node* mBaseNote = nullptr;
     engine::Node* mEffectBaseNode = nullptr;

@@ -17,7 +17,6 @@
 #include "NuGameProperty.h"
 #include "app/GameApplication.h"
 #include "app/NativeInit.h"
-#include "app/RegisterNodeLoader.h"
 #include "common/Constants.h"
 #include "common/UserInfoManager.h"
 #include "engine/base/Log.h"
@@ -32,7 +31,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
-#include "gameplay/GameScoreManager.h"
 #include "launcher/AutoplayBot.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/FrameLoop.h"
@@ -42,7 +40,6 @@
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
-#include "play/GameDlgResult.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/GameNoteDrum.h"
@@ -68,14 +65,6 @@ const char* const kTag = "launcher";
 // Frames a run with --until-result goes on after the play's end when no result dialog finishes
 // its count-up (a play abandoned from the pause dialog, or a result layout that did not load).
 constexpr long kFramesAfterResult = 200;
-
-// The result dialog open on the play screen, if any.
-GameDlgResult* resultDialogOn(engine::Node* layer) {
-    for (engine::Node* child : layer->getChildren())
-        for (engine::Node* inner : child->getChildren())
-            if (auto* dialog = dynamic_cast<GameDlgResult*>(inner)) return dialog;
-    return nullptr;
-}
 
 // The director takes its delta from here; the media players advance by the same delta at the
 // same moment, so the song position the game reads in a frame belongs to that frame.
@@ -189,6 +178,13 @@ struct Launcher::State : FrameStages {
 
     // ---- start-up ------------------------------------------------------------------------------
     int start();
+    int prepareData();
+    int openSurface();
+    int addSearchPaths();
+    int setUpMediaAndClock();
+    int startGame();
+    int beginRequestedRun();
+    void routeWindowEvents();
     bool startHost();
     std::string environmentJson() const;
 
@@ -239,31 +235,31 @@ void Launcher::State::watchPlay() {
         ++framesSinceResult;
         // Stop once the result dialog has counted everything up and stored the stars.
         if (options.untilResult) {
-            GameDlgResult* dialog = game ? resultDialogOn(game) : nullptr;
-            if (dialog ? dialog->isCountUpFinished() : framesSinceResult >= kFramesAfterResult) stop = true;
+            const PlaySummary now = game ? game->getPlaySummary() : PlaySummary();
+            if (now.resultFrame >= 0 ? now.countUpFinished : framesSinceResult >= kFramesAfterResult)
+                stop = true;
+            if (now.resultFrame >= 0) result["resultFrame"] = static_cast<Json::Int64>(now.resultFrame);
         }
         if (game && game->getCurrentGameState() < GameState::End) framesSinceResult = -1;  // a replay
         return;
     }
     if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
-    GameScoreManager* scores = game->getScoreManager();
-    ScoreInfo& info = scores->getScoreInfo();
-    static const char* const kLevels[] = {"", "easy", "normal", "hard"};
-    const int level = static_cast<int>(NotePlayer::mPlayItem.level);
+    const PlaySummary play = game->getPlaySummary();
     result = Json::Value(Json::objectValue);
-    result["song"] = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->id : "";
-    result["level"] = level >= 1 && level <= 3 ? kLevels[level] : "";
-    result["speed"] = static_cast<int>(NotePlayer::mSpeed);
-    result["score"] = info.score;
-    result["maxCombo"] = info.maxCombo;
-    result["perfect"] = scores->getHitTypeCnt(3);
-    result["good"] = scores->getHitTypeCnt(2);
-    result["miss"] = scores->getHitTypeCnt(1);
+    result["song"] = play.songId;
+    result["level"] = Song::levelName(play.level);
+    result["speed"] = play.speed;
+    result["score"] = play.score;
+    result["maxCombo"] = play.maxCombo;
+    result["perfect"] = play.perfect;
+    result["good"] = play.good;
+    result["miss"] = play.miss;
     result["drumHits"] = drumHitsDone + drumHitsShowing;
-    result["stars"] = info.starRate > 0 ? info.starRate : scores->calcStarRate();
-    result["highScore"] = std::max(highScoreBefore, info.score);
-    result["newRecord"] = info.score > highScoreBefore;
-    result["notes"] = scores->getHitTypeCnt(1) + scores->getHitTypeCnt(2) + scores->getHitTypeCnt(3);
+    result["stars"] = play.stars;
+    result["highScore"] = std::max(highScoreBefore, play.score);
+    result["newRecord"] = play.score > highScoreBefore;
+    result["notes"] = play.judgements();
+    if (play.resultFrame >= 0) result["resultFrame"] = static_cast<Json::Int64>(play.resultFrame);
     played = true;
     framesSinceResult = 0;
     if (playCpuStart >= 0.0 && playCpu < 0.0) {
@@ -271,9 +267,8 @@ void Launcher::State::watchPlay() {
         playFrames = engine::Director::getInstance()->getTotalFrames() - playFrameStart;
     }
     engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",
-                       engine::Director::getInstance()->getTotalFrames(), info.score,
-                       result["perfect"].asInt(), result["good"].asInt(), result["miss"].asInt(),
-                       result["stars"].asInt());
+                       engine::Director::getInstance()->getTotalFrames(), play.score, play.perfect, play.good,
+                       play.miss, play.stars);
 }
 
 Launcher::Launcher(LaunchOptions options) : mState(std::make_unique<State>()) {
@@ -312,10 +307,22 @@ int Launcher::run() {
     return s.exitCode;
 }
 
+// Start-up, in its steps; each answers an exit code (kExitOk to go on).
 int Launcher::State::start() {
     if (!options.logFile.empty()) engine::log::setFile(options.logFile);
-    const LaunchOptions& o = options;
+    for (int (State::*step)() : {&State::prepareData, &State::openSurface, &State::addSearchPaths,
+                                 &State::setUpMediaAndClock, &State::startGame, &State::beginRequestedRun}) {
+        const int code = (this->*step)();
+        if (code != kExitOk || stop) return code;
+    }
+    routeWindowEvents();
+    nextFrameAt = std::chrono::steady_clock::now();
+    return kExitOk;
+}
 
+// The data folder (made when missing) and the input script.
+int Launcher::State::prepareData() {
+    const LaunchOptions& o = options;
     std::string dataDir =
         DataDirectory::resolve(o.dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     std::string error;
@@ -328,7 +335,12 @@ int Launcher::State::start() {
         engine::log::error(kTag, "bad input script: %s", error.c_str());
         return kExitInput;
     }
+    return kExitOk;
+}
 
+// The window (or the offscreen surface), the GL renderer and the input mapping.
+int Launcher::State::openSurface() {
+    const LaunchOptions& o = options;
     // Headless runs draw on SDL's offscreen driver and, unless told otherwise, play sound into
     // the dummy driver, so they behave the same on every machine.
     if (o.headless) {
@@ -362,8 +374,13 @@ int Launcher::State::start() {
     if (window->getSDLWindow()) SDL_GetWindowSize(window->getSDLWindow(), &windowWidth, &windowHeight);
     mapper.setPixelRatio(windowWidth > 0 ? static_cast<float>(width) / windowWidth : 1.0f);
     mapper.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    return kExitOk;
+}
 
-    // The bundled assets: the option, else the tree this launcher was built from.
+// The bundled assets (the option, else the tree this launcher was built from), then the data
+// folder, on the search path.
+int Launcher::State::addSearchPaths() {
+    const LaunchOptions& o = options;
     std::string assets = o.assetsDir.empty() ? BEATLING_DEFAULT_ASSETS : o.assetsDir;
     if (!assets.empty() && fs::is_directory(assets)) {
         engine::ResourceResolver::addSearchPath(assets);
@@ -377,7 +394,12 @@ int Launcher::State::start() {
         engine::log::error(kTag, "no assets folder found (pass --assets DIR): screens will be empty");
     }
     engine::ResourceResolver::addSearchPath(options.dataDir);
+    return kExitOk;
+}
 
+// The clock log of --clock-log, the media services and the director's clock.
+int Launcher::State::setUpMediaAndClock() {
+    const LaunchOptions& o = options;
     if (!o.clockLog.empty()) {
         clockLog.open(o.clockLog);
         if (!clockLog) {
@@ -415,38 +437,42 @@ int Launcher::State::start() {
     if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
     // The game asks the application for the device language; --lang stands in for the locale.
     if (!o.lang.empty()) engine::Application::setLocaleOverride(o.lang);
+    return kExitOk;
+}
 
+// The Java host, which loads the game library, then the renderer's native initialisation.
+int Launcher::State::startGame() {
+    const LaunchOptions& o = options;
     hostRunning = startHost();
     if (!hostRunning) return kExitHost;
-
-    nativeInit(width, height, environmentJson().c_str());
+    nativeInit(window->getDrawableWidth(), window->getDrawableHeight(), environmentJson().c_str());
     if (!view()) {
         engine::log::error(kTag, "the game did not start: no GL view after the native initialisation");
         return kExitHost;
     }
     // One frame-to-design mapping for drawing and touches: the director's view.
-    renderer->setGLView(director->getOpenGLView());
+    renderer->setGLView(engine::Director::getInstance()->getOpenGLView());
+    engine::log::debug(kTag, "running %s%s%s, %dx%d, data in %s", o.headless ? "headless" : "in a window",
+                       o.fixedStep ? ", fixed step" : "", drawing ? "" : ", not drawing",
+                       window->getDrawableWidth(), window->getDrawableHeight(), options.dataDir.c_str());
+    return kExitOk;
+}
+
+// What the options ask for instead of the plain app: the progress dump, a song, a demo scene.
+int Launcher::State::beginRequestedRun() {
+    const LaunchOptions& o = options;
     if (o.dumpProgress) {
         dumpProgress();
         stop = true;
         return kExitOk;
     }
-    engine::log::debug(kTag, "running %s%s%s, %dx%d, data in %s", o.headless ? "headless" : "in a window",
-                       o.fixedStep ? ", fixed step" : "", drawing ? "" : ", not drawing", width, height,
-                       options.dataDir.c_str());
-    // Say plainly which screens this build does not have yet: their layouts load as plain layers.
-    std::string missing;
-    for (const char* screen :
-         {"IntroMainLayer", "TitleMainLayer", "TutorialMainLayer", "HomeMainLayer", "GameMainLayer"}) {
-        if (!RegisterNodeLoader::Inst()->getNodeLoaderLibrary()->getNodeLoader(screen))
-            missing += std::string(missing.empty() ? "" : ", ") + screen;
-    }
-    if (!missing.empty()) engine::log::debug(kTag, "not built yet: %s", missing.c_str());
     if (!o.play.empty() && !(playStarter.begin(o.play) && playStarter.waitForFiles(30000))) return kExitPlay;
-    if (!o.demo.empty()) {
-        int demoCode = showDemo();
-        if (demoCode != kExitOk) return demoCode;
-    }
+    if (!o.demo.empty()) return showDemo();
+    return kExitOk;
+}
+
+// The window's events: background and foreground reach the app, a resize the renderer.
+void Launcher::State::routeWindowEvents() {
     router.setView(view());
     router.onBackground = [] {
         if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
@@ -460,8 +486,6 @@ int Launcher::State::start() {
         renderer->setFrameSize(static_cast<int>(w), static_cast<int>(h));
         mapper.setFrameSize(w, h);
     };
-    nextFrameAt = std::chrono::steady_clock::now();
-    return kExitOk;
 }
 
 bool Launcher::State::startHost() {

@@ -1,4 +1,5 @@
 #include "RenderTestSupport.h"
+#include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -34,12 +35,8 @@ Context& context(int width, int height) {
 }
 
 const std::string& scratchDir() {
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/beatling-render-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dir = pattern;
-    }
+    const std::string& dir = testing_support::TempDataDir::forProgram("render").path();
+    if (dir.empty()) std::abort();
     return dir;
 }
 

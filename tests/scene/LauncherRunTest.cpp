@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
@@ -24,12 +26,10 @@ struct RunResult {
 class LauncherRun : public testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beatling-scene-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        scratch = std::make_unique<testing_support::TempDataDir>("scene");
+        dir = scratch->path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { scratch.reset(); }
 
     // Runs the launcher headless with its own data folder; arguments are ours, never outside text.
     RunResult launch(const std::string& args) {
@@ -56,6 +56,7 @@ class LauncherRun : public testing::Test {
         return n;
     }
 
+    std::unique_ptr<testing_support::TempDataDir> scratch;
     fs::path dir;
 };
 

@@ -11,26 +11,23 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bridge/LoopbackServer.h"
 #include "gameplay/GameDataManager.h"
-#include "gameplay/GameScoreManager.h"
 #include "gameplay/Song.h"
+#include "support/TempDataDir.h"
 #include "support/TestPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kStep = 1.0 / 60.0;
-constexpr int kCategoryNormal = 1;
-constexpr int kCategoryDrum = 200;
-constexpr int kCategoryContinuous = 300;
-// A normal note made a bonus note scores 200 instead of 20, and half of that again when perfect.
-constexpr int kBonusExtra = (200 + 100) - (20 + 10);
+constexpr int kCategoryDrum = int(Song::NoteCategory::Drum);
+constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,77 +72,54 @@ bool hasDrum(const Song::NoteInfo& chart) {
     return false;
 }
 
-// The score of a play in which every note is hit perfectly on the frame nearest its time, by
-// the score manager's own rules: base score, perfect bonus, combo bonus (fever included, which
-// lasts five seconds of frames), one combo step for a double note, the three bonus notes the
-// player makes of normal notes, and 100 per counted drum hit.
-int expectedScore(const Song::NoteInfo& chart, Song::Level level, int drumHits) {
-    struct Hit {
-        Song::Note note;
-        bool up;  // the end point of a held note, judged on release
-    };
-    std::map<long, std::vector<Hit>> byFrame;
-    auto frameOf = [](double time) { return static_cast<long>(std::floor(time / kStep - 0.5)) + 1; };
-    std::vector<std::size_t> candidates;
-    bool open[3] = {false, false, false};
-    for (std::size_t i = 0; i < chart.notes.size(); ++i) {
-        const Song::Note& note = chart.notes[i];
-        if (note.category == kCategoryDrum) continue;
-        bool up = false;
-        if (note.category == kCategoryContinuous) {
-            up = open[note.direction == 1 ? 1 : 2];
-            open[note.direction == 1 ? 1 : 2] = !up;
-        }
-        byFrame[frameOf(note.time)].push_back({note, up});
-    }
-    for (std::size_t i = 0; i < chart.notes.size(); ++i) {
-        if (chart.notes[i].category != kCategoryNormal) continue;
-        const Song::Note& a = chart.notes[i];
-        if (i + 1 < chart.notes.size() && a.timeSlot == chart.notes[i + 1].timeSlot &&
-            a.type == chart.notes[i + 1].type && chart.notes[i + 1].category != kCategoryContinuous) {
-            ++i;
-            continue;
-        }
-        candidates.push_back(i);
-    }
-    const int bonusNotes = candidates.size() / 4 >= 5 ? 3 : 0;
+// What an all-perfect play of each demo chart scores, drum hits aside (each counted drum hit
+// adds 100 more), and how many judgements it makes. Worked out once from the scoring rules, not
+// from the game's score manager: every tap note and both ends of every held note are judged
+// perfect on the frame nearest their time; each scores its base (20 for a normal or held-note
+// point, 200 for a special note) plus half of it for the perfect, plus 100 per step of the combo
+// before it (250 during fever); a double note (one in each lane, same time slot and type) takes
+// one combo step for its two scores; a fever starts when a run of combo steps reaches the level's
+// threshold (20, 30, 40) and ends once more than five seconds of frame time (1/60 s a frame,
+// summed in single precision) have passed; three or more judgements in one frame score nothing;
+// and the three bonus notes a chart with four or more candidates gets turn a normal note's 30 into
+// a special note's 300 each, wherever they fall, so they add 3 x 270.
+struct ChartScore {
+    const char* song;
+    const char* level;
+    int score;       // without the drum hits
+    int judgements;  // perfect judgements of the play
+};
 
-    GameScoreManager scores;
-    Song::PlayItem item;
-    item.level = level;
-    scores.setPlayItem(item);
-    if (byFrame.empty()) return drumHits * 100;
-    for (long frame = byFrame.begin()->first; frame <= byFrame.rbegin()->first; ++frame) {
-        auto hits = byFrame.find(frame);
-        if (hits != byFrame.end()) {
-            std::vector<bool> paired(hits->second.size(), false);
-            for (std::size_t i = 0; i < hits->second.size(); ++i) {
-                bool noCombo = false;
-                const Song::Note& b = hits->second[i].note;
-                for (std::size_t j = 0; j < i && !noCombo; ++j) {
-                    const Song::Note& a = hits->second[j].note;
-                    if (paired[j] || (a.direction == 1) == (b.direction == 1)) continue;
-                    if (a.timeSlot == b.timeSlot && a.type == b.type && a.category != kCategoryContinuous &&
-                        b.category != kCategoryContinuous)
-                        paired[j] = paired[i] = noCombo = true;
-                }
-                scores.addScoreByNote(b, 3, false, noCombo);
-            }
-        }
-        scores.updateGame(static_cast<float>(kStep));
-    }
-    return scores.getScore() + bonusNotes * kBonusExtra + drumHits * 100;
+const ChartScore kChartScores[] = {
+    {"frerejacques", "easy", 155250, 48},   {"frerejacques", "normal", 481100, 88},
+    {"frerejacques", "hard", 747360, 108},  {"hotcrossbuns", "easy", 89460, 40},
+    {"hotcrossbuns", "normal", 280990, 71}, {"hotcrossbuns", "hard", 540330, 100},
+    {"londonbridge", "easy", 120660, 45},   {"londonbridge", "normal", 286610, 70},
+    {"londonbridge", "hard", 436750, 93},   {"macdonald", "easy", 101070, 42},
+    {"macdonald", "normal", 440780, 79},    {"macdonald", "hard", 408390, 87},
+    {"mary", "easy", 120660, 45},           {"mary", "normal", 446420, 82},
+    {"mary", "hard", 434430, 90},           {"rowboat", "easy", 101070, 42},
+    {"rowboat", "normal", 125090, 46},      {"rowboat", "hard", 468360, 87},
+    {"thisoldman", "easy", 185730, 54},     {"thisoldman", "normal", 590270, 97},
+    {"thisoldman", "hard", 768550, 111},    {"twinkle", "easy", 155250, 48},
+    {"twinkle", "normal", 481270, 87},      {"twinkle", "hard", 554580, 96},
+};
+
+const ChartScore& chartScore(const std::string& song, const std::string& level) {
+    for (const ChartScore& c : kChartScores)
+        if (song == c.song && level == c.level) return c;
+    ADD_FAILURE() << "no pinned score for " << song << " " << level;
+    static const ChartScore none{"", "", -1, -1};
+    return none;
 }
 
 class PlayRun : public testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beatling-play-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        scratch = std::make_unique<testing_support::TempDataDir>("play");
+        dir = scratch->path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { scratch.reset(); }
 
     // Runs the launcher with its own data folder; the arguments are ours, never outside text.
     int launch(const std::string& args, std::string* output = nullptr) {
@@ -183,40 +157,65 @@ class PlayRun : public testing::Test {
     void script(const std::string& text) { std::ofstream(dir / "input.txt") << text; }
     std::string scriptArg() const { return "--input '" + (dir / "input.txt").string() + "'"; }
 
+    std::unique_ptr<testing_support::TempDataDir> scratch;
     fs::path dir;
 };
 
-// Every level at every speed: the bot's play is all perfect, and its score is what the rules
-// give for the chart.
+// Every level at every speed: the bot's play is all perfect, and its score is the one the rules
+// give for the chart (the scroll speed changes when notes appear, not when they are due).
 TEST_F(PlayRun, TheBotPlaysEveryLevelAtEverySpeedPerfectlyForTheChartsScore) {
-    const char* const levels[] = {"easy", "normal", "hard"};
-    for (int l = 0; l < 3; ++l) {
-        const Song::NoteInfo chart = loadChart("twinkle", levels[l]);
-        ASSERT_FALSE(chart.notes.empty()) << levels[l];
+    for (const char* level : {"easy", "normal", "hard"}) {
+        const Song::NoteInfo chart = loadChart("twinkle", level);
+        ASSERT_FALSE(chart.notes.empty()) << level;
+        const ChartScore& expected = chartScore("twinkle", level);
         for (int speed = 1; speed <= 3; ++speed) {
-            SCOPED_TRACE(std::string(levels[l]) + " at speed " + std::to_string(speed));
+            SCOPED_TRACE(std::string(level) + " at speed " + std::to_string(speed));
             int code = -1;
             std::string output;
-            Json::Value s = summary(std::string("--play twinkle --level ") + levels[l] + " --speed " +
+            Json::Value s = summary(std::string("--play twinkle --level ") + level + " --speed " +
                                         std::to_string(speed) + " --autoplay --until-result --frames 20000",
                                     code, output);
             ASSERT_EQ(0, code) << output;
             EXPECT_EQ("twinkle", s["song"].asString());
-            EXPECT_EQ(levels[l], s["level"].asString());
+            EXPECT_EQ(level, s["level"].asString());
             EXPECT_EQ(speed, s["speed"].asInt());
             EXPECT_EQ(judgementsOf(chart), s["notes"].asInt());
-            EXPECT_EQ(judgementsOf(chart), s["perfect"].asInt());
+            EXPECT_EQ(expected.judgements, s["perfect"].asInt());
             EXPECT_EQ(0, s["good"].asInt());
             EXPECT_EQ(0, s["miss"].asInt());
             EXPECT_EQ(3, s["stars"].asInt());
             if (hasDrum(chart)) {
                 EXPECT_GT(s["drumHits"].asInt(), 0);
             }
-            EXPECT_EQ(expectedScore(chart, Song::Level(l + 1), s["drumHits"].asInt()), s["score"].asInt());
+            EXPECT_EQ(expected.score + 100 * s["drumHits"].asInt(), s["score"].asInt());
             fs::remove_all(dir / "data");
         }
     }
 }
+
+// Every demo chart, played by the bot at 1x: all perfect, for the score pinned above.
+class PlayRunChart : public PlayRun, public testing::WithParamInterface<ChartScore> {};
+
+TEST_P(PlayRunChart, TheBotPlaysTheChartPerfectlyForItsPinnedScore) {
+    const ChartScore& chart = GetParam();
+    int code = -1;
+    std::string output;
+    Json::Value s = summary(std::string("--play ") + chart.song + " --level " + chart.level +
+                                " --autoplay --until-result --frames 30000",
+                            code, output);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_EQ(chart.judgements, s["perfect"].asInt());
+    EXPECT_EQ(chart.judgements, s["notes"].asInt());
+    EXPECT_EQ(chart.score + 100 * s["drumHits"].asInt(), s["score"].asInt());
+    // The run stops when the result dialog has counted up, a while after it opened.
+    EXPECT_GT(s["resultFrame"].asInt64(), 0);
+    EXPECT_LT(s["resultFrame"].asInt64(), s["frames"].asInt64());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoCharts, PlayRunChart, testing::ValuesIn(kChartScores),
+                         [](const testing::TestParamInfo<ChartScore>& info) {
+                             return std::string(info.param.song) + "_" + info.param.level;
+                         });
 
 // Nobody touches the screen: every note is missed (a held note once), the rating is one star and
 // nothing scores.
@@ -250,8 +249,9 @@ TEST_F(PlayRun, AReplayPlaysTheSongAgainAndChargesItsPriceTwice) {
     const int price = 100;  // mary's price in the bundled catalog
     EXPECT_EQ(500 - price, progress()["point"].asInt());
 
-    // The result dialog opens 200 frames before the single play's run ends; replay 70 frames in.
-    const long resultFrame = once["frames"].asInt64() - 200;
+    // Replay 70 frames after the result dialog opened.
+    const long resultFrame = once["resultFrame"].asInt64();
+    ASSERT_GT(resultFrame, 0);
     script(std::to_string(resultFrame + 70) + " tap 710 100\n");
     Json::Value twice = summary("--play mary --until-result --frames 20000 " + scriptArg(), code, output);
     ASSERT_EQ(0, code) << output;
@@ -323,7 +323,8 @@ TEST_F(PlayRun, AfterThePlayTheResultsHomeButtonGoesToTheHomeScreen) {
     std::string output;
     Json::Value once = summary("--play twinkle --until-result --frames 20000", code, output);
     ASSERT_EQ(0, code) << output;
-    const long resultFrame = once["frames"].asInt64() - 200;
+    const long resultFrame = once["resultFrame"].asInt64();
+    ASSERT_GT(resultFrame, 0);
     script(std::to_string(resultFrame + 70) + " tap 510 100\n");
     code =
         launch("--play twinkle --frames " + std::to_string(resultFrame + 200) + " " + scriptArg(), &output);

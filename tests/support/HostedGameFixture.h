@@ -25,6 +25,7 @@
 #include "launcher/MediaServices.h"
 #include "support/DirectorFixture.h"
 #include "support/HeadlessSurface.h"
+#include "support/TempDataDir.h"
 #include "support/TestPaths.h"
 
 namespace testing_support {
@@ -32,7 +33,8 @@ namespace testing_support {
 class HostedGameFixture : public DirectorFixture {
   public:
     struct HostOptions {
-        // Names the data folder, "/tmp/beatling-<tag>-XXXXXX", so a leftover one says whose it is.
+        // Names the data folder, "beatling-<tag>-..." in the temporary folder, so a leftover one
+        // says whose it is.
         std::string tag;
         // Folders below the repository's "assets" that the resolver searches, in order.
         std::vector<std::string> assetFolders{"", "/images", "/fonts", "/sounds"};
@@ -50,13 +52,8 @@ class HostedGameFixture : public DirectorFixture {
         for (const std::string& folder : hostOptions.assetFolders)
             engine::ResourceResolver::addSearchPath(testing_support::sourceDir() + "/assets" + folder);
 
-        std::string pattern = "/tmp/beatling-" + hostOptions.tag + "-XXXXXX";
-        dataDir = mkdtemp(pattern.data()) ? pattern : "";
-        ASSERT_FALSE(dataDir.empty()) << "cannot make a data folder from " << pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(dataDir, ignored);
-        });
+        dataDir = TempDataDir::forProgram(hostOptions.tag).path();
+        ASSERT_FALSE(dataDir.empty()) << "cannot make a data folder for " << hostOptions.tag;
         HostJvmOptions options;
         options.classPath = {HostJvm::hostJarPath()};
         options.properties = hostOptions.properties;

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh directory under the system's temporary directory, removed with everything in it
-// when the object goes. For tests that read and write files.
+// A fresh directory under the system's temporary directory ($TMPDIR, else /tmp), removed with
+// everything in it when the object goes: the one way tests make scratch folders, so a whole test
+// run leaves nothing behind.
 
 #include <string>
 
@@ -8,8 +9,12 @@ namespace testing_support {
 
 class TempDataDir {
   public:
-    TempDataDir();
+    // Named "beatling-<tag>-<random>", so a folder left by a killed run says whose it was.
+    explicit TempDataDir(const std::string& tag = "test");
     ~TempDataDir();
+
+    // A folder shared by a whole test program (one per tag), removed when the program ends.
+    static const TempDataDir& forProgram(const std::string& tag);
     TempDataDir(const TempDataDir&) = delete;
     TempDataDir& operator=(const TempDataDir&) = delete;
 

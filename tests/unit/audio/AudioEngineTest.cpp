@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "support/TempDataDir.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -50,21 +51,15 @@ class AudioEngineTest : public ::testing::Test {
     static void SetUpTestSuite() {
         // No sound card on build machines: SDL's dummy driver plays into nothing in real time.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        char pattern[] = "/tmp/beatling-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        sDir = pattern;
+        sDir = testing_support::TempDataDir::forProgram("audio").path();
+        ASSERT_FALSE(sDir.empty());
         writeWav(sDir + "/tone.wav", 2.0, 440);
         writeWav(sDir + "/beep.wav", 2.0, 880);
         FILE* f = std::fopen((sDir + "/broken.wav").c_str(), "wb");
         std::fputs("RIFF\x10\0\0\0WAVEnot really a sound", f);
         std::fclose(f);
     }
-    static void TearDownTestSuite() {
-        AudioEngine::end();
-        for (const char* name : {"tone.wav", "beep.wav", "broken.wav"})
-            std::remove((sDir + "/" + name).c_str());
-        rmdir(sDir.c_str());
-    }
+    static void TearDownTestSuite() { AudioEngine::end(); }
     void SetUp() override {
         audio = AudioEngine::getInstance();
         ASSERT_TRUE(audio->isReady()) << "the dummy audio driver should always open";

@@ -15,20 +15,12 @@
 #include "common/TamoSoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
 std::string tempDir() {
-    static std::string dir = [] {
-        static char pattern[] = "/tmp/beatling-sound-XXXXXX";
-        std::string made = mkdtemp(pattern) ? pattern : "";
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
-        return made;
-    }();
-    return dir;
+    return testing_support::TempDataDir::forProgram("sound").path();
 }
 
 // A mono 16-bit WAV of silence, long enough to still sound while the test runs.

@@ -11,6 +11,7 @@
 #include "NuGameProperty.h"
 #include "common/UserInfoManager.h"
 #include "support/JvmSanitizerOptions.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ class UserInfoManagerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (HostJvm::vm()) return;
-        static char pattern[] = "/tmp/beatling-progress-XXXXXX";
-        static std::string dir = mkdtemp(pattern) ? pattern : "";
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        });
+        const std::string& dir = testing_support::TempDataDir::forProgram("progress").path();
         HostJvmOptions options;
         options.classPath = {HostJvm::hostJarPath()};
         options.checkJni = true;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "launcher/DataDirectory.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ TEST(DataDirectory, FollowsTheXdgRules) {
 
 TEST(DataDirectory, PreparesANestedFolderAndRefusesAFile) {
     namespace fs = std::filesystem;
-    fs::path base = fs::temp_directory_path() / ("beatling-datadir-" + std::to_string(::getpid()));
-    fs::remove_all(base);
+    testing_support::TempDataDir scratch("datadir");
+    const fs::path base = scratch.path();
     std::string error;
     ASSERT_TRUE(DataDirectory::prepare((base / "a" / "b").string(), error)) << error;
     EXPECT_TRUE(fs::is_directory(base / "a" / "b"));
@@ -34,7 +35,6 @@ TEST(DataDirectory, PreparesANestedFolderAndRefusesAFile) {
     EXPECT_FALSE(DataDirectory::prepare((base / "plain").string(), error));
     EXPECT_NE(std::string::npos, error.find("plain"));
     EXPECT_FALSE(DataDirectory::prepare("", error));
-    fs::remove_all(base);
 }
 
 }  // namespace

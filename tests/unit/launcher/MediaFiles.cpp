@@ -1,4 +1,5 @@
 #include "MediaFiles.h"
+#include "support/TempDataDir.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -115,8 +116,7 @@ void finish(AVFormatContext* out, std::vector<Track*> tracks) {
 }  // namespace
 
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("beatling-" + std::to_string(::getpid()) + "-" + name))
-        .string();
+    return testing_support::TempDataDir::forProgram("media").path() + "/" + name;
 }
 
 bool writeWav(const std::string& path, int rate, int channels, int frames) {

@@ -20,6 +20,7 @@
 #include "NuGameAudioPlayer.h"
 #include "launcher/MediaServices.h"
 #include "play/GameMoviePlayerForAndroid.h"
+#include "support/TempDataDir.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -43,8 +44,7 @@ std::string storePath(const std::string& url) {
 
 void BM_PlayClockFollowsTheAudio(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    static char pattern[] = "/tmp/beatling-sync-XXXXXX";
-    static std::string dir = mkdtemp(pattern) ? pattern : "";
+    const std::string& dir = testing_support::TempDataDir::forProgram("sync").path();
     HostJvmOptions options;
     options.classPath = {HostJvm::hostJarPath()};
     options.properties["beatling.dataDir"] = dir;

@@ -1,6 +1,7 @@
 // PNG decoding with premultiplied alpha, and the round trip through a file.
 
 #include "engine/render/Image.h"
+#include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,16 +19,14 @@ TEST(Image, PngRoundTripPremultipliesOnLoad) {
     const unsigned char straight[] = {255, 0, 0, 255, 255, 255, 255, 128, 0, 255, 0, 0};
     Image source;
     ASSERT_TRUE(source.initWithRGBA(3, 1, straight, false));
-    char name[] = "/tmp/beatling-image-XXXXXX";
-    int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    testing_support::TempDataDir scratch("image");
+    const std::string name = scratch.path() + "/round_trip.png";
     std::string error;
     ASSERT_TRUE(source.saveToPng(name, &error)) << error;
 
     Image loaded;
     ASSERT_TRUE(loaded.initWithFile(name, &error)) << error;
-    std::remove(name);
+
     EXPECT_TRUE(loaded.isPremultiplied());
     ASSERT_EQ(loaded.getWidth(), 3);
     ASSERT_EQ(loaded.getHeight(), 1);
@@ -49,15 +48,13 @@ TEST(Image, BrokenPngIsRefusedWithAReason) {
     Image good;
     const unsigned char px[] = {1, 2, 3, 4};
     ASSERT_TRUE(good.initWithRGBA(1, 1, px, false));
-    char name[] = "/tmp/beatling-image-XXXXXX";
-    int fd = mkstemp(name);
-    close(fd);
+    testing_support::TempDataDir scratch("image");
+    const std::string name = scratch.path() + "/good.png";
     ASSERT_TRUE(good.saveToPng(name));
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = std::fopen(name.c_str(), "rb");
     std::vector<unsigned char> bytes(4096);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     std::fclose(f);
-    std::remove(name);
 
     std::vector<std::vector<unsigned char>> broken;
     broken.push_back({});
