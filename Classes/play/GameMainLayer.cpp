@@ -46,12 +46,16 @@ std::string withoutApostrophes(std::string text) {
 constexpr int kIntroFadeZ = 10000;
 }  // namespace
 
+// Out of line: the owned players are complete types only here.
+GameMainLayer::GameMainLayer() = default;
+
 GameMainLayer::~GameMainLayer() {
-    delete scoreManager;
-    // The host's audio player was released when the screen left the stage; releasing it again
-    // here could stop what the next screen has started on it since.
-    delete moviePlayer;
-    delete notePlayer;  // removes every node it added
+    // In this order: the note player borrows the score manager. The host's audio player was
+    // released when the screen left the stage; releasing it again here could stop what the next
+    // screen has started on it since.
+    notePlayer.reset();  // removes every node it added
+    scoreManager.reset();
+    moviePlayer.reset();
     for (engine::Node* panel :
          {feverPanel, static_cast<engine::Node*>(comboPanel), static_cast<engine::Node*>(feverComboPanel)})
         if (panel && panel->getParent()) panel->removeFromParentAndCleanup(true);
@@ -170,18 +174,18 @@ void GameMainLayer::onGameStateInit(bool entering) {
 
     resultFrame = -1;
     resultCountUpFinished = false;
-    delete scoreManager;
-    scoreManager = new GameScoreManager();
+    // The previous play's views, pools and drum go with its note player, which borrows the score
+    // manager: it goes first.
+    notePlayer.reset();
+    scoreManager = std::make_unique<GameScoreManager>();
     scoreManager->setComboListener(GameScoreManager::ComboListener(this, &GameMainLayer::onGameComboChanged));
     scoreManager->setScoreListener(GameScoreManager::ScoreListener(this, &GameMainLayer::onGameScoreChanged));
     scoreManager->setFeverListener(
         GameScoreManager::FeverListener(this, &GameMainLayer::onFeverStateChanged));
     scoreManager->setPlayItem(item);
 
-    // The previous play's views, pools and drum go with its note player.
-    delete notePlayer;
-    notePlayer = new NotePlayer();
-    notePlayer->setGameScoreManager(scoreManager);
+    notePlayer = std::make_unique<NotePlayer>();
+    notePlayer->setGameScoreManager(scoreManager.get());
     notePlayer->setParentNodes(mBaseNote, mEffectBaseNode);
     notePlayer->setNoteLineBase(mNoteLineBaseLeft, mNoteLineBaseRight);
     notePlayer->initPlayer();
@@ -194,15 +198,12 @@ void GameMainLayer::onGameStateInit(bool entering) {
         engine::safeRelease(readyGo);
     }
 
-    if (moviePlayer) {
-        moviePlayer->releasePlayer();
-        delete moviePlayer;
-    }
-    moviePlayer = GameMoviePlayer::createInstance();
+    if (moviePlayer) moviePlayer->releasePlayer();
+    moviePlayer.reset(GameMoviePlayer::createInstance());
     moviePlayer->setHandler(this);
     moviePlayer->initPlayer();
     if (Constants::Define::IsAndroid) {
-        if (auto* android = dynamic_cast<GameMoviePlayerForAndroid*>(moviePlayer))
+        if (auto* android = dynamic_cast<GameMoviePlayerForAndroid*>(moviePlayer.get()))
             android->setImageMovieRoot(mCoverBaseNode);
     }
 
@@ -270,7 +271,7 @@ void GameMainLayer::onGameStateEnd(bool entering) {
         GameDlgResult* result = GameDlgResult::createDialog(this);
         if (result) {
             resultFrame = static_cast<long>(engine::Director::getInstance()->getTotalFrames());
-            result->setScoreManager(scoreManager);
+            result->setScoreManager(scoreManager.get());
             return;
         }
         // No result dialog to show: carry on as if it had been closed.

@@ -10,6 +10,8 @@
 // deleted when the next play is set up or with the layer). Bound layout members and the preloaded
 // panels are retained; the dialogs belong to the scene graph.
 
+#include <memory>
+
 #include "common/BaseLayer.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
@@ -102,9 +104,9 @@ class GameMainLayer : public GameStateBase,
     PlaySummary getPlaySummary() const;
 
     // What the play is doing, for the launcher's bot and tests.
-    GameScoreManager* getScoreManager() const { return scoreManager; }
-    NotePlayer* getNotePlayer() const { return notePlayer; }
-    GameMoviePlayer* getMoviePlayer() const { return moviePlayer; }
+    GameScoreManager* getScoreManager() const { return scoreManager.get(); }
+    NotePlayer* getNotePlayer() const { return notePlayer.get(); }
+    GameMoviePlayer* getMoviePlayer() const { return moviePlayer.get(); }
     int getLastPauseMessage() const { return lastPauseMessage; }
     bool isResumeCountdownRunning() const { return resumeCountdownRunning; }
     float getResumeCountdownTime() const { return resumeCountdownTime; }
@@ -117,7 +119,7 @@ class GameMainLayer : public GameStateBase,
     bool isLeaving() const { return leaving; }
 
   protected:
-    GameMainLayer() = default;
+    GameMainLayer();
 
   private:
     void cancelResumeCountdown();
@@ -141,9 +143,10 @@ class GameMainLayer : public GameStateBase,
     engine::Node* feverPanel = nullptr;
     GameComboPanel* comboPanel = nullptr;
     GameComboPanel* feverComboPanel = nullptr;
-    GameMoviePlayer* moviePlayer = nullptr;
-    GameScoreManager* scoreManager = nullptr;
-    NotePlayer* notePlayer = nullptr;
+    // Owned: made when a play is set up, replaced by the next one's, gone with the screen.
+    std::unique_ptr<GameMoviePlayer> moviePlayer;
+    std::unique_ptr<GameScoreManager> scoreManager;
+    std::unique_ptr<NotePlayer> notePlayer;
     bool songCompleted = false;
     int lastPauseMessage = 0;
     bool resumeCountdownRunning = false;

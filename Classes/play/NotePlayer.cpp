@@ -71,16 +71,22 @@ bool NotePlayer::NoteOrder::operator()(const NoteNode* a, const NoteNode* b) con
 
 NotePlayer::NotePlayer() = default;
 
+std::vector<NoteNode*> NotePlayer::getActiveNotes() const {
+    std::vector<NoteNode*> records;
+    records.reserve(activeNotes.size());
+    for (const auto& record : activeNotes)
+        records.push_back(record.get());
+    return records;
+}
+
 NotePlayer::~NotePlayer() {
     clearPlay();
 }
 
 void NotePlayer::clearPlay() {
     // Everything this player put on screen goes with it, so a replay starts from a clean stage.
-    for (NoteNode* record : activeNotes) {
+    for (const auto& record : activeNotes)
         if (record->view != nullptr) record->view->removeFromParentAndCleanup(true);
-        delete record;
-    }
     activeNotes.clear();
     disposalNotes.clear();
     hits.clear();
@@ -337,7 +343,7 @@ int NotePlayer::enqueueNote(Song::Note& note) {
         if (fever) normal->setFever(true);
     }
     placeView(view, note);
-    activeNotes.insert(new NoteNode(view, note));
+    activeNotes.insert(std::make_unique<NoteNode>(view, note));
     return 1;
 }
 
@@ -373,7 +379,7 @@ int NotePlayer::enqueueContNote(Song::Note& note) {
         if (fever) cont->setFever(true);
     }
     placeView(view, note);
-    activeNotes.insert(new NoteNode(view, startNote));
+    activeNotes.insert(std::make_unique<NoteNode>(view, startNote));
     return 1;
 }
 
@@ -413,7 +419,8 @@ void NotePlayer::failNote(NoteNode* record) {
 void NotePlayer::updateNode() {
     if (drumNote != nullptr) drumNote->updateGame(float(delta));
     const double v = getLaneSpeed();
-    for (NoteNode* record : activeNotes) {
+    for (const auto& owned : activeNotes) {
+        NoteNode* record = owned.get();
         record->addElapsedTime(delta);
         const float y = float(double(Constants::Define::ScreenHeight) - v * record->elapsedTime);
         if (auto* cont = dynamic_cast<GameNoteCont*>(record->view);
@@ -452,8 +459,8 @@ void NotePlayer::updateNode() {
 void NotePlayer::removeDisposalNotes() {
     for (NoteNode* record : disposalNotes) {
         if (record->view != nullptr) record->view->removeFromParentAndCleanup(true);
-        activeNotes.erase(record);
-        delete record;
+        auto owned = activeNotes.find(record);
+        if (owned != activeNotes.end()) activeNotes.erase(owned);
     }
     disposalNotes.clear();
 }
@@ -468,7 +475,8 @@ void NotePlayer::showNoteTest() {
 
 void NotePlayer::setFever(bool on) {
     fever = on;
-    for (NoteNode* record : activeNotes) {
+    for (const auto& owned : activeNotes) {
+        NoteNode* record = owned.get();
         if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) normal->setFever(on);
         if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) cont->setFever(on);
     }
@@ -495,7 +503,8 @@ void NotePlayer::removeDrumNotes() {
 bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
     if (!lDown || !rDown) return false;
     std::vector<HitNote> found;
-    for (NoteNode* record : activeNotes) {
+    for (const auto& owned : activeNotes) {
+        NoteNode* record = owned.get();
         if (record->fail || record->finish || record->note.category == kCategoryContinuous) continue;
         const int hitType = record->checkHitType();
         if (hitType != 0) found.push_back({record, hitType});
@@ -514,7 +523,8 @@ bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
 bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
     if (!down) return false;
     const bool left = lane == Song::Direction::Left;
-    for (NoteNode* record : activeNotes) {
+    for (const auto& owned : activeNotes) {
+        NoteNode* record = owned.get();
         if (record->fail || record->finish) continue;
         if ((record->note.direction == 1) != left) continue;
         // A held note is already taken; a new press belongs to the next note of the lane.
@@ -537,7 +547,8 @@ bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
 bool NotePlayer::checkcollisionByUp(Song::Direction lane, bool up) {
     if (!up) return false;
     const bool left = lane == Song::Direction::Left;
-    for (NoteNode* record : activeNotes) {
+    for (const auto& owned : activeNotes) {
+        NoteNode* record = owned.get();
         if (record->fail || record->finish || (record->note.direction == 1) != left) continue;
         if (record->note.category != kCategoryContinuous || record->hitCnt != 1) continue;
         auto* cont = dynamic_cast<GameNoteCont*>(record->view);

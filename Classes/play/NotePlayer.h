@@ -15,6 +15,7 @@
 // graph (their parents). Destroying the player removes every node it added.
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -113,7 +114,7 @@ class NotePlayer {
 
     // --- what a frame left behind, for the play screen and tests --------------------------------
     const std::vector<Song::Note>& getNotes() const { return notes; }
-    std::vector<NoteNode*> getActiveNotes() const { return {activeNotes.begin(), activeNotes.end()}; }
+    std::vector<NoteNode*> getActiveNotes() const;
     GameNoteDrum* getDrumNote() const { return drumNote; }
     // The keys of the effect pools: the lane pools (line bars, flying effects) by lane, the
     // judgement labels by hit type, the hit bursts by kHitNode... (the specials by their type).
@@ -146,9 +147,23 @@ class NotePlayer {
 
   private:
     // Orders records by their note's time, then lane: the earlier note of a lane is judged first.
+    // Owned and borrowed records compare alike, so an owned record can be found by its pointer.
     struct NoteOrder {
+        using is_transparent = void;
         bool operator()(const NoteNode* a, const NoteNode* b) const;
+        bool operator()(const std::unique_ptr<NoteNode>& a, const std::unique_ptr<NoteNode>& b) const {
+            return (*this)(a.get(), b.get());
+        }
+        bool operator()(const std::unique_ptr<NoteNode>& a, const NoteNode* b) const {
+            return (*this)(a.get(), b);
+        }
+        bool operator()(const NoteNode* a, const std::unique_ptr<NoteNode>& b) const {
+            return (*this)(a, b.get());
+        }
     };
+    // The records on screen, owned by the player; the views are the scene graph's.
+    using OwnedNoteSet = std::set<std::unique_ptr<NoteNode>, NoteOrder>;
+    // Records borrowed from the owned set.
     using NoteSet = std::set<NoteNode*, NoteOrder>;
 
     void restorePlayItem();
@@ -177,7 +192,7 @@ class NotePlayer {
     GameNoteDrum* drumNote = nullptr;          // a child of noteParent, retained while the player lives
     ShowDrumNoteListener showDrumNoteListener;
     GameScoreManager* scoreManager = nullptr;  // not owned
-    NoteSet activeNotes;
+    OwnedNoteSet activeNotes;
     NoteSet disposalNotes;
     std::vector<HitNote> hits;
     std::vector<Song::Note> notes;
