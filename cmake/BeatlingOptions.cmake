@@ -13,7 +13,7 @@ endif()
 # beatling_add_library(NAME DIR [INCLUDE ROOT] [SOURCE_DIRS D ...] [DEPS ...] [PRIVATE_DEPS ...])
 # A static library from every .cpp below the SOURCE_DIRS (relative to DIR; by default DIR/src,
 # or DIR itself when it has no src folder). ROOT (default DIR/include, or DIR) is the public
-# include root. An area with no sources yet still gives its dependants a target to link.
+# include root.
 function(beatling_add_library name dir)
   cmake_parse_arguments(ARG "" "INCLUDE" "SOURCE_DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_SOURCE_DIRS)
@@ -39,10 +39,7 @@ function(beatling_add_library name dir)
     set(include_root ${dir})
   endif()
   if(NOT sources)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${include_root})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    return()
+    message(FATAL_ERROR "${name}: no sources below ${source_dirs}")
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${include_root})
