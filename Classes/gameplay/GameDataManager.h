@@ -56,12 +56,12 @@ class GameDataManager {
 
     // The sibling app the home screen can open; the title screen fills it from the catalog's
     // cross-promotion settings. Empty texts until then.
-    AppLaunchInfo* getHomeAppLaunchInfo() { return &homeAppLaunchInfo; }
+    AppLaunchInfo* getHomeAppLaunchInfo() { return &mHomeAppLaunchInfo; }
 
   private:
     std::string itemListText;
     std::vector<Song::ItemInfo*> itemInfoList;
-    AppLaunchInfo homeAppLaunchInfo;
+    AppLaunchInfo mHomeAppLaunchInfo;
     std::map<std::string, Song::ItemInfo> itemInfos;
     std::map<std::string, Song::MovieInfo> movieInfos;
     std::map<std::string, Song::NoteInfo> noteInfos;

@@ -62,8 +62,8 @@ GameMainLayer::~GameMainLayer() {
     engine::safeRelease(feverPanel);
     engine::safeRelease(comboPanel);
     engine::safeRelease(feverComboPanel);
-    engine::safeRelease(resumeCountDown);
-    engine::safeRelease(readyGo);
+    engine::safeRelease(mResumeCountDown);
+    engine::safeRelease(mReadyGo);
     engine::safeRelease(mBaseNote);
     engine::safeRelease(mEffectBaseNode);
     engine::safeRelease(mCoverBaseNode);
@@ -172,8 +172,8 @@ void GameMainLayer::onGameStateInit(bool entering) {
         return;
     }
 
-    resultFrame = -1;
-    resultCountUpFinished = false;
+    mResultFrame = -1;
+    mResultCountUpFinished = false;
     // The previous play's views, pools and drum go with its note player, which borrows the score
     // manager: it goes first.
     notePlayer.reset();
@@ -193,9 +193,9 @@ void GameMainLayer::onGameStateInit(bool entering) {
     notePlayer->setTestCntNode(mLbTestNoteCnt);
     notePlayer->setShowDrunNoteListener(
         NotePlayer::ShowDrumNoteListener(this, &GameMainLayer::hideComboPanelByExternal));
-    if (readyGo) {
-        if (readyGo->getParent()) readyGo->removeFromParentAndCleanup(true);
-        engine::safeRelease(readyGo);
+    if (mReadyGo) {
+        if (mReadyGo->getParent()) mReadyGo->removeFromParentAndCleanup(true);
+        engine::safeRelease(mReadyGo);
     }
 
     if (moviePlayer) moviePlayer->releasePlayer();
@@ -252,7 +252,7 @@ void GameMainLayer::onGameStateStart(bool entering) {
     if (engine::Node* cue = view_support::loadLayout("game_readygo.ccbi")) {
         cue->setPosition(Util::ccpPercent(50, 50, this));
         addChild(cue);
-        engine::safeAssign(readyGo, cue);
+        engine::safeAssign(mReadyGo, cue);
     }
     StageTimeManager::Inst()->resume();
     if (notePlayer) notePlayer->setPause(false);
@@ -270,7 +270,7 @@ void GameMainLayer::onGameStateEnd(bool entering) {
         songCompleted = false;
         GameDlgResult* result = GameDlgResult::createDialog(this);
         if (result) {
-            resultFrame = static_cast<long>(engine::Director::getInstance()->getTotalFrames());
+            mResultFrame = static_cast<long>(engine::Director::getInstance()->getTotalFrames());
             result->setScoreManager(scoreManager.get());
             return;
         }
@@ -393,10 +393,10 @@ void GameMainLayer::cancelResumeCountdown() {
     unschedule(&GameMainLayer::playResumeBeep1);
     unschedule(&GameMainLayer::playResumeBeep2);
     unschedule(&GameMainLayer::playResumeBeep3);
-    if (resumeCountDown) {
-        resumeCountDown->setAniHandler(FastDelegate<void()>());
-        if (resumeCountDown->getParent()) resumeCountDown->removeFromParentAndCleanup(true);
-        engine::safeRelease(resumeCountDown);
+    if (mResumeCountDown) {
+        mResumeCountDown->setAniHandler(FastDelegate<void()>());
+        if (mResumeCountDown->getParent()) mResumeCountDown->removeFromParentAndCleanup(true);
+        engine::safeRelease(mResumeCountDown);
     }
     resumeCountdownRunning = false;
     resumeCountdownTime = 0.0f;
@@ -423,7 +423,7 @@ void GameMainLayer::onPauseDlgMsg(int code) {
             countdown->setPosition(Util::ccpPercent(50, 50, this));
             countdown->setAniHandler(FastDelegate<void()>(this, &GameMainLayer::onResumeAnimationCompleted));
             addChild(countdown);
-            engine::safeAssign(resumeCountDown, countdown);
+            engine::safeAssign(mResumeCountDown, countdown);
             resumeCountdownRunning = true;
             resumeCountdownTime = kCountdownSeconds;
             scheduleOnce(&GameMainLayer::playResumeBeep1, 0.01f);
@@ -450,7 +450,7 @@ void GameMainLayer::onResultDlgMsg(int code) {
 }
 
 void GameMainLayer::onResumeAnimationCompleted() {
-    engine::safeRelease(resumeCountDown);  // it removes itself
+    engine::safeRelease(mResumeCountDown);  // it removes itself
     // Only an answered "resume" restarts the play; a pause dialog opened since keeps it paused.
     if (lastPauseMessage != GameDlgPause::kMsgResume) return;
     StageTimeManager::Inst()->resume();
@@ -475,16 +475,16 @@ void GameMainLayer::onAppEnterBackground() {
     if (lastPauseMessage == GameDlgPause::kMsgOpened && getCurrentGameState() == GameState::Start) return;
     // No pause dialog holds the play: stop what runs and start it again on return.
     StageTimeManager* clock = StageTimeManager::Inst();
-    backgroundStoppedClock = !clock->isPaused();
+    mBackgroundStoppedClock = !clock->isPaused();
     clock->pause();
-    backgroundStoppedAudio = true;
+    mBackgroundStoppedAudio = true;
     NuGameAudioPlayer::sharedInstance()->pause();
 }
 
 void GameMainLayer::onAppEnterForeground() {
-    if (backgroundStoppedClock) StageTimeManager::Inst()->resume();
-    if (backgroundStoppedAudio) NuGameAudioPlayer::sharedInstance()->resume();
-    backgroundStoppedClock = backgroundStoppedAudio = false;
+    if (mBackgroundStoppedClock) StageTimeManager::Inst()->resume();
+    if (mBackgroundStoppedAudio) NuGameAudioPlayer::sharedInstance()->resume();
+    mBackgroundStoppedClock = mBackgroundStoppedAudio = false;
 }
 
 // --- transitions ----------------------------------------------------------------------------
@@ -512,15 +512,15 @@ void GameMainLayer::removeIntroFade() {
 }
 
 void GameMainLayer::moveToPrevScene() {
-    if (leaving) return;
-    leaving = true;
+    if (mLeaving) return;
+    mLeaving = true;
     engine::Scene* scene = engine::Scene::create();
     if (HomeScene* home = HomeScene::create()) scene->addChild(home);
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.4f, scene));
 }
 
 void GameMainLayer::onResultDlgCountUpFinished() {
-    resultCountUpFinished = true;
+    mResultCountUpFinished = true;
 }
 
 PlaySummary GameMainLayer::getPlaySummary() const {
@@ -530,8 +530,8 @@ PlaySummary GameMainLayer::getPlaySummary() const {
     summary.level = item.level;
     summary.speed = static_cast<int>(NotePlayer::mSpeed);
     summary.ended = getCurrentGameState() >= GameState::End;
-    summary.resultFrame = resultFrame;
-    summary.countUpFinished = resultCountUpFinished;
+    summary.resultFrame = mResultFrame;
+    summary.countUpFinished = mResultCountUpFinished;
     if (!scoreManager) return summary;
     const ScoreInfo& info = scoreManager->getScoreInfo();
     summary.score = info.score;

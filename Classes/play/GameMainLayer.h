@@ -110,13 +110,13 @@ class GameMainLayer : public GameStateBase,
     int getLastPauseMessage() const { return lastPauseMessage; }
     bool isResumeCountdownRunning() const { return resumeCountdownRunning; }
     float getResumeCountdownTime() const { return resumeCountdownTime; }
-    GameResumeCountDown* getResumeCountDown() const { return resumeCountDown; }
+    GameResumeCountDown* getResumeCountDown() const { return mResumeCountDown; }
     bool isSongCompleted() const { return songCompleted; }
     GameComboPanel* getComboPanel() const { return comboPanel; }
     GameComboPanel* getFeverComboPanel() const { return feverComboPanel; }
     engine::Node* getFeverPanel() const { return feverPanel; }
     engine::Node* getCoverBaseNode() const { return mCoverBaseNode; }
-    bool isLeaving() const { return leaving; }
+    bool isLeaving() const { return mLeaving; }
 
   protected:
     GameMainLayer();
@@ -124,10 +124,10 @@ class GameMainLayer : public GameStateBase,
   private:
     void cancelResumeCountdown();
     // Only the first request to leave switches scenes.
-    bool leaving = false;
+    bool mLeaving = false;
     // When this play's result dialog opened (a director frame) and whether it has counted up.
-    long resultFrame = -1;
-    bool resultCountUpFinished = false;
+    long mResultFrame = -1;
+    bool mResultCountUpFinished = false;
 
     engine::Node* mBaseNote = nullptr;
     engine::Node* mEffectBaseNode = nullptr;
@@ -153,9 +153,9 @@ class GameMainLayer : public GameStateBase,
     float resumeCountdownTime = 0.0f;
     engine::LayerColor* introFade = nullptr;  // a child while the screen fades in; not retained
 
-    GameResumeCountDown* resumeCountDown = nullptr;  // retained while the countdown runs
-    engine::Node* readyGo = nullptr;                 // the last ready-go cue, retained until the next play
+    GameResumeCountDown* mResumeCountDown = nullptr;  // retained while the countdown runs
+    engine::Node* mReadyGo = nullptr;                 // the last ready-go cue, retained until the next play
     // What going to the background stopped that coming back must start again.
-    bool backgroundStoppedAudio = false;
-    bool backgroundStoppedClock = false;
+    bool mBackgroundStoppedAudio = false;
+    bool mBackgroundStoppedClock = false;
 };

@@ -90,11 +90,11 @@ void NotePlayer::clearPlay() {
     activeNotes.clear();
     disposalNotes.clear();
     hits.clear();
-    for (engine::Node* node : poolNodes) {
+    for (engine::Node* node : mPoolNodes) {
         node->removeFromParentAndCleanup(true);
         node->release();
     }
-    poolNodes.clear();
+    mPoolNodes.clear();
     lineBarPools.clear();
     hitFlyingPools.clear();
     judgeLabelPools.clear();
@@ -226,7 +226,7 @@ engine::Node* NotePlayer::addPoolNode(std::map<int, GameAnimationPool>& pools, i
     engine::Node* node = loadLayout(layout);
     if (node == nullptr) return nullptr;
     node->retain();
-    poolNodes.push_back(node);
+    mPoolNodes.push_back(node);
     if (parent != nullptr) parent->addChild(node);
     pools[key].addNode(node);
     return node;

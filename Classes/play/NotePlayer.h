@@ -200,7 +200,7 @@ class NotePlayer {
     std::map<int, GameAnimationPool> hitFlyingPools;
     std::map<int, GameAnimationPool> judgeLabelPools;
     std::map<int, GameAnimationPool> hitNodePools;
-    std::vector<engine::Node*> poolNodes;  // every pooled node, retained, removed with the player
+    std::vector<engine::Node*> mPoolNodes;  // every pooled node, retained, removed with the player
     int testCount = 0;
     bool leftDown = false;
     bool rightDown = false;

@@ -66,7 +66,7 @@ void TitleMainLayer::onEnter() {
     patcher->setHandlerImpl(this);
     patcher->initPatcher(Constants::Define::CmsId, Constants::Define::AppId);
     scheduleOnce(&TitleMainLayer::processPatchStep, kMinimumShowTime);
-    engine::FrameClock* clock = sPatchWaitClock ? sPatchWaitClock : &mRealClock;
+    engine::FrameClock* clock = mPatchWaitClock ? mPatchWaitClock : &mRealClock;
     clock->reset();
     clock->nextDelta();
     mPatchWait = 0.0;
@@ -75,7 +75,7 @@ void TitleMainLayer::onEnter() {
 void TitleMainLayer::update(float dt) {
     BaseLayer::update(dt);
     if (mPatchDone) return;
-    mPatchWait += (sPatchWaitClock ? sPatchWaitClock : &mRealClock)->nextDelta();
+    mPatchWait += (mPatchWaitClock ? mPatchWaitClock : &mRealClock)->nextDelta();
     if (mPatchWait >= kPatchTimeout) onPatchTimeout();
 }
 

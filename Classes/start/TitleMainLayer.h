@@ -29,7 +29,7 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     // real time.
     static constexpr double kPatchTimeout = 30.0;
     // The clock that measures the wait (not owned); null restores the real one. For tests.
-    static void setPatchWaitClock(engine::FrameClock* clock) { sPatchWaitClock = clock; }
+    static void setPatchWaitClock(engine::FrameClock* clock) { mPatchWaitClock = clock; }
     // How long the title stays at least, in seconds.
     static constexpr float kMinimumShowTime = 3.0f;
 
@@ -76,5 +76,5 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     double mPatchWait = 0.0;                // real seconds since the title came up
     engine::SteadyClock mRealClock;
 
-    static inline engine::FrameClock* sPatchWaitClock = nullptr;  // not owned
+    static inline engine::FrameClock* mPatchWaitClock = nullptr;  // not owned
 };
