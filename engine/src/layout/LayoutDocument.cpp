@@ -653,19 +653,10 @@ struct PropertyRow {
 template <class T>
 using ValueReader = bool (Parser::*)(const Json::Value&, const std::string&, T&);
 
-template <class T>
+// A value read whole into its member (a std::optional<T>, or a T that is empty when unset).
+template <class T, class Member>
 PropertyRow row(const char* name, ClassMask classes, ValueReader<T> reader,
-                std::optional<T> LayoutProperties::*member) {
-    return {
-        name, classes,
-        [reader, member](Parser& parser, const Json::Value& v, const std::string& path, LayoutProperties& p) {
-            T value{};
-            if ((parser.*reader)(v, path, value)) p.*member = value;
-        }};
-}
-
-template <class T>
-PropertyRow row(const char* name, ClassMask classes, ValueReader<T> reader, T LayoutProperties::*member) {
+                Member LayoutProperties::*member) {
     return {
         name, classes,
         [reader, member](Parser& parser, const Json::Value& v, const std::string& path, LayoutProperties& p) {
