@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <json/json.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -104,6 +105,10 @@ const ChartScore kChartScores[] = {
     {"thisoldman", "hard", 768550, 111},    {"twinkle", "easy", 155250, 48},
     {"twinkle", "normal", 481270, 87},      {"twinkle", "hard", 554580, 96},
 };
+
+void PrintTo(const ChartScore& chart, std::ostream* out) {
+    *out << chart.song << " " << chart.level;
+}
 
 const ChartScore& chartScore(const std::string& song, const std::string& level) {
     for (const ChartScore& c : kChartScores)
@@ -207,9 +212,27 @@ TEST_P(PlayRunChart, TheBotPlaysTheChartPerfectlyForItsPinnedScore) {
     EXPECT_EQ(chart.judgements, s["perfect"].asInt());
     EXPECT_EQ(chart.judgements, s["notes"].asInt());
     EXPECT_EQ(chart.score + 100 * s["drumHits"].asInt(), s["score"].asInt());
-    // The run stops when the result dialog has counted up, a while after it opened.
+    // The run stops as soon as the result dialog reports that it has counted up (2.5 s, 150
+    // frames after it opened), not after the 200 frames a run waits when no dialog reports.
     EXPECT_GT(s["resultFrame"].asInt64(), 0);
-    EXPECT_LT(s["resultFrame"].asInt64(), s["frames"].asInt64());
+    EXPECT_GE(s["frames"].asInt64() - s["resultFrame"].asInt64(), 150);
+    EXPECT_LT(s["frames"].asInt64() - s["resultFrame"].asInt64(), 200);
+}
+
+// The table above speaks for every chart the demo content has, and for nothing else.
+TEST(PlayRunCharts, EveryDemoChartHasItsPinnedScore) {
+    std::vector<std::string> charts;
+    for (const auto& song :
+         fs::directory_iterator(fs::path(testing_support::sourceDir()) / "content" / "songs"))
+        for (const char* level : {"easy", "normal", "hard"})
+            if (fs::exists(song.path() / (song.path().filename().string() + "_" + level + ".json")))
+                charts.push_back(song.path().filename().string() + " " + level);
+    std::sort(charts.begin(), charts.end());
+    std::vector<std::string> pinned;
+    for (const ChartScore& c : kChartScores)
+        pinned.push_back(std::string(c.song) + " " + c.level);
+    std::sort(pinned.begin(), pinned.end());
+    EXPECT_EQ(charts, pinned);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoCharts, PlayRunChart, testing::ValuesIn(kChartScores),
