@@ -103,18 +103,21 @@ EFFECTS = {
 WAV_EFFECTS = {"game_dlg_pause_beep", "game_dlg_result_star1", "game_dlg_result_star2", "game_dlg_result_star3",
                "game_note_default"}
 # Loudness of each sound: the loudest 400 ms of it (EBU momentary loudness), in LUFS. The songs
-# sit at -16 LUFS integrated. Cues and voices come a little below the songs' loudest moments;
-# the sounds of every tap play over the song many times a second, so they sit lower; fever's
-# twinkles play under the song for five seconds.
-LOUDNESS = {"game_note_default": -21, "game_note_cont": -21, "game_note_drum": -19, "game_note_fail": -21,
-            "btn_default": -19, "btn_type1": -19, "game_dlg_pause_beep": -19, "game_enter_fever": -20}
-DEFAULT_LOUDNESS = -16
-# Nothing goes above this sample peak (dB of full scale), which leaves room for the MP3 encoder
+# sit at -16 LUFS integrated, with their loudest moments around -12. Cues and voices come just
+# below those, so a cheer is heard over the song; the sounds of every tap play over the song
+# many times a second, so they sit lower; fever's twinkles play under the song for five seconds.
+LOUDNESS = {"game_note_default": -20, "game_note_cont": -20, "game_note_drum": -19, "game_note_fail": -20,
+            "btn_default": -18, "btn_type1": -18, "game_dlg_pause_beep": -18, "game_enter_fever": -19}
+DEFAULT_LOUDNESS = -14
+# Nothing goes above this peak (dB of full scale, between samples too), which leaves room for
+# the MP3 encoder
 PEAK_CEILING_DB = -1.5
+MAX_LIMIT_DB = 6.0
 EFFECT_BITRATE = "96k"  # mono
 
-# The home music loops under the menus and under the narration, so it sits below the songs
-BGM_LUFS = -18.0
+# The home music loops under the menus and under the tutorial's narration, so it sits well
+# below the songs and the voices: a child must hear every word over it.
+BGM_LUFS = -21.0
 
 VOICES = voices.EN  # name -> the English line (the string tables show these as captions)
 
@@ -248,16 +251,29 @@ def momentary_max(path):
 
 
 def level(tmp, name, sig, target):
-    """Brings a mono signal to the target loudness, never above the peak ceiling; returns the
-    signal and the figures reached."""
+    """Brings a mono signal to the target loudness without going over the peak ceiling: a fast
+    limiter takes the few sharpest peaks (a "g", a drum's attack) down by up to MAX_LIMIT_DB, so
+    that a spiky sound still reaches the loudness of the others; past that the sound stays
+    quieter rather than being squashed."""
     probe = os.path.join(tmp, name + "_probe.wav")
-    sig = sig / max(1e-9, np.max(np.abs(sig))) * 0.5
-    write_wav(probe, sig)
+    out = os.path.join(tmp, name + "_level.wav")
+    write_wav(probe, sig / max(1e-9, np.max(np.abs(sig))) * 0.5)
+    probe_peak_db = 20 * np.log10(0.5)
     gain_db = target - momentary_max(probe)
-    peak_db = 20 * np.log10(0.5) + gain_db
-    if peak_db > PEAK_CEILING_DB:
-        gain_db -= peak_db - PEAK_CEILING_DB
-    return sig * 10 ** (gain_db / 20.0)
+    over = probe_peak_db + gain_db - PEAK_CEILING_DB
+    if over > MAX_LIMIT_DB:
+        gain_db -= over - MAX_LIMIT_DB
+    for attempt in range(2):
+        # the limiter works at four times the rate, so the peaks between samples are caught too
+        run(["ffmpeg", "-hide_banner", "-v", "error", "-y", "-i", probe, "-af",
+             "volume=%.4fdB,aresample=%d,alimiter=limit=%.6f:attack=1:release=40:level=disabled:asc=1,aresample=%d"
+             % (gain_db, SR * 4, 10 ** (PEAK_CEILING_DB / 20.0), SR), "-c:a", "pcm_s16le", out])
+        # limiting takes a little loudness away; one more pass makes it up where there is room
+        short = target - momentary_max(out)
+        if attempt or short < 0.3 or over > MAX_LIMIT_DB:
+            break
+        gain_db += short
+    return read_wav(out)[:, 0]
 
 
 def to_output(tmp, key, sig, out_path):
@@ -360,7 +376,7 @@ def main():
             jobs += [(make_voice, (tmp, lang, name, text, speak)) for name, text in texts.items()]
         jobs.append((render_bgm, (tmp, os.path.join(OUT, "bgm.mp3"))))
         # each job runs its own programs on its own temporary files, so they may overlap
-        with ThreadPoolExecutor(max_workers=os.cpu_count() and min(4, os.cpu_count())) as pool:
+        with ThreadPoolExecutor(max_workers=min(4, len(os.sched_getaffinity(0)))) as pool:
             for f in [pool.submit(fn, *args) for fn, args in jobs]:
                 f.result()
     count = sum(len([n for n in files if n.endswith((".mp3", ".wav"))]) for _, _, files in os.walk(OUT))
