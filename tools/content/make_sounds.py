@@ -295,8 +295,10 @@ def make_effect(tmp, name, parts):
 
 def make_voice(tmp, lang, name, text, speak):
     key = (lang + "_" if lang else "") + name
+    work = os.path.join(tmp, lang or "en")  # the speakers name their files after the line
+    os.makedirs(work, exist_ok=True)
     wav = os.path.join(tmp, key + "_voice.wav")
-    speak(tmp, key, text, wav)
+    speak(work, name, text, wav)
     sig = read_wav(wav)[:, 0]
     sig = level(tmp, key, sig - np.mean(sig), LOUDNESS.get(name, DEFAULT_LOUDNESS))
     to_output(tmp, key, sig, os.path.join(OUT, lang, name + ".mp3"))

@@ -3,7 +3,8 @@ say it. English is spoken by festival's HTS voice (a woman's voice made from rec
 most natural one the distribution ships); Korean and Japanese by espeak-ng, the only voices for
 them there, slowed down and softened so that small children can follow.
 
-Each speaker writes a mono 44.1 kHz WAV; make_sounds.py levels and encodes it.
+Each speaker (tmp, name, text, out) writes a mono 44.1 kHz WAV to out, keeping its working
+files in tmp under the line's name; make_sounds.py levels and encodes it.
 """
 
 import os
@@ -96,6 +97,11 @@ SENTENCE_GAP = 0.35
 EN_RATE = 0.78
 # A small lift (in cents) makes the voice sound brighter and kinder; much more sounds squeaky.
 EN_PITCH_CENTS = 120
+# Cheers and calls are said higher and a little quicker, the way a grown-up cheers a child on;
+# the narration stays calm so that it is easy to follow.
+EXCITED = {n for n in EN if not n.startswith("tutorial_")}
+EXCITED_PITCH_CENTS = 220
+EXCITED_RATE = 0.86
 
 
 def _run(cmd, **kw):
@@ -130,7 +136,9 @@ def _trimmed(src, dst, effects):
 
 
 def english(tmp, name, text, out):
-    params = "(set! hts_engine_params (append cmu_us_slt_arctic_hts::hts_engine_params (list '(\"-r\" %s))))" % EN_RATE
+    excited = name in EXCITED
+    rate, cents = (EXCITED_RATE, EXCITED_PITCH_CENTS) if excited else (EN_RATE, EN_PITCH_CENTS)
+    params = "(set! hts_engine_params (append cmu_us_slt_arctic_hts::hts_engine_params (list '(\"-r\" %s))))" % rate
     pieces = []
     for k, s in enumerate(sentences(text)):
         txt = os.path.join(tmp, "%s_%d.txt" % (name, k))
@@ -139,7 +147,7 @@ def english(tmp, name, text, out):
             f.write(s + "\n")
         _run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval", params, txt, "-o", raw])
         p = os.path.join(tmp, "%s_%d.wav" % (name, k))
-        _trimmed(raw, p, ["gain", "-6", "highpass", "80", "pitch", str(EN_PITCH_CENTS), "rate", "-v", str(SR)])
+        _trimmed(raw, p, ["gain", "-6", "highpass", "80", "pitch", str(cents), "rate", "-v", str(SR)])
         pieces.append(p)
     _join(tmp, name, pieces, out)
 
@@ -158,12 +166,17 @@ def _espeak(tmp, name, voice, text, out, rate, pitch):
     _join(tmp, name, pieces, out)
 
 
+def _espeak_pace(name):
+    """(words a minute, pitch 0-99) for a line: cheers higher and quicker, as in English."""
+    return (135, 74) if name in EXCITED else (125, 62)
+
+
 def korean(tmp, name, text, out):
-    _espeak(tmp, name, "ko+f3", text, out, 125, 62)
+    _espeak(tmp, name, "ko+f3", text, out, *_espeak_pace(name))
 
 
 def japanese(tmp, name, text, out):
-    _espeak(tmp, name, "ja+f3", SAY_JA.get(name, text), out, 125, 62)
+    _espeak(tmp, name, "ja+f3", SAY_JA.get(name, text), out, *_espeak_pace(name))
 
 
 LANGUAGES = {"": (EN, english), "ko": (KO, korean), "ja": (JA, japanese)}
