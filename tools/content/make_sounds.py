@@ -139,9 +139,10 @@ TICKS = 960  # per beat; at the fixed 60 beats a minute below, per second
 
 
 def write_midi(path, parts, end=None):
-    """Writes the "gm" parts (program, [(time, length, pitch, velocity)]) as one MIDI file, one
-    channel per part (the drum part on the percussion channel). end: seconds of silence-bearing
-    track after the last note, so the synth renders the instruments' ring and the reverb."""
+    """Writes the "gm" parts ("gm", program, [(time, length, pitch, velocity)] and optionally the
+    channel volume and reverb send) as one MIDI file, one channel per part (the drum part on the
+    percussion channel). end: the time in seconds the file lasts at least, so that the synth
+    goes on rendering the instruments' ring and the reverb after the last note."""
     mf = mido.MidiFile(ticks_per_beat=TICKS)
     track = mido.MidiTrack()
     mf.tracks.append(track)
