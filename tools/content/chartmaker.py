@@ -89,7 +89,8 @@ def _prepare(heard, bpm, song_length, first_note_after):
 
 
 def _phrases(mel, bpm):
-    """Marks each melody note with its phrase number; a phrase ends on a note with room after it."""
+    """Marks each melody note with its phrase number: a phrase ends on a note with room after
+    it, and a melody note with an accent starts one."""
     if not mel:
         return 0
     iois = sorted(n["room_f"] for n in mel[:-1]) or [SLOTS_PER_BEAT]
@@ -97,6 +98,8 @@ def _phrases(mel, bpm):
     gap = max(R.PHRASE_GAP_BEATS * SLOTS_PER_BEAT, 2 * median)
     k = 0
     for i, n in enumerate(mel):
+        if n["accent"] and i > 0 and mel[i - 1]["phrase"] == k:  # an accent opens a phrase
+            k += 1
         n["phrase"] = k
         rest = n["room_f"] - n["dur_f"]
         if n["room_f"] >= gap - 1e-9 or rest >= SLOTS_PER_BEAT // 2:
@@ -353,15 +356,8 @@ def _hard(mel, accomp, bpm, min_gap):
     spb = 60.0 / bpm
     long_f = max(R.HARD_LONG_BEATS * SLOTS_PER_BEAT, R.HARD_LONG_S / spb * SLOTS_PER_BEAT)
     chord_hits = {a["f"] for a in accomp if a["accent"]}
-    peaks = {}
-    for n in mel:
-        p = n["phrase"]
-        if n["pitch"] is not None and (p not in peaks or n["pitch"] > peaks[p]["pitch"]):
-            peaks[p] = n
-    peak_f = {n["f"] for n in peaks.values()}
     chosen = []
     last = -1e9
-    specials = 0
     for n in mel:
         if n["s"] - last < min_gap - 1e-9:
             continue
@@ -372,11 +368,17 @@ def _hard(mel, accomp, bpm, min_gap):
                 item.update(kind="held", end_f=end)
         if item["kind"] == "tap" and n["f"] in chord_hits:
             item["kind"] = "double"
-        elif item["kind"] == "tap" and n["f"] in peak_f:
-            specials += 1
-            item.update(kind="special", look=100 if specials % 2 else 101)
         chosen.append(item)
         last = n["s"]
+    # each phrase's highest plain tap becomes a special note, hearts and stars in turn
+    peaks = {}
+    for item in chosen:
+        if item["kind"] == "tap" and item["pitch"] is not None:
+            p = item["phrase"]
+            if p not in peaks or item["pitch"] > peaks[p]["pitch"]:
+                peaks[p] = item
+    for k, item in enumerate(sorted(peaks.values(), key=lambda it: it["f"])):
+        item.update(kind="special", look=100 if k % 2 == 0 else 101)
     # accompaniment accents that sound while the melody holds or rests: taps of the free hand
     mel_f = [n["f"] for n in mel]
     for a in accomp:

@@ -20,6 +20,9 @@ import shutil
 import sys
 import tempfile
 
+# A run writes nothing but its outputs (no byte-code next to the sources), so it can be
+# pointed at a scratch tree and compared with the committed files.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import audio  # noqa: E402
