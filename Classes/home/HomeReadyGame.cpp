@@ -177,8 +177,16 @@ void HomeReadyGame::changeBtnImgByCondition(engine::ControlButton* button, bool 
 
 void HomeReadyGame::scaleControl(engine::Node* node) {
     if (!node) return;
-    node->runAction(
-        engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)));
+    // The pulse swells the node a tenth above the size the layout drew it at and brings it back
+    // there; a pulse still running is cut short first, so quick taps never leave it larger.
+    static constexpr int kPulseTag = 0x5075;
+    const float rest = mRestScale.emplace(node, node->getScale()).first->second;
+    node->stopActionByTag(kPulseTag);
+    node->setScale(rest);
+    engine::Action* pulse = engine::Sequence::create(engine::ScaleTo::create(0.1f, rest * 1.1f),
+                                                     engine::ScaleTo::create(0.1f, rest));
+    pulse->setTag(kPulseTag);
+    node->runAction(pulse);
 }
 
 void HomeReadyGame::changeStarRate() {
