@@ -420,7 +420,7 @@ def ready_dialog(file, custom):
                                member="mBtnSpeed%dX" % n))
     children += [
         button("onBtnStart:", "btn_start.png", (140, -140), (240, 110), member="mBtnStart"),
-        button("onBtnClose:", "btn_close.png", (182, 262), (96, 96), member="mBtnClose"),
+        button("onBtnClose:", "btn_close.png", (150, 262), (96, 96), member="mBtnClose"),
         node("LayerColor", member="mProgress", pos=(-107, -248),
              props={"contentSize": [494, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
                     "scale": [0.0, 1.0]}),
