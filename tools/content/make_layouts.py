@@ -219,7 +219,7 @@ def play_screen():
     for x in (149, 809):
         # Dark enough that every note keeps a 3:1 contrast with whatever the slideshow shows behind it.
         lanes.append(node("LayerColor", pos=(x - 80, 0), props={"contentSize": [160, 640], "color": [20, 10, 40],
-                                                                 "opacity": 185}, name="lane"))
+                                                                 "opacity": 225}, name="lane"))
     children = [
         sprite("game_bg.png", (480, 320), name="background"),
         node(member="mCoverBaseNode", pos=(0, 0), name="slideshow"),
