@@ -25,6 +25,7 @@
 #include "shell/DialogBaseAdapter.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/RegisterNodeLoader.h"
+#include "shell/SongIcon.h"
 #include "shell/SoundManager.h"
 #include "shell/UserInfoManager.h"
 #include "shell/Util.h"
@@ -87,7 +88,7 @@ void HomeReadyGame::setItemInfo(Song::ItemInfo* item) {
             NuGamePatcher::sharedInstance()->getPatchFilePath(item->iconFile.url.c_str());
         if (!path.empty()) {
             if (engine::Sprite* picture = engine::Sprite::create(path)) {
-                picture->setScale(1.0f);
+                picture->setScale(song_icon::scaleFor(picture->getTexture(), 1.0f));
                 picture->setPosition(Util::ccpPercent(50, 50, mCoverImgRoot));
                 mCoverImgRoot->addChild(picture);
             }

@@ -4,6 +4,7 @@
 // replay, and the back key on the screen and on each dialog.
 #include <json/json.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,9 +13,11 @@
 #include "NuGameProperty.h"
 #include "PlayFixture.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelBMFont.h"
@@ -534,6 +537,33 @@ TEST_F(PlayScreenTest, AReplayNeverShowsTheLastScoreAgain) {
     for (int power = 0; power < 7; ++power)
         EXPECT_TRUE(shows(navs[0]->getDigit(power), "top_point_0.png")) << "digit " << power;
     EXPECT_FALSE(layer->getComboPanel()->isVisible());
+}
+
+// An icon file with more pixels than the 32 the screens are drawn for shows at the same size
+// with all its pixels, so it is sharp.
+TEST_F(PlayScreenTest, ALargeSongIconShowsAtTheResultsIconSizeWithAllItsPixels) {
+    const int pixels = 160;
+    std::vector<unsigned char> rgba(std::size_t(pixels) * pixels * 4, 200);
+    engine::Image icon;
+    ASSERT_TRUE(icon.initWithRGBA(pixels, pixels, rgba.data(), false));
+    ASSERT_TRUE(icon.saveToPng(storePath("songs/tiny/icon_large.png")));
+    std::string text = catalog(100);
+    text.replace(text.find("songs/tiny/icon.png"), std::strlen("songs/tiny/icon.png"),
+                 "songs/tiny/icon_large.png");
+    GameDataManager::Inst()->loadItemData(text.c_str());
+    NotePlayer::setPlayItem(GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Easy), 1.0);
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    engine::Sprite* shown = resultDialog()->getSongIcon();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getTexture()->getPixelsWide(), pixels);
+    const engine::Point left = shown->convertToWorldSpace(engine::Point(0, 0));
+    const engine::Point right = shown->convertToWorldSpace(engine::Point(shown->getContentSize().width, 0));
+    // As wide as the 32-pixel icon at 5.6 times in the dialog.
+    engine::Node* parent = shown->getParent();
+    const float drawnFor = parent->convertToWorldSpace(engine::Point(32.0f * 5.6f, 0)).x -
+                           parent->convertToWorldSpace(engine::Point(0, 0)).x;
+    EXPECT_NEAR(right.x - left.x, drawnFor, 0.5f) << "the icon's shown width";
 }
 
 }  // namespace
