@@ -176,6 +176,19 @@ class ChartLinterTest(unittest.TestCase):
                 if index is not None:
                     self.assertIn("note %d:" % index, lines[0])
 
+    def test_faults_of_the_header_do_not_hide_the_notes_faults(self):
+        chart = good_chart()
+        for what, change, message, index in CASES:
+            if what in ("a song_length longer than the song file", "a bpm above 240",
+                        "two notes of one lane at one moment under different time slots"):
+                change(chart)
+        root, path = self.make_root(chart)
+        result = self.lint(root)
+        self.assertEqual(result.returncode, 1)
+        for message in ('"song_length" is 13.000 s', '"bpm" 300 is outside 40-240',
+                        "note 7: lane 1 has note 6 at the same moment (5.000 s) under another time slot"):
+            self.assertIn(message, result.stderr)
+
     def test_the_song_comes_from_the_catalog_item(self):
         # The item's song file is the 20 s one: the chart's 12 s no longer match, although the
         # song.mp3 beside the chart would.

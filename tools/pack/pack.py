@@ -165,7 +165,6 @@ def check_chart(path, errors, expected_id=None, song=None):
 
     song is the song file the chart plays over (its length must match "song_length"), or None
     when the chart is not known to belong to one."""
-    before = len(errors)
     doc = load_json(path, errors)
     if doc is None:
         return
@@ -206,6 +205,8 @@ def check_chart(path, errors, expected_id=None, song=None):
     notes = info.get("notes")
     if not isinstance(notes, list) or not notes:
         return err('"notes" is not a non-empty array')
+    # The timing checks need every note readable; faults of the header do not stop them.
+    before = len(errors)
     good = []
     for i, n in enumerate(notes):
         where = "note %d" % i
