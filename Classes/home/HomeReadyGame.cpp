@@ -24,6 +24,7 @@
 #include "shell/Constants.h"
 #include "shell/DialogBaseAdapter.h"
 #include "shell/DlgMessageBox.h"
+#include "shell/GameStrings.h"
 #include "shell/RegisterNodeLoader.h"
 #include "shell/SongIcon.h"
 #include "shell/SoundManager.h"
@@ -78,7 +79,7 @@ DialogBase* HomeReadyGame::createDialog(engine::Node* parent) {
 void HomeReadyGame::setItemInfo(Song::ItemInfo* item) {
     mItem = item;
     if (!item) return;
-    if (mLbTitle) mLbTitle->setString(item->title);
+    if (mLbTitle) mLbTitle->setString(game_strings::get("song_" + item->id, item->title));
     if (mLbDownload) mLbDownload->setString("");
     if (mLbTotalPoint) mLbTotalPoint->setPoint(UserInfoManager::Inst()->getPoint(), false);
     if (mLbPoint) mLbPoint->setPoint(item->point);
@@ -310,9 +311,10 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
                     const float ratio = total > 0 ? float(downloaded) / float(total) : 0.0f;
                     mProgress->setScaleX(ratio);
                     if (mLbDownload) {
-                        char text[48];
-                        std::snprintf(text, sizeof text, "Download %.2f%%", double(ratio * 100.0f));
-                        mLbDownload->setString(text);
+                        char percent[16];
+                        std::snprintf(percent, sizeof percent, "%.2f", double(ratio * 100.0f));
+                        mLbDownload->setString(
+                            game_strings::format("ready_downloading", "Download {0}%", percent));
                     }
                 }
                 break;
@@ -337,7 +339,7 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
     if (state != 2 && state != 3) return;
     if (mProgress) {
         mProgress->setScaleX(1.0f);
-        if (mLbDownload) mLbDownload->setString("Load Completed");
+        if (mLbDownload) mLbDownload->setString(game_strings::get("ready_loaded", "Load Completed"));
     }
     NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
     if (patcher->getPatchFilePath(url).empty()) {
