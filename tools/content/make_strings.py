@@ -3,14 +3,6 @@
 overrides): every word the game shows, in its labels and in its pictures, the song titles, and
 the captions of the spoken lines for anyone who cannot hear the narration. The spoken texts come
 from voices.py, so a line and its caption never differ.
-"""Writes the string tables (assets/strings/strings.xml and its Korean and Japanese
-overrides): captions of the spoken lines and the names of the dialogs, for labels and for
-anyone who cannot hear the narration. The spoken texts come from make_sounds.py, so a line
-and its caption never differ.
-"""Writes the string tables (assets/strings/strings.xml and its Korean and Japanese
-overrides): every word the game shows, in its labels and in its pictures, the song titles, and
-the captions of the spoken lines for anyone who cannot hear the narration. The spoken texts come
-from voices.py, so a line and its caption never differ.
 """
 
 import os
