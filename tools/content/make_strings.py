@@ -65,15 +65,7 @@ TITLES = {
 
 
 def tables():
-    """Writes the string tables (assets/strings/strings.xml and its Korean and Japanese
-overrides): every word the game shows, in its labels and in its pictures, the song titles, and
-the captions of the spoken lines for anyone who cannot hear the narration. The spoken texts come
-from voices.py, so a line and its caption never differ.
-"""The three tables, English first: key -> text."""Writes the string tables (assets/strings/strings.xml and its Korean and Japanese
-overrides): every word the game shows, in its labels and in its pictures, the song titles, and
-the captions of the spoken lines for anyone who cannot hear the narration. The spoken texts come
-from voices.py, so a line and its caption never differ.
-"""
+    """The three tables, English first: key -> text."""
     texts = dict(DIALOGS)
     texts.update(WORDS)
     texts.update({"song_" + k: v for k, v in TITLES.items()})
