@@ -767,7 +767,7 @@ def other_languages():
             if not code:
                 continue
             _language["index"] = index
-            art.FONT_FILE = os.path.join(FONTS, font_file)
+            art.FONT_FILE = os.path.join(art.ROOT, "assets", "fonts", font_file)
             sheets, worded = language_sheets()
             for base in sorted(worded):
                 atlas.write(os.path.join(IMAGES, code), base, sheets[base])
