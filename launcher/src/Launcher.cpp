@@ -379,16 +379,21 @@ int Launcher::State::start() {
         engine::ResourceResolver::addSearchPath(assets);
         std::ifstream searchPaths(fs::path(assets) / "search_paths.txt");
         const std::string language = assetLanguage(o.lang.empty() ? languageFromEnvironment() : o.lang);
+        std::string localizedFolders;
         for (std::string line; std::getline(searchPaths, line);) {
             if (line.empty() || line == "." || line.find("..") != std::string::npos || line[0] == '/')
                 continue;
             // A folder's files in the player's language (sounds/ko/...) come before its own.
             std::error_code ec;
             const fs::path localized = fs::path(assets) / line / language;
-            if (!language.empty() && fs::is_directory(localized, ec))
+            if (!language.empty() && fs::is_directory(localized, ec)) {
                 engine::ResourceResolver::addSearchPath(localized.string());
+                localizedFolders += " " + line + "/" + language;
+            }
             engine::ResourceResolver::addSearchPath((fs::path(assets) / line).string());
         }
+        if (!localizedFolders.empty())
+            engine::log::debug(kTag, "assets in the player's language first:%s", localizedFolders.c_str());
     } else {
         engine::log::error(kTag, "no assets folder found (pass --assets DIR): screens will be empty");
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Checks of pictures the content tools draw, on the pictures themselves."""
+"""Checks of what the content tools draw: the pictures themselves, and the Korean and Japanese
+string tables, fonts and pictures."""
 
 import os
 import sys
@@ -28,6 +29,59 @@ class DrumMotif(unittest.TestCase):
         self.assertEqual(outside, [], "yellow zigzag pixels outside the body")
         inside = sum(1 for y in range(size) for x in range(int(left), int(right)) if near(img.getpixel((x, y)), yellow))
         self.assertGreater(inside, 200, "the zigzag is drawn")
+
+
+
+class Languages(unittest.TestCase):
+    """The Korean and Japanese tables, fonts and pictures: nothing English is left to show."""
+
+    @classmethod
+    def setUpClass(cls):
+        import make_strings
+        cls.en, cls.ko, cls.ja = make_strings.tables()
+        cls.assets = os.path.join(REPO, "assets")
+
+    def read_table(self, name):
+        import xml.etree.ElementTree as ET
+        root = ET.parse(os.path.join(self.assets, "strings", name)).getroot()
+        return {e.get("name"): (e.text or "").replace("\\'", "'") for e in root.iter("string")}
+
+    def test_every_english_text_has_a_korean_and_a_japanese_one_without_latin_letters(self):
+        english = self.read_table("strings.xml")
+        for name, table in (("strings-ko.xml", self.read_table("strings-ko.xml")),
+                            ("strings-ja.xml", self.read_table("strings-ja.xml"))):
+            for key in english:
+                with self.subTest(table=name, key=key):
+                    self.assertIn(key, table)
+                    letters = [c for c in table[key] if c.isascii() and c.isalpha()]
+                    self.assertEqual(letters, [], "%s has Latin letters: %s" % (key, table[key]))
+
+    def test_the_fonts_have_every_letter_of_the_tables(self):
+        from fontTools.ttLib import TTFont
+        cjk = TTFont(os.path.join(self.assets, "fonts", "NotoSansCJKkr-Bold-Subset.otf")).getBestCmap()
+        for code, table in (("ko", self.ko), ("ja", self.ja)):
+            letters = set("".join(table.values())) - {" ", "\n"}
+            with open(os.path.join(self.assets, "fonts", code, "font_text.fnt"), encoding="utf-8") as f:
+                chars = {int(part.split("=")[1]) for line in f for part in line.split() if part.startswith("id=")}
+            for letter in sorted(letters):
+                with self.subTest(language=code, letter=letter):
+                    self.assertIn(ord(letter), cjk)
+                    self.assertIn(ord(letter), chars)
+
+    def test_every_picture_with_words_has_a_korean_and_a_japanese_one(self):
+        import make_images
+        english, worded = make_images.language_sheets()
+        self.assertIn("game", worded)
+        for code in ("ko", "ja"):
+            for base in worded:
+                with self.subTest(language=code, sheet=base):
+                    path = os.path.join(self.assets, "images", code, base + ".plist")
+                    self.assertTrue(os.path.exists(path), path)
+        # ... and the tutorial pages that show words, too.
+        for name, _, said in make_images.tutorial_pages():
+            for code in ("ko", "ja"):
+                with self.subTest(language=code, page=name):
+                    self.assertEqual(os.path.exists(os.path.join(self.assets, "images", code, name)), said)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 // What a child sees and touches in the real launcher, headless: the intro's skip arrow over the
 // first-run movie, taps anywhere on a hit circle judged (and the drum's taps left to the drum),
-// and notes that stand out from the slideshow behind the lanes.
+// notes that stand out from the slideshow behind the lanes, and the game in the child's language.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <json/json.h>
 
@@ -162,6 +164,36 @@ TEST_F(PlayerView, NotesStandOutFromTheSlideshowBehindTheLanes) {
     for (const auto& note : fills)
         EXPECT_GE(contrast(luminance(note.fill.r, note.fill.g, note.fill.b), brightestLane), 3.0)
             << note.note << " against a lane of luminance " << brightestLane;
+}
+
+// The words of the pictures (here the play's "ready" word) and the narration come in the player's
+// language where the game has it, and in English otherwise.
+TEST_F(PlayerView, EachLanguageShowsItsOwnWordsAndTakesItsOwnVoices) {
+    std::map<std::string, std::vector<unsigned char>> words, whole;
+    std::map<std::string, std::string> logs;
+    for (const char* language : {"en", "ko", "ja", "fr"}) {
+        fs::remove_all(dir / "data");
+        const std::string name = std::string(language) + ".png";
+        ASSERT_EQ(0, launch(std::string("--seed 7 --play twinkle:easy:1 --lang ") + language +
+                            " --frames 41 --screenshot 40:'" + file(name) + "'"))
+            << log();
+        engine::Image image = shot(name);
+        whole[language] = image.getData();
+        for (int y = 200; y < 340; ++y)
+            for (int x = 300; x < 660; ++x) {
+                const Pixel p = at(image, x, y);
+                words[language].insert(words[language].end(),
+                                       {(unsigned char)p.r, (unsigned char)p.g, (unsigned char)p.b});
+            }
+        logs[language] = log();
+    }
+    EXPECT_NE(words["en"], words["ko"]);
+    EXPECT_NE(words["en"], words["ja"]);
+    EXPECT_NE(words["ko"], words["ja"]);
+    EXPECT_EQ(whole["en"], whole["fr"]) << "a language the game lacks plays in English";
+    EXPECT_NE(std::string::npos, logs["ko"].find("sounds/ko")) << logs["ko"];
+    EXPECT_NE(std::string::npos, logs["ja"].find("sounds/ja")) << logs["ja"];
+    EXPECT_EQ(std::string::npos, logs["fr"].find("player's language")) << logs["fr"];
 }
 
 }  // namespace
