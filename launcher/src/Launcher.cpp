@@ -220,6 +220,8 @@ void Launcher::State::watchPlay() {
         watchedGame = game;
         const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
         highScoreBefore = chart ? UserInfoManager::Inst()->getHighScore(chart->id.c_str()) : 0;
+        engine::log::debug(kTag, "a play of %s began at frame %u", chart ? chart->id.c_str() : "?",
+                           engine::Director::getInstance()->getTotalFrames());
         drumHitsDone = drumHitsShowing = 0;
         framesSinceResult = -1;
     }
