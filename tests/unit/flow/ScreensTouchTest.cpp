@@ -20,26 +20,13 @@
 #include "shell/TutorialNextArrow.h"
 #include "shell/TutorialScene.h"
 #include "shell/UserInfoManager.h"
+#include "support/NodeSearch.h"
 
 namespace {
 
-template <class T>
-void collect(engine::Node* root, std::vector<T*>& out) {
-    if (auto* typed = dynamic_cast<T*>(root)) out.push_back(typed);
-    for (engine::Node* child : root->getChildren())
-        collect(child, out);
-}
-
-// The world box of a node-space rectangle of `node`.
-engine::Rect worldRect(const engine::Node* node, const engine::Rect& local) {
-    const engine::Point a = node->convertToWorldSpace(local.origin);
-    const engine::Point b = node->convertToWorldSpace(engine::Point(local.getMaxX(), local.getMaxY()));
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
-engine::Rect worldBox(const engine::Node* node) {
-    return worldRect(node, engine::Rect(engine::Point(0, 0), node->getContentSize()));
-}
+using testing_support::collect;
+using testing_support::worldBox;
+using testing_support::worldRect;
 
 class ScreensTouchTest : public FlowFixture {};
 

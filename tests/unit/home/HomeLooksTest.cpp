@@ -19,29 +19,18 @@
 #include "home/HomeReadyGame.h"
 #include "home/HomeReadyGameStarRate.h"
 #include "shell/UserInfoManager.h"
+#include "support/NodeSearch.h"
 #include "support/TouchScript.h"
 
 namespace {
-
-// A node's bounding box in world points.
-engine::Rect worldBox(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Point a = node->convertToWorldSpace(engine::Point(0, 0));
-    const engine::Point b = node->convertToWorldSpace(engine::Point(size.width, size.height));
-    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 
 engine::Point worldCentre(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
 }
 
-template <class T>
-void collect(engine::Node* root, std::vector<T*>& out) {
-    if (auto* typed = dynamic_cast<T*>(root)) out.push_back(typed);
-    for (engine::Node* child : root->getChildren())
-        collect(child, out);
-}
+using testing_support::collect;
+using testing_support::worldBox;
 
 class HomeLooksTest : public HomeFixture {
   protected:

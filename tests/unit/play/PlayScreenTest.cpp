@@ -42,6 +42,7 @@
 #include "shell/DlgMessageBox.h"
 #include "shell/GameScene.h"
 #include "shell/UserInfoManager.h"
+#include "support/NodeSearch.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -452,12 +453,7 @@ TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
 
 // --- what a child sees of fever and of a replay -----------------------------------------------
 
-template <class T>
-void collect(engine::Node* root, std::vector<T*>& out) {
-    if (auto* typed = dynamic_cast<T*>(root)) out.push_back(typed);
-    for (engine::Node* child : root->getChildren())
-        collect(child, out);
-}
+using testing_support::collect;
 
 // The lit steps of a side gauge: every visible sprite but its frame, the first child.
 int litSteps(GameSideFeverGauge* gauge) {
