@@ -49,6 +49,15 @@ WORDS = {
     "word_hard": ("HARD", "어려움", "むずかしい"),
     "ready_downloading": ("Download {0}%", "노래 받는 중 {0}%", "ダウンロードちゅう {0}%"),
     "ready_loaded": ("Load Completed", "다 받았어요", "ダウンロードできたよ"),
+    "appjump_title": ("Have more fun!", "알림", "おしらせ"),
+    "appjump_message": ("Download [Tune Box] for tons of fun! Get free songs and jump easily between your favorite "
+                        "apps. Find out more today!",
+                        "어머나! [통통! 노래상자]가 없네요. 앱을 설치하시면 무료 동요도 보고,바로가기 버튼을 이용하실 수 "
+                        "있습니다. 설치하시겠습니까?",
+                        "[うたのはこ] を いれると、むりょうの どうようが きけて、ボタンひとつで アプリを いききできます。"
+                        "いれてみますか?"),
+    "appjump_install": ("Free Download", "무료 다운로드", "むりょうで いれる"),
+    "appjump_later": ("Later", "취소", "あとで"),
 }
 
 # Song titles by catalog id; a song missing here shows its catalog title.
