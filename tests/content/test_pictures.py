@@ -56,6 +56,15 @@ class Languages(unittest.TestCase):
                     letters = [c for c in table[key] if c.isascii() and c.isalpha()]
                     self.assertEqual(letters, [], "%s has Latin letters: %s" % (key, table[key]))
 
+    def test_every_song_of_the_catalog_has_its_title_in_every_language(self):
+        import json
+        with open(os.path.join(REPO, "content", "catalog.json"), encoding="utf-8") as f:
+            songs = [item["id"] for item in json.load(f)["item_list"]]
+        for code, table in (("ko", self.ko), ("ja", self.ja)):
+            for song in songs:
+                with self.subTest(language=code, song=song):
+                    self.assertIn("song_" + song, table)
+
     def test_the_fonts_have_every_letter_of_the_tables(self):
         from fontTools.ttLib import TTFont
         cjk = TTFont(os.path.join(self.assets, "fonts", "NotoSansCJKkr-Bold-Subset.otf")).getBestCmap()

@@ -70,6 +70,10 @@ TITLES = {
     "frerejacques": ("Frere Jacques", "잘 자니 자크", "グーチョキパーで"),
     "hotcrossbuns": ("Hot Cross Buns", "따끈한 빵", "ホットクロスバンズ"),
     "thisoldman": ("This Old Man", "이 할아버지", "このおじいさん"),
+    "odetojoy": ("Ode to Joy", "환희의 송가", "よろこびのうた"),
+    "jinglebells": ("Jingle Bells", "징글벨", "ジングルベル"),
+    "yankeedoodle": ("Yankee Doodle", "양키 두들", "アルプスいちまんじゃく"),
+    "popweasel": ("Pop Goes the Weasel", "팝 고즈 더 위즐", "いたちが ポン"),
 }
 
 
