@@ -22,35 +22,32 @@ XVFB = shutil.which("Xvfb")
 XDOTOOL = shutil.which("xdotool")
 
 
-def free_display():
-    for n in range(90, 190):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-            return n
-    raise RuntimeError("no free X display number")
-
-
 class Window(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="beatling-window-")
-        self.display = None
         self.xvfb = self.game = None
-        for _ in range(5):  # another server may take the number between our look and its start
-            n = free_display()
-            self.xvfb = subprocess.Popen([XVFB, ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if self.wait(lambda: os.path.exists("/tmp/.X11-unix/X%d" % n) or self.xvfb.poll() is not None, 10) \
-                    and self.xvfb.poll() is None:
-                self.display = ":%d" % n
-                break
-        self.assertIsNotNone(self.display, "Xvfb did not start")
+        # Xvfb takes a free display number itself and writes it down for us once it listens.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen([XVFB, "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp"], pass_fds=(write_end,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop, self.xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        self.assertTrue(number.isdigit() and self.xvfb.poll() is None, "Xvfb did not start")
+        self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
 
     def tearDown(self):
-        for proc in (self.game, self.xvfb):
-            if proc is not None and proc.poll() is None:
-                proc.kill()  # by its pid: only what this test started
-                proc.wait()
+        self.stop(self.game)
         shutil.rmtree(self.dir, ignore_errors=True)
+
+    @staticmethod
+    def stop(proc):
+        if proc is not None and proc.poll() is None:
+            proc.kill()  # by its pid: only what this test started
+            proc.wait()
 
     @staticmethod
     def wait(done, seconds):
