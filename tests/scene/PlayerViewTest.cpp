@@ -20,6 +20,7 @@
 #include <json/json.h>
 
 #include "engine/render/Image.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ double contrast(double a, double b) {
 
 class PlayerView : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("beatling-view-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A headless fixed-step run with its own data folder; the arguments are ours.
     int launch(const std::string& args) {
         const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + BEATLING_LAUNCHER +
@@ -57,6 +50,7 @@ class PlayerView : public testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string file(const std::string& name) const { return (dir / name).string(); }
+    void forgetProgress() const { fs::remove_all(dir / "data"); }
     std::string log() const {
         std::ifstream in(file("run.log"));
         std::stringstream text;
@@ -83,7 +77,8 @@ class PlayerView : public testing::Test {
         return file("taps.txt");
     }
 
-    fs::path dir;
+    testing_support::TempDataDir folder;
+    fs::path dir{folder.path()};
 };
 
 // Pixel (x, y) of a screenshot, y from the top.
@@ -172,7 +167,7 @@ TEST_F(PlayerView, EachLanguageShowsItsOwnWordsAndTakesItsOwnVoices) {
     std::map<std::string, std::vector<unsigned char>> words, whole;
     std::map<std::string, std::string> logs;
     for (const char* language : {"en", "ko", "ja", "fr"}) {
-        fs::remove_all(dir / "data");
+        forgetProgress();
         const std::string name = std::string(language) + ".png";
         ASSERT_EQ(0, launch(std::string("--seed 7 --play twinkle:easy:1 --lang ") + language +
                             " --frames 41 --screenshot 40:'" + file(name) + "'"))
