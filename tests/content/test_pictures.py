@@ -32,6 +32,20 @@ class DrumMotif(unittest.TestCase):
 
 
 
+class SpeedButtons(unittest.TestCase):
+    def test_the_chevrons_keep_clear_of_their_digit(self):
+        import make_images
+        for n in (1, 2, 3):
+            with self.subTest(speed=n):
+                img = make_images.frame(124, 84, make_images.speed_button(n, False))
+                w, h = img.size
+                # Columns with white (the chevrons and the digit's fill) along the button's middle.
+                white = [x for x in range(w) if any(near(img.getpixel((x, y)), (255, 255, 255), 20)
+                                                   for y in range(h // 2 - 14, h // 2 + 10))]
+                gaps = [b - a - 1 for a, b in zip(white, white[1:])]
+                self.assertGreaterEqual(max(gaps), 6, "no clear gap between the chevrons and the digit")
+
+
 class Languages(unittest.TestCase):
     """The Korean and Japanese tables, fonts and pictures: nothing English is left to show."""
 
