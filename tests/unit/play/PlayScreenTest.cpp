@@ -191,7 +191,10 @@ TEST_F(PlayScreenTest, TheResultCountsUpAndStoresTheHighScoreAndTheStars) {
     engine::SpriteFrame* easy =
         engine::SpriteFrameCache::getInstance()->findSpriteFrame("game_dlg_result_icon_panel_easy.png");
     EXPECT_TRUE(easy && result->getSongLevel()->isFrameDisplayed(easy));
-    EXPECT_FLOAT_EQ(result->getSongIcon()->getScaleX(), 5.6f);
+    // As large as a 32-pixel icon shown 5.6 times, whatever the file's own pixel size.
+    engine::Sprite* icon = result->getSongIcon();
+    ASSERT_TRUE(icon && icon->getTexture());
+    EXPECT_FLOAT_EQ(icon->getScaleX() * float(icon->getTexture()->getPixelsWide()), 32.0f * 5.6f);
 
     runSeconds(1.0);
     EXPECT_NEAR(result->getScoreLabel()->getShownValue(), 12345 / 2.0, 150.0);
