@@ -16,6 +16,7 @@
 
 #include "HostJvm.h"
 #include "engine/base/Log.h"
+#include "support/HostProperty.h"
 #include "support/JvmSanitizerOptions.h"
 
 namespace bridgetest {
@@ -91,18 +92,7 @@ std::string vmMessages() {
 }
 
 void setHostProperty(const std::string& name, const std::string& value) {
-    JNIEnv* env = HostJvm::env();
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    jstring jname = env->NewStringUTF(name.c_str());
-    jstring jvalue = env->NewStringUTF(value.c_str());
-    jobject old = env->CallStaticObjectMethod(system, set, jname, jvalue);
-    EXPECT_FALSE(env->ExceptionCheck());
-    if (old) env->DeleteLocalRef(old);
-    env->DeleteLocalRef(jname);
-    env->DeleteLocalRef(jvalue);
-    env->DeleteLocalRef(system);
+    EXPECT_TRUE(testing_support::setHostProperty(name, value)) << name;
 }
 
 void sleepMs(int ms) {
