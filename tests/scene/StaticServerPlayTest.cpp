@@ -81,7 +81,8 @@ class StaticServer {
             << "  scgi_temp_path " << s << "/temp/scgi;\n"
             << "  server {\n    listen 127.0.0.1:" << port_ << ";\n"
             << "    location /appdata/ { alias " << fs::absolute(content).string() << "/; }\n  }\n}\n";
-        std::vector<std::string> argv = {kNginx, "-p", s, "-e", s + "/logs/error.log", "-c", s + "/nginx.conf"};
+        std::vector<std::string> argv = {kNginx,           "-p", s, "-e", s + "/logs/error.log", "-c",
+                                         s + "/nginx.conf"};
         std::vector<char*> args;
         for (std::string& a : argv)
             args.push_back(a.data());
@@ -127,8 +128,8 @@ TEST(StaticServerPlay, ASongPlaysFromTheContentTreeOnAStaticWebServer) {
 
         const fs::path log = dir / "run.log", summary = dir / "summary.json";
         std::string command = std::string("SDL_AUDIODRIVER=dummy '") + BEATLING_LAUNCHER +
-                              "' --headless --fixed-step --no-draw --seed 7 --data-dir '" + (dir / "data").string() +
-                              "' --content " + server.base() +
+                              "' --headless --fixed-step --no-draw --seed 7 --data-dir '" +
+                              (dir / "data").string() + "' --content " + server.base() +
                               " --play twinkle --autoplay --until-result --frames 20000 --summary '" +
                               summary.string() + "' > '" + log.string() + "' 2>&1";
         int status = std::system(command.c_str());
