@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "HostJvm.h"
-#include "NuGameProperty.h"
+#include "JniCall.h"
 #include "TamoDemoScene.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -172,6 +172,7 @@ struct Launcher::State : FrameStages {
     bool hostRunning = false;
     bool drawing = true;
     bool stop = false;
+    std::string endReason;  // why the frames ended, when a run with --until-result got no result
     int exitCode = kExitOk;
     std::chrono::steady_clock::time_point started;
     double startupSeconds = -1.0;
@@ -293,6 +294,13 @@ int Launcher::run() {
     if (s.script.quitFrame() >= 0 && (!s.options.frames || s.script.quitFrame() + 1 < limit))
         limit = s.script.quitFrame() + 1;
     loop.run(limit > 0 ? std::optional<long>(limit) : std::nullopt);
+    if (s.endReason.empty())
+        s.endReason = s.router.isQuitRequested() ? "the window was closed"
+                      : limit > 0 && loop.getFrame() >= limit
+                          ? "the run reached its last frame (--frames or the "
+                            "input script's quit)"
+                          : "the run stopped";
+    s.endReason += s.watchedGame ? ", with a play started that did not end" : ", with no play started";
     // A picture asked for a frame the run never reached was not written: that is a failure.
     for (const ScreenshotRequest& shot : s.options.screenshots) {
         if (shot.frame < loop.getFrame()) continue;
@@ -421,7 +429,7 @@ int Launcher::State::start() {
     if (o.dumpProgress) {
         dumpProgress();
         stop = true;
-        return kExitOk;
+        return exitCode;
     }
     engine::log::debug(kTag, "running %s%s%s, %dx%d, data in %s", o.headless ? "headless" : "in a window",
                        o.fixedStep ? ", fixed step" : "", drawing ? "" : ", not drawing", width, height,
@@ -584,6 +592,7 @@ void Launcher::State::present(long frame) {
     }
     if (HostJvm::exitRequested()) {
         engine::log::debug(kTag, "the game asked to end");
+        endReason = "the game asked to end";
         stop = true;
     }
     if (!options.fixedStep) {
@@ -627,36 +636,17 @@ int Launcher::State::showDemo() {
     return kExitOk;
 }
 
-// Every key of the progress store's table: balance, tutorials, daily present, and the high
-// score and stars of every chart and level of the catalog.
+// Every key the progress store holds, with the value and type it was written with, read
+// through the host's store itself (a key never written is not there).
 void Launcher::State::dumpProgress() {
-    NuGameProperty* store = NuGameProperty::sharedInstance();
-    Json::Value progress(Json::objectValue);
-    for (const char* key : {"point", "maintutorial", "freesongtutorial", "dailypresent", "dailypresent_day"})
-        progress[key] = store->getInt(key, 0);
-    progress["first_intro_shown"] = store->getBool("first_intro_shown", false);
-    std::ifstream in(fs::path(contentDir) / "catalog.json", std::ios::binary);
-    if (!in) in.open(fs::path(contentDir) / "item_list.json", std::ios::binary);
-    if (!contentDir.empty() && in) {
-        std::string catalog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        GameDataManager::Inst()->loadItemData(catalog.c_str());
-        for (Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList()) {
-            if (!item) continue;
-            for (const auto& [level, info] : item->levels) {
-                const int n = static_cast<int>(level);
-                if (!info.noteId.empty()) {
-                    std::string key = "highscore_" + info.noteId;
-                    progress[key] = store->getInt(key.c_str(), 0);
-                }
-                if (n >= 1 && n <= 3) {
-                    static const char* const kSuffix[] = {"", "_easy", "_normal", "_hard"};
-                    std::string key = "starrate_" + item->id + kSuffix[n];
-                    progress[key] = store->getInt(key.c_str(), 0);
-                }
-            }
-        }
-    } else {
-        engine::log::error(kTag, "no local catalog: high scores and stars are not listed");
+    const std::string text =
+        jnicall::callStatic<std::string>("NuGameProperty", "org/beatling/host/NuGameProperty", "dumpJson",
+                                         "()Ljava/lang/String;", std::string());
+    Json::Value progress;
+    if (text.empty() || !Json::Reader().parse(text, progress) || !progress.isObject()) {
+        engine::log::error(kTag, "the progress store cannot be read");
+        exitCode = kExitData;
+        return;
     }
     std::printf("%s", progress.toStyledString().c_str());
     std::fflush(stdout);
@@ -684,7 +674,11 @@ void Launcher::State::finish() {
                     peakResidentKilobytes() / 1024.0);
         std::fflush(stdout);
     }
-    if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
+    if (options.untilResult && !played && exitCode == kExitOk) {
+        exitCode = kExitNoResult;
+        engine::log::error(kTag, "--until-result: no play reached its result in %u director frames: %s",
+                           frames, endReason.c_str());
+    }
 }
 
 }  // namespace launcher
