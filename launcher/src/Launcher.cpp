@@ -42,10 +42,12 @@
 #include "presentation/GameDlgResult.h"
 #include "presentation/GameMoviePlayer.h"
 #include "presentation/GameNoteDrum.h"
+#include "shell/BaseLayer.h"
 #include "shell/Constants.h"
 #include "shell/GameApplication.h"
 #include "shell/NativeInit.h"
 #include "shell/RegisterNodeLoader.h"
+#include "shell/TitleMainLayer.h"
 #include "shell/UserInfoManager.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
@@ -160,6 +162,10 @@ struct Launcher::State : FrameStages {
     int drumHitsDone = 0;
     int drumHitsShowing = 0;
     bool onHome = false;  // the home screen was running last frame
+    // Fixed-step runs: the title screen whose patching was waited for (compared, never used), and
+    // the clock that counts the title's patch timeout in frames.
+    const TitleMainLayer* waitedTitle = nullptr;
+    engine::FixedStepClock patchWaitClock{Constants::Define::FrameRate};
     // --clock-log: the play clock against the audio position, one line per frame.
     std::ofstream clockLog;
     // --stats: process CPU time over the frames of the play, from its start to its end.
@@ -195,6 +201,7 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    void waitForPatching();
     void watchPlay();
     int showDemo();
     void dumpProgress();
@@ -411,6 +418,7 @@ int Launcher::State::start() {
         inner = std::make_unique<engine::SteadyClock>(Constants::Define::FrameRate);
     clock = std::make_unique<MediaClock>(std::move(inner), media);
     director->setClock(clock.get());
+    if (o.fixedStep) TitleMainLayer::setPatchWaitClock(&patchWaitClock);
     director->setRenderer(drawing ? renderer.get() : nullptr);
     if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
     // The game asks the application for the device language; --lang stands in for the locale.
@@ -546,6 +554,7 @@ void Launcher::State::input(long frame) {
 
 void Launcher::State::hostQueue(long) {
     if (HostJvm::drainHostQueue() < 0) engine::log::error(kTag, "the host queue cannot be reached");
+    if (options.fixedStep) waitForPatching();
     playStarter.update();
     if (playStarter.getState() == PlayStarter::State::Failed && exitCode == kExitOk) {
         exitCode = kExitPlay;
@@ -605,6 +614,24 @@ void Launcher::State::present(long frame) {
         else
             nextFrameAt = now;
     }
+}
+
+// Fixed-step frames race ahead of the host, which patches in real time: left alone, the frame at
+// which patching ends (and with it the title's progress and the frame it leaves at) would change
+// from run to run. So the title's first frame waits for the host's answer, up to the title's own
+// timeout in real time; after that the title's timeout, counted in frames, decides.
+void Launcher::State::waitForPatching() {
+    auto* title = dynamic_cast<TitleMainLayer*>(BaseLayer::getRunningLayer());
+    if (!title || title->isPatchDone() || title == waitedTitle) return;
+    waitedTitle = title;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<long>(TitleMainLayer::kPatchTimeout * 1000));
+    while (!title->isPatchDone() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (HostJvm::drainHostQueue() < 0) break;
+    }
+    if (!title->isPatchDone())
+        engine::log::error(kTag, "the patcher did not answer: the title times out by frames");
 }
 
 // The toolkit's demo: the catalog's song titles in a scrolling table inside a clip layer.

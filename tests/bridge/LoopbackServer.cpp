@@ -95,6 +95,11 @@ void LoopbackServer::answer(int client) {
         std::unique_lock<std::mutex> lock(mutex_);
         released_.wait(lock, [this] { return isReleased_ || stopping_.load(); });
     };
+    if (route.delayMs > 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        released_.wait_for(lock, std::chrono::milliseconds(route.delayMs),
+                           [this] { return stopping_.load(); });
+    }
     if (route.stall) {
         waitForRelease();
         close(client);

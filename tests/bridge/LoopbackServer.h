@@ -19,6 +19,7 @@ struct Route {
     bool stall = false;        // accept, read the request, never answer
     bool holdHalf = false;     // send half the body, then wait until release()
     int dripMs = 0;            // send the body one byte every dripMs milliseconds (until release())
+    int delayMs = 0;           // wait this long before answering
 };
 
 class LoopbackServer {
