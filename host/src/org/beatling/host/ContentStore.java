@@ -4,7 +4,6 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AtomicMoveNotSupportedException;
-import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
@@ -46,20 +45,11 @@ public final class ContentStore {
 
     /** Removes partial downloads and catalogs left by a process that was killed while writing them. */
     private void sweepStaleTemporaries() {
-        try (DirectoryStream<Path> entries = Files.newDirectoryStream(dir, ".*.tmp")) {
-            for (Path entry : entries) {
-                String[] parts = entry.getFileName().toString().split("-", 3);
-                if (parts.length == 3 && PropertyStore.isOfLiveProcess(parts[1])) continue;
-                try {
-                    Files.deleteIfExists(entry);
-                    HostLog.debug(TAG, "removed the stale temporary file " + entry);
-                } catch (IOException error) {
-                    HostLog.error(TAG, "cannot remove the stale temporary file " + entry + ": " + error);
-                }
-            }
-        } catch (IOException error) {
-            HostLog.error(TAG, "cannot look for stale temporary files in " + dir + ": " + error);
-        }
+        StaleFiles.sweep(dir, TAG, name -> {
+            if (!name.startsWith(".") || !name.endsWith(".tmp")) return null;
+            String[] parts = name.split("-", 3);
+            return parts.length == 3 ? parts[1] : "";
+        });
     }
 
     public Path dir() {

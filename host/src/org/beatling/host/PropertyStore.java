@@ -7,7 +7,6 @@ import java.nio.charset.CharacterCodingException;
 import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AtomicMoveNotSupportedException;
-import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -97,7 +96,10 @@ public final class PropertyStore {
     }
 
     private void load() {
-        sweepStaleTemporaries();
+        // A temporary file of a write that never reached its rename, left by a killed process.
+        String temporary = file.getFileName() + ".tmp";
+        StaleFiles.sweep(file.getParent(), TAG,
+                name -> name.startsWith(temporary) ? name.substring(temporary.length()) : null);
         if (!Files.exists(file)) return;
         byte[] bytes;
         try {
@@ -168,42 +170,6 @@ public final class PropertyStore {
         } catch (CharacterCodingException error) {
             return null;
         }
-    }
-
-    /**
-     * Temporary files of writes that never reached their rename (the app was killed in the middle
-     * of one) would pile up; those of a process still running are its write in flight.
-     */
-    private void sweepStaleTemporaries() {
-        Path dir = file.getParent();
-        String prefix = file.getFileName() + ".tmp";
-        if (dir == null || !Files.isDirectory(dir)) return;
-        try (DirectoryStream<Path> entries = Files.newDirectoryStream(dir)) {
-            for (Path entry : entries) {
-                if (!entry.getFileName().toString().startsWith(prefix)) continue;
-                if (isOfLiveProcess(entry.getFileName().toString().substring(prefix.length()))) continue;
-                try {
-                    Files.deleteIfExists(entry);
-                    HostLog.debug(TAG, "removed the stale temporary file " + entry);
-                } catch (IOException error) {
-                    HostLog.error(TAG, "cannot remove the stale temporary file " + entry + ": " + error);
-                }
-            }
-        } catch (IOException error) {
-            HostLog.error(TAG, "cannot look for stale temporary files in " + dir + ": " + error);
-        }
-    }
-
-    /** Whether a temporary file's name tail is the id of a running process other than this one. */
-    static boolean isOfLiveProcess(String pidText) {
-        long pid;
-        try {
-            pid = Long.parseLong(pidText);
-        } catch (NumberFormatException error) {
-            return false;
-        }
-        if (pid == ProcessHandle.current().pid()) return false;
-        return ProcessHandle.of(pid).map(ProcessHandle::isAlive).orElse(false);
     }
 
     private void save() {
