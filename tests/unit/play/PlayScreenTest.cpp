@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "NuGameAudioPlayer.h"
@@ -32,6 +33,7 @@
 #include "presentation/GameResumeCountDown.h"
 #include "shell/DialogBaseAdapter.h"
 #include "shell/DlgMessageBox.h"
+#include "shell/GameApplication.h"
 #include "shell/GameScene.h"
 #include "shell/UserInfoManager.h"
 #include "support/TouchScript.h"
@@ -440,6 +442,39 @@ TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
     EXPECT_FALSE(layer->getComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverPanel()->isVisible());
+}
+
+// The same through the application object, as the launcher (or a phone) sends the app away and
+// back: in Ready the song stops and no dialog opens; in Start the pause
+// dialog opens and the play stays paused on return.
+TEST_F(PlayScreenTest, TheApplicationsBackgroundAndForegroundStopTheSongInReadyAndPauseAPlay) {
+    GameApplication* app = GameApplication::sharedApplication();
+    std::unique_ptr<GameApplication> own;
+    if (!app) {
+        own = std::make_unique<GameApplication>();
+        app = own.get();
+    }
+    ASSERT_EQ(GameApplication::sharedApplication(), app);
+    ASSERT_NO_FATAL_FAILURE(openPlay());
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Ready; }, 6));
+    const double started = audio();
+    app->applicationDidEnterBackground();
+    services->advance(1.0);
+    EXPECT_EQ(audio(), started) << "the song plays on in the background";
+    EXPECT_EQ(pauseDialog(), nullptr);
+    app->applicationWillEnterForeground();
+    services->advance(0.5);
+    EXPECT_NEAR(audio(), started + 0.5, 1e-9);
+
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 3));
+    runSeconds(0.5);
+    app->applicationDidEnterBackground();
+    EXPECT_NE(pauseDialog(), nullptr);
+    app->applicationWillEnterForeground();
+    const double held = audio();
+    runSeconds(1.0);
+    EXPECT_EQ(audio(), held) << "the play went on after coming back";
+    EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
 }
 
 }  // namespace
