@@ -23,6 +23,7 @@
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/NotePlayer.h"
 #include "gameplay/StageTimeManager.h"
+#include "home/HomeMainLayer.h"
 #include "launcher/MediaServices.h"
 #include "presentation/GameComboPanel.h"
 #include "presentation/GameDlgPause.h"
@@ -31,6 +32,7 @@
 #include "presentation/GameDlgResultSmallScore.h"
 #include "presentation/GameMoviePlayer.h"
 #include "presentation/GameResumeCountDown.h"
+#include "shell/BaseLayer.h"
 #include "shell/DialogBaseAdapter.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/GameApplication.h"
@@ -475,6 +477,23 @@ TEST_F(PlayScreenTest, TheApplicationsBackgroundAndForegroundStopTheSongInReadyA
     runSeconds(1.0);
     EXPECT_EQ(audio(), held) << "the play went on after coming back";
     EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+}
+
+// Any way onto the play screen without a playable song (none chosen, a song whose chart was
+// never loaded) leads straight back home, and nothing of a play starts.
+TEST_F(PlayScreenTest, AnInvalidPlayItemGoesBackHome) {
+    Song::PlayItem noChart = GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Hard);
+    ASSERT_FALSE(noChart.valid);
+    for (const Song::PlayItem& item : {Song::PlayItem(), noChart}) {
+        NotePlayer::setPlayItem(item, 1.0);
+        ASSERT_NO_FATAL_FAILURE(openPlay());
+        runFrames(2);
+        EXPECT_EQ(layer->getScoreManager(), nullptr);
+        EXPECT_EQ(layer->getNotePlayer(), nullptr);
+        EXPECT_TRUE(leftForHome()) << "the play screen stayed up without a song";
+        EXPECT_TRUE(dynamic_cast<HomeMainLayer*>(BaseLayer::getRunningLayer()))
+            << "the screen it left for is not home";
+    }
 }
 
 }  // namespace
