@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "JniUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
@@ -179,6 +181,35 @@ TEST_F(SoundManagerTest, PreviewsLoopOnTheHostPlayerAndStopByPauseThenRelease) {
         calls.push_back(line);
     EXPECT_EQ(calls, (std::vector<std::string>{"NuGameAudioPlayer.playAudio(songs/twinkle/preview.mp3, true)",
                                                "NuGameAudioPlayer.pause()", "NuGameAudioPlayer.release()"}));
+}
+
+// The layout loader's music: asked for the music that already plays, it carries on where it is
+// (the mixer's position tells); a paused one, or another file, starts from the beginning.
+TEST_F(SoundManagerTest, LayoutMusicChangesOnlyWhenItDiffersOrHasStopped) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isReady());
+    std::string tune = writeWav("layout-tune.wav", 30), other = writeWav("layout-other.wav", 30);
+    TamoSoundManager::playBackgroundMusic(tune);
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    ASSERT_EQ(Mix_SetMusicPosition(12.0), 0) << Mix_GetError();
+    const double at = Mix_GetMusicPosition(nullptr);
+    ASSERT_GE(at, 11.5);
+
+    TamoSoundManager::playBackgroundMusic(tune);  // the same, still playing: nothing changes
+    EXPECT_GE(Mix_GetMusicPosition(nullptr), at);
+    EXPECT_EQ(TamoSoundManager::g_strCurrentBGMPath, tune);
+
+    audio->pauseBackgroundMusic();
+    ASSERT_FALSE(audio->isBackgroundMusicPlaying());
+    TamoSoundManager::playBackgroundMusic(tune);  // the same but not playing: starts again
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_LT(Mix_GetMusicPosition(nullptr), 1.0);
+
+    ASSERT_EQ(Mix_SetMusicPosition(12.0), 0);
+    TamoSoundManager::playBackgroundMusic(other);  // another file: changes
+    EXPECT_EQ(TamoSoundManager::g_strCurrentBGMPath, other);
+    EXPECT_LT(Mix_GetMusicPosition(nullptr), 1.0);
+    audio->stopBackgroundMusic(true);
 }
 
 }  // namespace
