@@ -74,17 +74,22 @@ std::string needFile(const std::string& value, std::string& field) {
     return {};
 }
 
-// A file the run writes: found unwritable at the start, not after a whole play.
+// A file the run writes: found unwritable at the start, not after a whole play. Folders that
+// do not exist yet are made when the file is written (the data folder among them).
 std::string needWritableFile(const std::string& value, std::string& field) {
     if (value.empty()) return "expects a file name";
     std::error_code ec;
-    const fs::path path(value);
+    const fs::path path = fs::absolute(value, ec);
     if (fs::is_directory(path, ec)) return "is a folder, not a file";
-    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    if (!fs::is_directory(parent, ec))
-        return "cannot be written: the folder " + parent.string() + " does not exist";
-    if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(parent.c_str(), W_OK | X_OK) != 0)
-        return "cannot be written: " + std::string(std::strerror(errno));
+    fs::path existing = path.parent_path();
+    while (!existing.empty() && !fs::exists(existing, ec) && existing != existing.parent_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing, ec))
+        return "cannot be written: " + existing.string() + " is not a folder";
+    const bool writable = existing == path.parent_path() && fs::exists(path, ec)
+                              ? access(path.c_str(), W_OK) == 0
+                              : access(existing.c_str(), W_OK | X_OK) == 0;
+    if (!writable) return "cannot be written: " + std::string(std::strerror(errno));
     field = value;
     return {};
 }

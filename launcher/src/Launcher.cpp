@@ -319,8 +319,18 @@ int Launcher::run() {
     return s.exitCode;
 }
 
+// Makes the folders an output file goes into (the options have checked they can be made).
+void makeParentFolders(const std::string& file) {
+    std::error_code ec;
+    const fs::path parent = fs::absolute(file, ec).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+}
+
 int Launcher::State::start() {
-    if (!options.logFile.empty()) engine::log::setFile(options.logFile);
+    if (!options.logFile.empty()) {
+        makeParentFolders(options.logFile);
+        engine::log::setFile(options.logFile);
+    }
     const LaunchOptions& o = options;
 
     std::string dataDir =
@@ -386,6 +396,7 @@ int Launcher::State::start() {
     engine::ResourceResolver::addSearchPath(options.dataDir);
 
     if (!o.clockLog.empty()) {
+        makeParentFolders(o.clockLog);
         clockLog.open(o.clockLog);
         if (!clockLog) {
             engine::log::error(kTag, "cannot write the clock log %s", o.clockLog.c_str());
@@ -686,6 +697,7 @@ void Launcher::State::finish() {
         if (played) {
             Json::Value summary = result;
             summary["frames"] = frames;
+            makeParentFolders(options.summaryFile);
             std::ofstream out(options.summaryFile);
             out << summary.toStyledString();
             if (!out.good())

@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class LauncherChecks : public testing::Test {
   protected:
     void SetUp() override {
@@ -34,10 +41,7 @@ class LauncherChecks : public testing::Test {
                               "' --headless --fixed-step --no-draw --data-dir '" + (dir / "data").string() +
                               "' " + args + " > '" + log.string() + "' 2>&1";
         int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        output = text.str();
+        output = readText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -48,14 +52,17 @@ TEST_F(LauncherChecks, FilesThatCannotBeWrittenAndMissingContentFailAtTheStart) 
     std::ofstream(dir / "plain.txt") << "a file, not a folder";
     const std::string missing = (dir / "no-such-folder").string();
     const std::string underFile = (dir / "plain.txt" / "out.json").string();
+    const std::string deepUnderFile = (dir / "plain.txt" / "a" / "b.json").string();
     struct Case {
         std::string args;
         std::string says;
     } cases[] = {
-        {"--summary '" + missing + "/s.json'", "--summary '" + missing + "/s.json': cannot be written"},
-        {"--summary '" + underFile + "'", "cannot be written: the folder"},
+        {"--summary '" + underFile + "'", "--summary '" + underFile + "': cannot be written: " +
+                                              (dir / "plain.txt").string() + " is not a folder"},
+        {"--summary '" + deepUnderFile + "'", "is not a folder"},
         {"--summary '" + dir.string() + "'", "is a folder, not a file"},
-        {"--log '" + missing + "/run.log'", "--log '" + missing + "/run.log': cannot be written"},
+        {"--log '" + underFile + "'", "--log '" + underFile + "': cannot be written"},
+        {"--log '" + dir.string() + "'", "--log '" + dir.string() + "': is a folder, not a file"},
         {"--clock-log '" + underFile + "'", "--clock-log"},
         {"--content '" + missing + "'", "--content '" + missing + "': is not a folder"},
         {"--content-dir '" + missing + "'", "--content-dir '" + missing + "': is not a folder"},
@@ -67,6 +74,19 @@ TEST_F(LauncherChecks, FilesThatCannotBeWrittenAndMissingContentFailAtTheStart) 
         EXPECT_NE(output.find(c.says), std::string::npos) << c.args << ":\n" << output;
         EXPECT_EQ(output.find("nativeInit"), std::string::npos) << c.args << ": the game started anyway";
     }
+}
+
+TEST_F(LauncherChecks, OutputFilesGoIntoFoldersThatDoNotExistYet) {
+    // Inside the data folder the launcher makes, or any new folder.
+    const fs::path summary = dir / "data" / "summaries" / "s.json", log = dir / "logs" / "today" / "run.log";
+    std::string output;
+    ASSERT_EQ(launch("--play twinkle --autoplay --until-result --frames 20000 --summary '" +
+                         summary.string() + "' --log '" + log.string() + "'",
+                     output),
+              0)
+        << output;
+    EXPECT_TRUE(fs::is_regular_file(summary)) << output;
+    EXPECT_NE(readText(log).find("play ended"), std::string::npos);
 }
 
 TEST_F(LauncherChecks, ARunThatEndsWithoutAResultSaysWhy) {
