@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -114,6 +115,7 @@ class PlayScreenTest : public PlayFixture {
         return nullptr;
     }
     GameDlgPause* pauseDialog() const { return dialogOn<GameDlgPause>(layer); }
+    void checkBackgroundInReadyAndStart(const std::function<void()>& away, const std::function<void()>& back);
     GameDlgResult* resultDialog() const { return dialogOn<GameDlgResult>(layer); }
     void back() { director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back); }
     // A real tap at the middle of a dialog button (once the dialog has popped in).
@@ -395,27 +397,35 @@ TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
 
 namespace {
 
-TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
+// Sends the app away and back (by `away` and `back`) once in Ready and once in Start: the song
+// stops in both, only a play opens the pause dialog, and it stays paused on return.
+void PlayScreenTest::checkBackgroundInReadyAndStart(const std::function<void()>& away,
+                                                    const std::function<void()>& back) {
     ASSERT_NO_FATAL_FAILURE(openPlay());
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Ready; }, 6));
     const double started = audio();
-    layer->onAppEnterBackground();  // the song has started, the play not yet
+    away();  // the song has started, the play not yet
     services->advance(1.0);
-    EXPECT_EQ(audio(), started);
+    EXPECT_EQ(audio(), started) << "the song plays on in the background";
     EXPECT_EQ(pauseDialog(), nullptr);
-    layer->onAppEnterForeground();
+    back();
     services->advance(0.5);
     EXPECT_NEAR(audio(), started + 0.5, 1e-9);
 
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 3));
     runSeconds(0.5);
-    layer->onAppEnterBackground();
+    away();
     EXPECT_NE(pauseDialog(), nullptr);
-    layer->onAppEnterForeground();  // the play stays paused under its dialog
+    back();  // the play stays paused under its dialog
     const double held = audio();
     runSeconds(1.0);
-    EXPECT_EQ(audio(), held);
+    EXPECT_EQ(audio(), held) << "the play went on after coming back";
     EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+}
+
+TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
+    checkBackgroundInReadyAndStart([&] { layer->onAppEnterBackground(); },
+                                   [&] { layer->onAppEnterForeground(); });
 }
 
 TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
@@ -446,9 +456,7 @@ TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
     EXPECT_FALSE(layer->getFeverPanel()->isVisible());
 }
 
-// The same through the application object, as the launcher (or a phone) sends the app away and
-// back: in Ready the song stops and no dialog opens; in Start the pause
-// dialog opens and the play stays paused on return.
+// The same through the application object, as the launcher (or a phone) sends the app away.
 TEST_F(PlayScreenTest, TheApplicationsBackgroundAndForegroundStopTheSongInReadyAndPauseAPlay) {
     GameApplication* app = GameApplication::sharedApplication();
     std::unique_ptr<GameApplication> own;
@@ -457,26 +465,8 @@ TEST_F(PlayScreenTest, TheApplicationsBackgroundAndForegroundStopTheSongInReadyA
         app = own.get();
     }
     ASSERT_EQ(GameApplication::sharedApplication(), app);
-    ASSERT_NO_FATAL_FAILURE(openPlay());
-    ASSERT_TRUE(runUntil([&] { return state() == GameState::Ready; }, 6));
-    const double started = audio();
-    app->applicationDidEnterBackground();
-    services->advance(1.0);
-    EXPECT_EQ(audio(), started) << "the song plays on in the background";
-    EXPECT_EQ(pauseDialog(), nullptr);
-    app->applicationWillEnterForeground();
-    services->advance(0.5);
-    EXPECT_NEAR(audio(), started + 0.5, 1e-9);
-
-    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 3));
-    runSeconds(0.5);
-    app->applicationDidEnterBackground();
-    EXPECT_NE(pauseDialog(), nullptr);
-    app->applicationWillEnterForeground();
-    const double held = audio();
-    runSeconds(1.0);
-    EXPECT_EQ(audio(), held) << "the play went on after coming back";
-    EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+    checkBackgroundInReadyAndStart([&] { app->applicationDidEnterBackground(); },
+                                   [&] { app->applicationWillEnterForeground(); });
 }
 
 // Any way onto the play screen without a playable song (none chosen, a song whose chart was
