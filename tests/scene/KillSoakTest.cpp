@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "SceneSupport.h"
+
 extern char** environ;
 
 namespace {
@@ -38,21 +40,11 @@ long envNumber(const char* name, long fallback) {
     return value && *value ? std::atol(value) : fallback;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using scenetest::readFile;
 
-class KillSoak : public testing::Test {
+class KillSoak : public scenetest::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("beatling-soak-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    KillSoak() : ScratchDirTest("soak") {}
 
     // Starts the launcher headless on this test's data folder with its output in run.log.
     pid_t start(const std::vector<std::string>& args) {
@@ -86,8 +78,6 @@ class KillSoak : public testing::Test {
         return at != std::string::npos && Json::Reader().parse(output.substr(at + 1), keys) &&
                keys.isObject();
     }
-
-    fs::path dir;
 };
 
 TEST_F(KillSoak, KillsAtRandomMomentsOfAPlayLoseNoAcknowledgedWrite) {

@@ -13,26 +13,17 @@
 #include <sstream>
 #include <string>
 
+#include "SceneSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using scenetest::readFile;
 
-class LauncherChecks : public testing::Test {
+class LauncherChecks : public scenetest::ScratchDirTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("beatling-checks-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    LauncherChecks() : ScratchDirTest("checks") {}
 
     // Runs the launcher headless, fixed-step, without drawing; the output is stdout and stderr.
     int launch(const std::string& args, std::string& output) {
@@ -41,11 +32,9 @@ class LauncherChecks : public testing::Test {
                               "' --headless --fixed-step --no-draw --data-dir '" + (dir / "data").string() +
                               "' " + args + " > '" + log.string() + "' 2>&1";
         int status = std::system(command.c_str());
-        output = readText(log);
+        output = readFile(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-
-    fs::path dir;
 };
 
 TEST_F(LauncherChecks, FilesThatCannotBeWrittenAndMissingContentFailAtTheStart) {
@@ -86,7 +75,7 @@ TEST_F(LauncherChecks, OutputFilesGoIntoFoldersThatDoNotExistYet) {
               0)
         << output;
     EXPECT_TRUE(fs::is_regular_file(summary)) << output;
-    EXPECT_NE(readText(log).find("play ended"), std::string::npos);
+    EXPECT_NE(readFile(log).find("play ended"), std::string::npos);
 }
 
 TEST_F(LauncherChecks, ARunThatEndsWithoutAResultSaysWhy) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "SceneSupport.h"
 #include "bridge/LoopbackServer.h"
 #include "engine/render/Image.h"
 
@@ -19,12 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using scenetest::readFile;
 
 // The frame the launcher reports home at, or -1.
 long homeFrame(const std::string& log) {

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "SceneSupport.h"
+
 extern char** environ;
 
 namespace {
@@ -29,12 +31,7 @@ namespace fs = std::filesystem;
 
 const char* const kNginx = "/usr/sbin/nginx";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using scenetest::readFile;
 
 // A loopback port nobody listens on right now.
 int freePort() {
