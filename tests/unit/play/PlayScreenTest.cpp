@@ -486,4 +486,26 @@ TEST_F(PlayScreenTest, AnInvalidPlayItemGoesBackHome) {
     }
 }
 
+// A replay sets up a fresh play on the same screen: what the first play put on stage (its note
+// views, pools, drum and its ready-go cue) goes, so the replay's stage at its start is the
+// first play's stage at its start, node for node.
+TEST_F(PlayScreenTest, AReplayStartsOnAStageWithNothingLeftOfTheFirstPlay) {
+    std::function<int(engine::Node*)> nodes = [&](engine::Node* node) {
+        int n = 1;
+        for (engine::Node* child : node->getChildren())
+            n += nodes(child);
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    runSeconds(0.5);  // past the screen's fade-in, which only the first play has
+    const int atFirstStart = nodes(layer);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_GT(nodes(layer), atFirstStart) << "the result dialog is up";
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Init || state() == GameState::Ready; }, 200));
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 600));
+    runSeconds(0.5);
+    EXPECT_EQ(nodes(layer), atFirstStart) << "the first play left nodes behind";
+}
+
 }  // namespace
