@@ -104,8 +104,8 @@ int drain() {
 }
 
 StderrCapture::StderrCapture() {
-    char pattern[] = "/tmp/beatling-stderr-XXXXXX";
-    int fd = mkstemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "beatling-stderr-XXXXXX").string();
+    int fd = mkstemp(pattern.data());
     if (fd < 0) return;
     file_ = pattern;
     std::fflush(stderr);
