@@ -1,6 +1,7 @@
 // A dialog of the home screen whose layout cannot be loaded (a damaged or missing file) opens
 // nothing: no dim layer is left over the screen to swallow every touch, and the screen goes on
-// answering the player as if the dialog had been closed.
+// answering the player as if the dialog had been closed (a tutorial step or a question that
+// cannot be shown settles the way a close would).
 
 #include <functional>
 #include <set>
@@ -8,11 +9,14 @@
 #include <vector>
 
 #include "HomeFixture.h"
+#include "NuGameContentProxy.h"
 #include "engine/layout/LayoutDocumentCache.h"
 #include "gameplay/GameDataManager.h"
+#include "home/HomeDlgCancelDownload.h"
 #include "home/HomeDlgDailyPresent.h"
 #include "home/HomeDlgExitGame.h"
 #include "home/HomeDlgFreeSongTutorial.h"
+#include "home/HomeDlgFreeSongTutorialFinished.h"
 #include "home/HomeMainLayer.h"
 #include "home/HomeReadyGame.h"
 #include "shell/DialogBaseAdapter.h"
@@ -70,11 +74,6 @@ TEST_F(HomeMissingLayoutsTest, EachMissingDialogLeavesTheHomeScreenUsable) {
          [&] { user->setLatestDailyPresentDay(HomeMainLayer::getTodayDayNumber() - 1); },
          [](HomeMainLayer*) {},
          false},
-        {"free-song tutorial",
-         {"home_dlg_freesongtutorial.ccbi"},
-         [&] { user->setFreeSongTutorialState(0); },
-         [](HomeMainLayer*) {},
-         false},
         {"exit",
          {"home_dlg_exitgame.ccbi"},
          [] {},
@@ -108,6 +107,47 @@ TEST_F(HomeMissingLayoutsTest, EachMissingDialogLeavesTheHomeScreenUsable) {
         user->setFreeSongTutorialState(2);
         user->setLatestDailyPresentDay(HomeMainLayer::getTodayDayNumber());
     }
+}
+
+// The free-song tutorial that cannot open counts as closed by the player: the next step of the
+// tutorial (its congratulation) follows at once, as it does after a close.
+TEST_F(HomeMissingLayoutsTest, AMissingFreeSongTutorialSettlesAsIfClosed) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    user->setFreeSongTutorialState(0);
+    const int points = user->getPoint();
+    makeMissing({"home_dlg_freesongtutorial.ccbi"});
+    HomeMainLayer* layer = enterHome();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(find<HomeDlgFreeSongTutorial>(layer), nullptr);
+    EXPECT_EQ(user->getFreeSongTutorialState(), 1);
+    auto* congratulation = find<HomeDlgFreeSongTutorialFinished>(layer);
+    ASSERT_NE(congratulation, nullptr) << "the tutorial stopped where the missing dialog was";
+    congratulation->onBtnOk(nullptr, 0);
+    EXPECT_EQ(user->getFreeSongTutorialState(), 2);
+    EXPECT_GT(user->getPoint(), points);
+    frame();
+    expectUsable(layer, false);
+}
+
+// The "stop downloading?" box that cannot open counts as closed: the download goes on and the
+// song starts, instead of the dialog standing idle with its download cancelled.
+TEST_F(HomeMissingLayoutsTest, AMissingCancelBoxSettlesAsIfClosed) {
+    HomeMainLayer* layer = enterHome();
+    ASSERT_NE(layer, nullptr);
+    Song::ItemInfo* item = GameDataManager::Inst()->getItemInfoById("rowboat");
+    ASSERT_NE(item, nullptr);
+    for (const Song::DownloadItem* file : {&item->songFile, &item->movieFile})
+        NuGameContentProxy::sharedInstance()->deleteFile(file->url.c_str());
+    layer->showDialogToPlay(item);
+    auto* dialog = find<HomeReadyGame>(layer);
+    ASSERT_NE(dialog, nullptr);
+    dialog->onBtnStart(nullptr, 0);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    makeMissing({"home_dlg_canceldownload.ccbi"});
+    dialog->onBtnClose(nullptr, 0);
+    EXPECT_EQ(find<HomeDlgCancelDownload>(dialog), nullptr);
+    EXPECT_NE(dialog->getStep(), HomeReadyGame::StepIdle) << "the download was dropped";
+    EXPECT_TRUE(runUntil([&] { return layer->isSceneChanging(); })) << "the song never started";
 }
 
 }  // namespace
