@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "support/HostProperty.h"
 #include "support/JvmSanitizerOptions.h"
+#include "support/TempDataDir.h"
 
 namespace bridgetest {
 namespace {
@@ -47,16 +48,10 @@ jint captureVmMessage(FILE* stream, const char* format, va_list args) {
 JNIEnv* startJvm(const std::vector<std::string>& classPath) {
     static int tests = 0;
     if (!HostJvm::vm()) {
-        char pattern[] = "/tmp/beatling-bridge-XXXXXX";
-        const char* tmp = mkdtemp(pattern);
-        EXPECT_NE(tmp, nullptr) << "cannot make a temporary data folder";
-        g_rootDir = tmp ? tmp : "";
+        g_rootDir = testing_support::TempDataDir::forProgram("bridge").path();
+        EXPECT_FALSE(g_rootDir.empty()) << "cannot make a temporary data folder";
         g_dataDir = g_rootDir + "/" + std::to_string(++tests);
         std::filesystem::create_directories(g_dataDir);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(g_rootDir, ignored);
-        });
         HostJvmOptions options;
         options.classPath = classPath.empty() ? std::vector<std::string>{HostJvm::hostJarPath()} : classPath;
         options.checkJni = true;

@@ -14,6 +14,7 @@
 #include "NuGamePatcher.h"
 #include "TitleStandIn.h"
 #include "json/json.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -102,8 +103,9 @@ TEST_F(PatcherTest, AFirstRunWithNoServerStillCompletesOnce) {
 }
 
 TEST_F(PatcherTest, PatchesFromTheLocalDemoContentRoot) {
-    bridgetest::setHostProperty("beatling.contentBase", BEATLING_CONTENT_DIR);
-    std::ifstream in(std::string(BEATLING_CONTENT_DIR) + "/catalog.json");
+    const std::string content = testing_support::sourceDir() + "/content";
+    bridgetest::setHostProperty("beatling.contentBase", content);
+    std::ifstream in(content + "/catalog.json");
     Json::Value catalog;
     ASSERT_TRUE(Json::Reader().parse(in, catalog));
     const Json::Value& first = catalog["item_list"][0];
