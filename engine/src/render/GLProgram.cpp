@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -76,6 +77,8 @@ bool GLProgram::build() {
         return false;
     }
     mProgram = program;
+    // A new program has its uniforms at their defaults, whatever was set on the old one.
+    mMVPSet = mAlphaValueSet = false;
     mMVPLocation = glGetUniformLocation(program, "u_MVPMatrix");
     mAlphaValueLocation = glGetUniformLocation(program, "u_alphaValue");
     GLint sampler = glGetUniformLocation(program, "u_texture");
@@ -114,13 +117,24 @@ int GLProgram::getUniformLocation(const char* name) const {
 
 void GLProgram::setUniformMVP(const float matrix[16]) const {
     use();
-    if (mMVPLocation >= 0) glUniformMatrix4fv(mMVPLocation, 1, GL_FALSE, matrix);
+    if (mMVPLocation < 0) return;
+    const bool same = mMVPSet && std::memcmp(mMVP, matrix, sizeof mMVP) == 0;
+    GLStateCache::getInstance()->countCall(!same);
+    if (same) return;
+    std::memcpy(mMVP, matrix, sizeof mMVP);
+    mMVPSet = true;
+    glUniformMatrix4fv(mMVPLocation, 1, GL_FALSE, matrix);
 }
 
-void GLProgram::setUniformFloat(const char* name, float value) const {
+void GLProgram::setUniformAlphaValue(float value) const {
     use();
-    GLint location = glGetUniformLocation(mProgram, name);
-    if (location >= 0) glUniform1f(location, value);
+    if (mAlphaValueLocation < 0) return;
+    const bool same = mAlphaValueSet && mAlphaValue == value;
+    GLStateCache::getInstance()->countCall(!same);
+    if (same) return;
+    mAlphaValue = value;
+    mAlphaValueSet = true;
+    glUniform1f(mAlphaValueLocation, value);
 }
 
 }  // namespace engine

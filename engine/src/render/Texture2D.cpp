@@ -49,6 +49,11 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
 
 bool Texture2D::upload(const unsigned char* rgba) {
     liveTextures().insert(this);
+    // Opaque pictures can be drawn without blending and hide what lies under them.
+    mOpaque = rgba != nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight) * 4;
+    for (std::size_t i = 3; mOpaque && i < bytes; i += 4)
+        mOpaque = rgba[i] == 255;
     glGenTextures(1, &mName);
     if (!mName) {
         log::error("Texture2D", "cannot make a GL texture");

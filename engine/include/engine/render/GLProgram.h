@@ -32,9 +32,10 @@ class GLProgram : public Ref {
     unsigned int getProgram() const { return mProgram; }
     int getUniformLocation(const char* name) const;
 
-    // Sets uniforms on this program (it becomes the current program).
+    // Set uniforms on this program (it becomes the current program); a value the program
+    // already holds is not sent again.
     void setUniformMVP(const float matrix[16]) const;
-    void setUniformFloat(const char* name, float value) const;
+    void setUniformAlphaValue(float value) const;
     bool hasAlphaTest() const { return mAlphaValueLocation >= 0; }
 
     ~GLProgram() override;
@@ -48,6 +49,10 @@ class GLProgram : public Ref {
     unsigned int mProgram = 0;
     int mMVPLocation = -1;
     int mAlphaValueLocation = -1;
+    mutable float mMVP[16] = {};
+    mutable bool mMVPSet = false;
+    mutable float mAlphaValue = 0.0f;
+    mutable bool mAlphaValueSet = false;
 };
 
 }  // namespace engine

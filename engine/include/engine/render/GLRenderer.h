@@ -150,6 +150,12 @@ class GLRenderer : public Renderer {
     unsigned int getDrawCallsLastFrame() const { return mDrawCallsLastFrame; }
     unsigned int getDrawCalls() const { return mDrawCalls; }
     unsigned int getQuadsLastFrame() const { return mQuadsLastFrame; }
+    // The pixels the last frame's quads covered, each quad counted over its area inside the
+    // viewport and the scissor in force: the frame's fill work (a screen covered twice counts
+    // twice its size). Clears are not counted.
+    std::uint64_t getCoveredPixelsLastFrame() const { return mCoveredPixelsLastFrame; }
+    // The GL state calls that reached the driver during the last frame (see GLStateCache).
+    unsigned int getStateCallsLastFrame() const { return mStateCallsLastFrame; }
     // While the director's frame statistics are on, each frame ends with a line at the bottom
     // left: frames per second, draw calls and quads of the previous frame.
     const std::string& getStatsText() const { return mStatsText; }
@@ -180,6 +186,10 @@ class GLRenderer : public Renderer {
     ScissorBox toPixels(const Rect& worldRect) const;
     void makeBuffers();
     void drawStats();
+    // The current target's viewport cut to the scissor in force, in pixels.
+    ScissorBox drawableBox() const;
+    // Whether drawing the quad leaves nothing of what is under it.
+    static bool isOpaque(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
 
     std::unique_ptr<GLView> mOwnView;
     GLView* mView = nullptr;  // not owned unless it is mOwnView
@@ -197,6 +207,8 @@ class GLRenderer : public Renderer {
     GLProgram* mBatchProgram = nullptr;  // not owned
     BlendFunc mBatchBlend = BlendFunc::kAlphaPremultiplied;
     float mBatchAlpha = 0.0f;
+    bool mBatchOpaque = true;
+    double mPendingPixels = 0.0;  // the area the pending quads cover
 
     std::vector<Mat4> mProjection;
     std::vector<Mat4> mModelView;
@@ -214,6 +226,10 @@ class GLRenderer : public Renderer {
     unsigned int mDrawCallsLastFrame = 0;
     unsigned int mQuads = 0;
     unsigned int mQuadsLastFrame = 0;
+    std::uint64_t mCoveredPixels = 0;
+    std::uint64_t mCoveredPixelsLastFrame = 0;
+    std::uint64_t mStateCallsAtFrameStart = 0;
+    unsigned int mStateCallsLastFrame = 0;
     bool mReady = false;
     LabelTTF* mStatsLabel = nullptr;  // retained
     std::string mStatsText;

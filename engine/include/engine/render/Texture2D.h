@@ -25,6 +25,8 @@ class Texture2D : public Ref {
     int getPixelsHigh() const { return mHeight; }
     bool hasPremultipliedAlpha() const { return mPremultiplied; }
     const std::string& getSourcePath() const { return mSourcePath; }
+    // Every pixel fully opaque (known for pictures; an empty texture, drawn into, is not).
+    bool isOpaque() const { return mOpaque; }
 
     // Linear filtering (smooth) or nearest (crisp pixels). Linear by default.
     void setAntiAliasTexParameters();
@@ -52,6 +54,7 @@ class Texture2D : public Ref {
     int mHeight = 0;
     bool mPremultiplied = true;
     bool mLinear = true;
+    bool mOpaque = false;
     std::string mSourcePath;
     std::vector<unsigned char> mKeptPixels;
 };
