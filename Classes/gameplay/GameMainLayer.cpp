@@ -9,6 +9,7 @@
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
@@ -241,7 +242,20 @@ void GameMainLayer::onGameStateInit(bool entering) {
 }
 
 void GameMainLayer::onGameStateReady(bool entering) {
-    if (entering && moviePlayer) moviePlayer->playMovie(NotePlayer::mPlayItem);
+    if (!entering) return;
+    if (Constants::Define::PlaySound) {
+        // Decoded in the background while the song starts, so the play's first taps, drums and
+        // cheers find their sounds ready instead of decoding them in the middle of a frame.
+        static const char* const kPlaySounds[] = {
+            "game_state1.mp3",        "game_note_default.wav", "game_note_cont.mp3", "game_note_fail.mp3",
+            "note_touch_special.mp3", "game_state9.mp3",       "game_note_drum.mp3", "game_state3.mp3",
+            "game_enter_fever.mp3",   "game_cheer1.mp3",       "game_cheer2.mp3",    "game_cheer3.mp3",
+            "game_cheer4.mp3",        "game_cheer5.mp3",       "game_cheer6.mp3",    "game_cheer7.mp3",
+            "game_cheer8.mp3"};
+        for (const char* sound : kPlaySounds)
+            engine::AudioEngine::getInstance()->preloadEffectAsync(sound);
+    }
+    if (moviePlayer) moviePlayer->playMovie(NotePlayer::mPlayItem);
 }
 
 void GameMainLayer::onGameStateStart(bool entering) {
