@@ -586,6 +586,7 @@ def main():
     shell()
     names = [n for n, _ in ALL]
     assert len(names) == len(set(names)), "a layout is written twice"
+    os.makedirs(OUT, exist_ok=True)
     for name, doc in ALL:
         with open(os.path.join(OUT, name), "w") as f:
             f.write(json.dumps(doc, indent=1) + "\n")

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Renders the two intro movies (assets/movies/first_intro.mp4 and intro.mp4) from generated
 frames with ffmpeg: the first-run movie shows the notes, the drummer and the logo arriving;
-the short one only the logo. Needs PIL and ffmpeg; the build never runs it.
+the short one only the logo. Their sound is a jingle played on the home music's instruments
+and timed to the pictures: a note for each note that lands, the drummer's drum, a chord for
+the logo. Needs PIL, ffmpeg, fluidsynth and mido; the build never runs it.
 """
 
 import math
@@ -12,10 +14,16 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
+import audio  # noqa: E402
 import make_images  # noqa: E402
+import make_sounds as snd  # noqa: E402
 
 OUT = os.path.join(art.OUT_ROOT, "assets", "movies")
 W, H, FPS = 480, 320, 24
+# when things appear: the notes drop in one after another, then the drummer, then the logo
+NOTE_STEP, NOTE_FIRST = 0.35, 0.3
+DRUMMER_AT = 2.2
+LOGO_FULL, LOGO_SHORT = 3.2, 0.3
 
 
 def ease(t):
@@ -28,20 +36,20 @@ def draw_frame(t, length, full):
     if full:
         # notes bounce in from the top, one after another
         for i, k in enumerate((1, 2, 3, 1, 2)):
-            start = 0.3 + 0.35 * i
+            start = NOTE_FIRST + NOTE_STEP * i
             p = ease((t - start) / 0.6)
             if t > start:
                 x = 60 + i * 90
                 y = -40 + p * (200 + 10 * math.sin(t * 6 + i))
                 make_images.mini_note(c, k, x, y, 24)
-        if t > 2.2:
-            p = ease((t - 2.2) / 0.5)
+        if t > DRUMMER_AT:
+            p = ease((t - DRUMMER_AT) / 0.5)
             ch = art.Canvas(220, 230)
             make_images.character("hit1" if int(t * 6) % 2 else "hit2")(ch, 220, 230)
             img = ch.image().resize((int(110 * max(p, 0.05)), int(115 * max(p, 0.05))))
             c.img.alpha_composite(img.resize((img.size[0] * art.SS, img.size[1] * art.SS)),
                                   (int((W / 2 - img.size[0] / 2) * art.SS), int((H * 0.62 - img.size[1] / 2) * art.SS)))
-    logo_at = 3.2 if full else 0.3
+    logo_at = LOGO_FULL if full else LOGO_SHORT
     if t > logo_at:
         p = ease((t - logo_at) / 0.6)
         lg = art.Canvas(640, 220)
@@ -57,17 +65,66 @@ def draw_frame(t, length, full):
     return im
 
 
+def jingle_parts(length, full):
+    """The movie's music, timed to what draw_frame shows."""
+    logo = LOGO_FULL if full else LOGO_SHORT
+    tune, chime, harp, bass, drums = [], [], [], [], []
+    if full:
+        # each note chimes as it lands (its fall is mostly over a quarter second after it appears)
+        for i, pitch in enumerate((72, 76, 79, 84, 88)):
+            t = NOTE_FIRST + NOTE_STEP * i + 0.25
+            tune.append((t, 0.4, pitch, 100))
+            chime.append((t, 0.4, pitch + 12, 55))
+        # the drummer beats his drum six times a second, the way his picture swings
+        hits = int((logo - DRUMMER_AT) * 6)
+        for k in range(hits):
+            t = DRUMMER_AT + k / 6.0
+            drums.append((t, 0.15, snd.LOW_TOM if k % 2 else snd.MID_TOM, 70 + 6 * k))
+        drums.append((DRUMMER_AT, 0.3, snd.KICK, 90))
+        # after the logo a little tune, as the home screen's music will go on
+        step = 0.28
+        for k, pitch in enumerate((76, 79, 84, 81, 79, 76)):
+            tune.append((logo + 0.5 + k * step, step * 0.95, pitch, 90))
+        tune.append((logo + 0.5 + 6 * step, 0.8, 72, 90))
+    else:
+        # a sparkle runs up into the logo
+        for k, pitch in enumerate((79, 84, 88, 91)):
+            chime.append((logo - 0.24 + k * 0.06, 0.3, pitch, 70))
+    # the logo arrives on a C major chord: harp spread upwards, bells and a soft bass
+    for k, pitch in enumerate((48, 55, 60, 64, 67, 72)):
+        harp.append((logo + k * 0.04, length - logo, pitch, 95))
+    chime += [(logo, 1.2, 84, 95), (logo, 1.2, 88, 80), (logo, 1.2, 91, 70)]
+    bass.append((logo, length - logo, 36, 85))
+    drums.append((logo, 0.8, snd.TRIANGLE, 80))
+    return [("gm", snd.MUSIC_BOX, tune, 110, 60), ("gm", snd.GLOCKENSPIEL, chime, 90, 70),
+            ("gm", snd.HARP, harp, 100, 60), ("gm", snd.ACOUSTIC_BASS, bass, 90, 30), ("gm", snd.DRUMS, drums)]
+
+
+def soundtrack(tmp, length, full):
+    mid = os.path.join(tmp, "jingle.mid")
+    wav = os.path.join(tmp, "jingle_render.wav")
+    out = os.path.join(tmp, "jingle.wav")
+    snd.write_midi(mid, jingle_parts(length, full), end=length)
+    audio.render_midi(mid, wav)
+    # mastered like the songs; the AAC encoder's overshoot gets a decibel of room
+    audio.master(wav, out, start=0.0, length=length, fade_out=0.5, target_lufs=-16.0, true_peak=-2.0)
+    return out
+
+
 def movie(name, length, full):
     with tempfile.TemporaryDirectory() as tmp:
         for i in range(int(length * FPS)):
             draw_frame(i / FPS, length, full).save(os.path.join(tmp, "f%04d.png" % i))
-        music = os.path.join(art.ROOT, "assets", "sounds", "bgm.mp3")
+        music = soundtrack(tmp, length, full)
+        # one encoder thread: x264 splits its work by thread count, and the same movie must
+        # come out byte for byte on any machine
         subprocess.run([
-            "ffmpeg", "-v", "error", "-y", "-framerate", str(FPS), "-i", os.path.join(tmp, "f%04d.png"),
-            "-i", music, "-t", "%.2f" % length, "-map", "0:v", "-map", "1:a",
-            "-af", "afade=t=out:st=%.2f:d=0.5" % (length - 0.5), "-map_metadata", "-1",
-            "-c:v", "libx264", "-preset", "veryslow", "-crf", "30", "-pix_fmt", "yuv420p", "-movflags", "+faststart",
-            "-c:a", "aac", "-b:a", "48k", "-ac", "1", os.path.join(OUT, name)], check=True)
+            "ffmpeg", "-v", "error", "-y", "-fflags", "+bitexact", "-framerate", str(FPS),
+            "-i", os.path.join(tmp, "f%04d.png"), "-i", music, "-t", "%.2f" % length, "-map", "0:v", "-map", "1:a",
+            "-map_metadata", "-1", "-flags", "+bitexact",
+            "-c:v", "libx264", "-threads", "1", "-preset", "veryslow", "-crf", "30", "-pix_fmt", "yuv420p",
+            "-movflags", "+faststart", "-c:a", "aac", "-b:a", "128k", "-ar", "44100", "-ac", "2",
+            os.path.join(OUT, name)], check=True)
 
 
 def main():

@@ -5,6 +5,9 @@
   pack.py check-catalog [--root DIR]     fails when the catalog is broken or out of date
   pack.py check-charts  [--root DIR] [FILE...]   fails on a broken chart
 
+A chart's "song_length" is compared with the length of its song (the catalog item's song file,
+else song.mp3 beside the chart), measured with ffprobe.
+
 The catalog's file objects (url, MD5 checksum in hex, size) are always computed from the files
 on disk, so nothing is edited by hand twice. DIR defaults to the repository's content/ folder.
 Only the Python standard library is used: CI runs the checks on a bare machine.
@@ -16,12 +19,26 @@ import json
 import math
 import os
 import re
+import shutil
+import subprocess
 import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content")
 LEVELS = {1: "easy", 2: "normal", 3: "hard"}
 MARKS = ("", "best", "event", "new")
 FIRST_NOTE_AFTER = 2.0
+SLOTS_PER_BEAT = 12
+# Two notes of one lane closer than this are a fault. At 1x the good window reaches about 117 ms
+# either side of the hit line, so two notes of a lane closer than its width (234 ms) are in it
+# at once and one press may take the later one; and a small child's finger taps one button at
+# most about four times a second. A held note's press and release are taps of its lane too.
+MIN_LANE_GAP = 0.25
+BPM_RANGE = (40, 240)
+# A moment: notes of one lane less than this apart are at the same time; also how far "s" may
+# stray from its slot on the grid.
+SAME_MOMENT = 0.001
+# How far "song_length" may differ from the length of the song file.
+LENGTH_TOLERANCE = 0.5
 # category -> allowed types
 TYPES = {1: (1, 2, 3), 100: (100, 101), 200: (200,), 300: (300,)}
 APPJUMP_KEYS = ("appid", "market", "pkgname", "urlscheme")
@@ -117,9 +134,37 @@ def is_num(v):
     return (is_int(v) or isinstance(v, float)) and math.isfinite(v)
 
 
-def check_chart(path, errors, expected_id=None):
-    """Checks one chart document; appends one readable line per fault to errors."""
-    before = len(errors)
+_durations = {}
+
+
+def audio_length(path):
+    """(seconds, None) for an audio file, measured by ffprobe, or (None, reason)."""
+    if path in _durations:
+        return _durations[path]
+    if not os.path.isfile(path):
+        result = (None, "the song file %s is missing" % path)
+    elif shutil.which("ffprobe") is None:
+        result = (None, "ffprobe is not installed, so the length of %s cannot be measured" % path)
+    else:
+        run = subprocess.run(
+            ["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", path],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            seconds = float(run.stdout.strip())
+            result = (seconds, None) if math.isfinite(seconds) and run.returncode == 0 else None
+        except ValueError:
+            result = None
+        if result is None:
+            result = (None, "ffprobe cannot measure %s: %s" % (path, run.stderr.strip() or run.stdout.strip()))
+    _durations[path] = result
+    return result
+
+
+def check_chart(path, errors, expected_id=None, song=None):
+    """Checks one chart document; appends one readable line per fault to errors.
+
+    song is the song file the chart plays over (its length must match "song_length"), or None
+    when the chart is not known to belong to one."""
     doc = load_json(path, errors)
     if doc is None:
         return
@@ -144,13 +189,24 @@ def check_chart(path, errors, expected_id=None):
             bpm = None
     if not is_num(bpm) or bpm <= 0:
         err('"bpm" is not a positive number')
+        bpm = None
+    elif not BPM_RANGE[0] <= bpm <= BPM_RANGE[1]:
+        err('"bpm" %g is outside %d-%d' % (bpm, BPM_RANGE[0], BPM_RANGE[1]))
     length = info.get("song_length", 0)
     if not is_num(length) or length < 0:
         err('"song_length" is not a number of seconds')
         length = 0
+    elif song is not None:
+        real, why = audio_length(song)
+        if real is None:
+            err(why)
+        elif abs(real - length) > LENGTH_TOLERANCE:
+            err('"song_length" is %.3f s, the song file %s lasts %.3f s' % (length, song, real))
     notes = info.get("notes")
     if not isinstance(notes, list) or not notes:
         return err('"notes" is not a non-empty array')
+    # The timing checks need every note readable; faults of the header do not stop them.
+    before = len(errors)
     good = []
     for i, n in enumerate(notes):
         where = "note %d" % i
@@ -183,13 +239,29 @@ def check_chart(path, errors, expected_id=None):
             err("note %d at %.3f s: no note may come in the first %.0f s" % (i, s, FIRST_NOTE_AFTER))
         if length and s > length:
             err("note %d at %.3f s is after the song's end (%.3f s)" % (i, s, length))
-        if f in slot_time and abs(slot_time[f] - s) > 0.001:
+        if bpm is not None and abs(f * 60.0 / (bpm * SLOTS_PER_BEAT) - s) > SAME_MOMENT:
+            err("note %d: time \"s\" %.4f s is not time slot %d at %g bpm (%.4f s)"
+                % (i, s, f, bpm, f * 60.0 / (bpm * SLOTS_PER_BEAT)))
+        if f in slot_time and abs(slot_time[f] - s) > SAME_MOMENT:
             err("note %d: time slot %d is also used at %.3f s" % (i, f, slot_time[f]))
         slot_time.setdefault(f, s)
         if c != 200:
             if (d, f) in lane_slot:
                 err("note %d: two notes in lane %d at the same moment" % (i, d))
             lane_slot.add((d, f))
+    # Each lane on its own, in time order: one press takes one note, so two notes at one moment
+    # under different slots (which the game does not see as one note) lose one of them, and
+    # presses and releases need time between them.
+    for lane in (1, 2):
+        taps = sorted(((s, i, f) for i, d, c, t, f, s in good if d == lane and c != 200), key=lambda x: (x[0], x[1]))
+        for (s0, i0, f0), (s1, i1, f1) in zip(taps, taps[1:]):
+            if s1 - s0 <= SAME_MOMENT:
+                if f0 != f1:
+                    err("note %d: lane %d has note %d at the same moment (%.3f s) under another time slot (%d, not %d)"
+                        % (i1, lane, i0, s1, f0, f1))
+            elif s1 - s0 < MIN_LANE_GAP:
+                err("note %d: %.3f s after note %d in lane %d; taps of one lane need %.2f s between them"
+                    % (i1, s1 - s0, i0, lane, MIN_LANE_GAP))
     # held notes: start and end in one lane, nothing else in that lane in between
     for lane in (1, 2):
         held = [(i, s) for i, d, c, t, f, s in good if c == 300 and d == lane]
@@ -202,6 +274,9 @@ def check_chart(path, errors, expected_id=None):
             inside = [i for i, d, c, t, f, s in good if d == lane and c != 300 and c != 200 and s0 <= s <= s1]
             if inside:
                 err("held note %d..%d in lane %d has note %d inside it" % (i0, i1, lane, inside[0]))
+            if k >= 2 and s0 <= held[k - 1][1]:
+                err("held note %d..%d in lane %d starts before held note %d..%d ends"
+                    % (i0, i1, lane, held[k - 2][0], held[k - 1][0]))
     # drum sections: marks (twins with one time slot count once) pair into start and end
     marks = []
     for i, d, c, t, f, s in good:
@@ -255,6 +330,40 @@ def check_file_object(root, base, obj, where, errors, seen):
     if isinstance(checksum, str) and md5_of(path) != checksum:
         errors.append("%s: %s does not match its checksum" % (where, url))
     return path
+
+
+def song_path(root, base, item):
+    """The file of an item's "song_file" inside root (which may not exist)."""
+    url = dig(item, "song_file", "url")
+    path = local_path(root, base, url)
+    return path if path is not None else os.path.join(root, "<song_file url %r>" % (url,))
+
+
+def chart_songs(root):
+    """Every chart file the catalog in root lists, mapped to its item's song file."""
+    cat = load_json(os.path.join(root, "catalog.json"), [])
+    pack = load_json(os.path.join(root, "pack.json"), [])
+    base = pack.get("base_url", "") if isinstance(pack, dict) else ""
+    songs = {}
+    items = cat.get("item_list") if isinstance(cat, dict) else None
+    for item in items if isinstance(items, list) else []:
+        levels = item.get("levels") if isinstance(item, dict) else None
+        for lv in levels if isinstance(levels, list) else []:
+            chart = local_path(root, base, dig(lv, "note_file", "url"))
+            if chart is not None:
+                songs[os.path.realpath(chart)] = song_path(root, base, item)
+    return songs
+
+
+def song_of_chart(root, path, listed):
+    """The song a chart plays over: its catalog item's song file, else song.mp3 beside a chart
+    of the content root's songs/ folder (or beside any other chart when there is one)."""
+    real = os.path.realpath(path)
+    if real in listed:
+        return listed[real]
+    beside = os.path.join(os.path.dirname(path), "song.mp3")
+    inside = os.path.dirname(os.path.dirname(real)) == os.path.realpath(os.path.join(root, "songs"))
+    return beside if inside or os.path.isfile(beside) else None
 
 
 def check_catalog(root, errors):
@@ -320,7 +429,7 @@ def check_catalog(root, errors):
                 continue
             chart = check_file_object(root, base, lv.get("note_file"), "%s level %d" % (where, lv["level"]), errors, seen)
             if chart:
-                check_chart(chart, errors, expected_id=note_id)
+                check_chart(chart, errors, expected_id=note_id, song=song_path(root, base, item))
     if not any(is_int(i.get("point")) and i.get("point") > 0 for i in items if isinstance(i, dict)):
         errors.append("%s: no song costs points" % path)
     for m in MARKS[1:]:
@@ -357,9 +466,10 @@ def main(argv):
             if re.search(r"_(easy|normal|hard)\.json$", n))
         if not files:
             errors.append("no chart found under %s" % a.root)
+        listed = chart_songs(a.root)
         for path in files:
             stem = os.path.splitext(os.path.basename(path))[0]
-            check_chart(path, errors, expected_id=stem)
+            check_chart(path, errors, expected_id=stem, song=song_of_chart(a.root, path, listed))
     for e in errors:
         print("error: " + e, file=sys.stderr)
     return 1 if errors else 0

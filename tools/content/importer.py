@@ -1,0 +1,535 @@
+#!/usr/bin/python3
+"""Imports a MIDI file or a recording as a song of a content root.
+
+    importer.py FILE --id ID --title TITLE [--artist A] [--into ROOT] [--melody-track N] [--report FILE]
+
+A MIDI file is rendered with the demo songs' sound font and mastering and charted on its
+melody (and, at hard, on the accompaniment's accents). A recording (.mp3, .ogg, .wav, .flac)
+is decoded, analysed for beats and onsets and re-mastered the same way; easy taps on the beats,
+normal on the strong onsets, hard on every onset. Either way the song gets a preview, pictures
+with its title and three charts, is added to ROOT's pack.json and the catalog is rebuilt.
+
+Everything is made in a temporary folder beside a stand-in of ROOT and checked with the
+linters there; ROOT is changed only when all of it passed, so a refused import leaves it as it
+was. Needs Debian's python3 with numpy, mido, aubio and PIL, FluidSynth and ffmpeg.
+"""
+
+import argparse
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+import numpy as np  # noqa: E402
+
+import import_audio  # noqa: E402
+import import_midi  # noqa: E402
+
+PACK = os.path.join(REPO, "tools", "pack", "pack.py")
+LINTERS = (os.path.join(REPO, "tools", "lint", "charts.sh"), os.path.join(REPO, "tools", "lint", "catalog.sh"))
+DEFAULT_ROOT = os.path.join(REPO, "content")
+MIDI_EXT = (".mid", ".midi")
+AUDIO_EXT = (".mp3", ".ogg", ".wav", ".flac")
+MIN_LENGTH, MAX_LENGTH = 20.0, 600.0
+FIRST_NOTE_AFTER = 2.0  # the chart linter's rule: no note in a song's first 2 s
+LEAD_TARGET = 2.5  # where a lead-in puts the first note, so the child sees it coming
+MIDI_TOLERANCE = 0.010  # a chart note of a MIDI song lies this close to the note it is made from
+AUDIO_TOLERANCE = 0.030  # ... and of a recording, to the onset
+# the demo songs' mastering
+SONG_BITRATE, PREVIEW_BITRATE = "160k", "128k"
+SONG_FADE_OUT = 1.0
+PREVIEW_LENGTH, PREVIEW_FADE_IN, PREVIEW_FADE_OUT = 15.0, 0.5, 1.5
+SR = import_audio.SR
+LEVEL_NAMES = {1: "easy", 2: "normal", 3: "hard"}
+# Rules of the catalog linter that describe what the demo catalog shows off (a paid song, every
+# badge), not whether a catalog works: a root of one's own need not meet them.
+DEMO_ONLY = ("no song costs points", "no song carries the mark")
+
+
+class ImportError_(Exception):
+    """A refused import: the message says why, nothing was changed."""
+
+
+def fail(msg):
+    raise ImportError_(msg)
+
+
+def shared():
+    """The demo songs' audio and chart code (imported late, so --help works without them)."""
+    import audio
+    import chartmaker
+    return audio, chartmaker
+
+
+# ---------------------------------------------------------------- checks before any work
+
+def check_args(a):
+    if not re.fullmatch(r"[a-z][a-z0-9]{0,31}", a.id):
+        fail("--id %r: use 1-32 lower-case letters and digits, starting with a letter" % a.id)
+    a.title = " ".join(a.title.split())
+    if not a.title or any(ord(ch) < 32 for ch in a.title) or len(a.title) > 80:
+        fail("--title must be 1-80 printable characters")
+    a.artist = " ".join((a.artist or "").split())
+    if not os.path.isfile(a.file):
+        fail("%s: no such file" % a.file)
+    if not os.access(a.file, os.R_OK):
+        fail("%s: cannot be read" % a.file)
+    ext = os.path.splitext(a.file)[1].lower()
+    if ext in MIDI_EXT:
+        a.kind = "midi"
+    elif ext in AUDIO_EXT:
+        a.kind = "audio"
+    else:
+        fail("%s: not a MIDI file (.mid) or an audio file (%s)" % (a.file, ", ".join(AUDIO_EXT)))
+    if a.melody_track is not None and a.kind != "midi":
+        fail("--melody-track is for MIDI files; a recording has no tracks")
+
+
+def writable(path):
+    """Whether path (or, when it does not exist yet, the folder it would be made in) can be written."""
+    while not os.path.exists(path):
+        parent = os.path.dirname(path)
+        if parent == path:
+            return False
+        path = parent
+    return os.path.isdir(path) and os.access(path, os.W_OK | os.X_OK)
+
+
+def check_root(a):
+    root = a.root = os.path.abspath(a.into)
+    if os.path.exists(root) and not os.path.isdir(root):
+        fail("%s is not a folder" % root)
+    for p in (root, os.path.join(root, "songs")):
+        if not writable(p):
+            fail("%s cannot be written" % p)
+    for name in ("pack.json", "catalog.json"):
+        p = os.path.join(root, name)
+        if os.path.exists(p) and not os.access(p, os.W_OK):
+            fail("%s cannot be written" % p)
+    pack_path = os.path.join(root, "pack.json")
+    if os.path.isfile(pack_path):
+        try:
+            with open(pack_path, encoding="utf-8") as f:
+                a.pack_text = f.read()
+            a.pack = json.loads(a.pack_text)
+        except (OSError, ValueError) as e:
+            fail("%s cannot be read: %s" % (pack_path, e))
+        if not isinstance(a.pack, dict) or not isinstance(a.pack.get("items", []), list):
+            fail('%s has no "items" list' % pack_path)
+    else:
+        if os.path.exists(os.path.join(root, "catalog.json")):
+            fail("%s has a catalog.json but no pack.json to rebuild it from" % root)
+        a.pack_text, a.pack = None, None
+    ids = {i.get("id") for i in (a.pack or {}).get("items", []) if isinstance(i, dict)}
+    if a.id in ids:
+        fail("the id '%s' is already a song of %s" % (a.id, pack_path))
+    if os.path.lexists(os.path.join(root, "songs", a.id)):
+        fail("%s already exists" % os.path.join(root, "songs", a.id))
+
+
+def check_length(seconds, what):
+    if not math.isfinite(seconds):
+        fail("%s: its length cannot be found" % what)
+    if seconds < MIN_LENGTH:
+        fail("%s lasts %.1f s; a song must last at least %.0f s" % (what, seconds, MIN_LENGTH))
+    if seconds > MAX_LENGTH:
+        fail("%s lasts %.1f s; a song may last at most %.0f minutes" % (what, seconds, MAX_LENGTH / 60))
+
+
+# ---------------------------------------------------------------- sound
+
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        if w.getsampwidth() != 2:
+            fail("%s: expected 16-bit samples" % path)
+        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float32) / 32768.0
+        ch, sr = w.getnchannels(), w.getframerate()
+    data = data.reshape(-1, ch)
+    if ch == 1:
+        data = np.repeat(data, 2, axis=1)
+    if sr != SR:
+        fail("%s: expected %d Hz, not %d" % (path, SR, sr))
+    return data[:, :2]
+
+
+def write_wav(path, data):
+    pcm = (np.clip(data, -1.0, 1.0) * 32767).astype("<i2")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(data.shape[1])
+        w.setsampwidth(2)
+        w.setframerate(SR)
+        w.writeframes(pcm.tobytes())
+
+
+def lead_in(first, bpm):
+    """Seconds of silence to put before the song: none when the first note comes late enough,
+    else whole beats, so notes that were on the chart grid stay on it."""
+    if first >= FIRST_NOTE_AFTER:
+        return 0.0
+    beat = 60.0 / bpm
+    return math.ceil((LEAD_TARGET - first) / beat - 1e-9) * beat
+
+
+def trim_tail(data, floor=1e-3, keep=1.0):
+    """Drops silence after the last sound but `keep` seconds."""
+    loud = np.nonzero(np.max(np.abs(data), axis=1) > floor)[0]
+    if not len(loud):
+        return data
+    return data[: min(len(data), loud[-1] + 1 + int(keep * SR))]
+
+
+# ---------------------------------------------------------------- charts
+
+def lane_notes(chart):
+    """The notes a child taps: normal and special notes and the starts of held notes."""
+    out, held = [], {1: False, 2: False}
+    for n in chart["note_info"]["notes"]:
+        if n["c"] == 300:
+            held[n["d"]] = not held[n["d"]]
+            if not held[n["d"]]:
+                continue  # the release of a held note
+        elif n["c"] == 200:
+            continue
+        out.append(n)
+    return out
+
+
+def nearest(times, t):
+    k = int(np.searchsorted(times, t))
+    best = math.inf
+    for j in (k - 1, k):
+        if 0 <= j < len(times):
+            best = min(best, abs(times[j] - t))
+    return best
+
+
+def on_share(chart, times, tol):
+    """The share of a chart's lane notes within tol of one of `times`, and the largest distance."""
+    notes = lane_notes(chart)
+    times = np.array(sorted(times))
+    d = [nearest(times, n["s"]) for n in notes]
+    if not d:
+        return 0.0, 0.0
+    return sum(1 for x in d if x <= tol + 1e-6) / len(d), max(d)
+
+
+def check_charts(charts, truth, tol):
+    """Every lane note of a level on a heard note of that level; three levels that grow."""
+    counts = {}
+    for level in (1, 2, 3):
+        notes = lane_notes(charts[level])
+        if not notes:
+            fail("the %s chart has no notes: the file has too few notes a child could tap" % LEVEL_NAMES[level])
+        share, worst = on_share(charts[level], truth[level], tol)
+        if share < 1.0:
+            fail("the %s chart has a note %.0f ms away from any note of the song (at most %.0f ms allowed)"
+                 % (LEVEL_NAMES[level], worst * 1000, tol * 1000))
+        counts[level] = len(notes)
+    if not counts[1] <= counts[2] <= counts[3]:
+        fail("the charts do not grow from easy to hard (%d, %d, %d notes): the song has too few notes"
+             % (counts[1], counts[2], counts[3]))
+    return counts
+
+
+def midi_song(a, tmp, audio, chartmaker):
+    try:
+        m = import_midi.analyse(a.file, a.melody_track)
+    except import_midi.MidiError as e:
+        fail(str(e))
+    check_length(m["length"], a.file)
+    wav = os.path.join(tmp, "render.wav")
+    try:
+        audio.render_midi(a.file, wav)
+    except (OSError, subprocess.CalledProcessError) as e:
+        fail("%s could not be rendered: %s" % (a.file, e))
+    data = trim_tail(read_wav(wav))
+    lead = lead_in(m["first_note"], m["bpm"])
+    heard = [dict(h, time=h["time"] + lead) for h in m["heard"]]
+    mp = m["melody_part"]
+    info = {
+        "source": "midi", "bpm": m["bpm"], "lead_in": round(lead, 4), "tempo_changes": m["tempo_changes"],
+        "melody": {"track": mp["track"], "channel": mp["channel"] + 1, "name": mp["name"], "notes": len(m["melody"])},
+        "parts": [{"track": p["track"], "channel": p["channel"] + 1, "name": p["name"], "notes": p["count"],
+                   "one_voice": round(p["mono"], 3), "mean_pitch": round(p["pitch"], 1), "drums": p["drums"]}
+                  for p in m["parts"]],
+    }
+    mel = [h["time"] for h in heard if h["part"] == "melody"]
+    acc = [h["time"] for h in heard if h["part"] == "accomp" and h["accent"]]
+    truth = {1: mel, 2: mel, 3: mel + acc}
+    # notes off the grid (a tempo change, a 32nd note) move by at most half a slot
+    tol = max(MIDI_TOLERANCE, 60.0 / (m["bpm"] * 24) + 0.001) if m["tempo_changes"] else MIDI_TOLERANCE
+    return data, lead, heard, m["bpm"], info, truth, tol, None
+
+
+def audio_song(a, tmp, audio, chartmaker):
+    try:
+        check_length(import_audio.probe_duration(a.file), a.file)
+        data = import_audio.decode(a.file)
+    except import_audio.AudioError as e:
+        fail(str(e))
+    check_length(len(data) / SR, a.file)
+    try:
+        r = import_audio.analyse(data.mean(axis=1))
+    except import_audio.AudioError as e:
+        fail("%s: %s" % (a.file, e))
+    onsets = r["onsets"]
+    if len(onsets) < import_midi.MIN_MELODY_NOTES:
+        fail("%s: only %d notes were found; a chart needs at least %d"
+             % (a.file, len(onsets), import_midi.MIN_MELODY_NOTES))
+    period, phase = import_audio.beat_grid(r["beats"], onsets, len(data) / SR)
+    if not period:
+        fail("%s: no steady beat was found" % a.file)
+    bpm = import_audio.chart_bpm(60.0 / period)
+    per_beat = bpm * period / 60.0  # grid beats per beat of the music: 1, 2 or 4
+    grid_beat = 60.0 / bpm
+    # less than a beat of silence puts the music's beats on the grid's beats
+    shift = (-phase) % grid_beat
+    if shift > grid_beat - 0.002:
+        shift = 0.0
+    lead = shift + lead_in(onsets[0]["time"] + shift, bpm)
+    strong = import_audio.strong(onsets)
+    heard = import_audio.heard_notes(onsets, strong, bpm, lead, phrase_beats=int(round(8 * per_beat)))
+    # a chart note is checked against the onset itself, before any nudge onto the beat
+    truth_raw = [o["time"] + lead for o in onsets]
+    info = {"source": "audio", "bpm": bpm, "detected_bpm": round(60.0 / period, 2),
+            "aubio_bpm": round(r["bpm"], 2), "lead_in": round(lead, 4), "onsets": len(onsets),
+            "strong_onsets": len(strong), "beats": len(r["beats"])}
+    strong_raw = [o["time"] + lead for o in strong]
+    return data, lead, heard, bpm, info, {1: strong_raw, 2: strong_raw, 3: truth_raw}, AUDIO_TOLERANCE, None
+
+
+def make_charts(a, chartmaker, heard, bpm, length):
+    try:
+        return chartmaker.make_charts(a.id, heard, bpm, length, first_note_after=FIRST_NOTE_AFTER)
+    except chartmaker.ChartError as e:
+        fail("no charts can be made from %s: %s" % (a.file, e))
+
+
+# ---------------------------------------------------------------- the content root
+
+def add_item(pack_text, pack, item):
+    """pack.json's text with the item appended to "items", keeping the file's own layout (one
+    song a line), or a fresh pack.json when there is none."""
+    line = json.dumps(item, ensure_ascii=False)
+    if pack is None:
+        return ('{\n  "app_pref": %s,\n  "items": [\n    %s\n  ]\n}\n'
+                % (json.dumps(default_app_pref(), ensure_ascii=False), line))
+    want = dict(pack, items=list(pack.get("items", [])) + [item])
+    m = re.search(r'"items"\s*:\s*\[', pack_text)
+    if m:
+        depth, k, in_str = 1, m.end(), False
+        while k < len(pack_text) and depth:
+            ch = pack_text[k]
+            if in_str:
+                if ch == "\\":
+                    k += 1
+                elif ch == '"':
+                    in_str = False
+            elif ch == '"':
+                in_str = True
+            elif ch in "[{":
+                depth += 1
+            elif ch in "]}":
+                depth -= 1
+            k += 1
+        close = k - 1
+        body = pack_text[m.end():close]
+        indent = re.findall(r"\n([ \t]*)\{", body)
+        indent = indent[-1] if indent else "    "
+        if body.strip():
+            end = m.end() + len(body.rstrip())
+            text = pack_text[:end] + ",\n" + indent + line + pack_text[end:]
+        else:
+            text = pack_text[:m.end()] + "\n" + indent + line + "\n  " + pack_text[close:]
+        try:
+            if json.loads(text) == want:
+                return text
+        except ValueError:
+            pass
+    return json.dumps(want, indent=2, ensure_ascii=False) + "\n"
+
+
+def default_app_pref():
+    """The cross-promotion entry of the demo content, which every catalog needs."""
+    try:
+        with open(os.path.join(DEFAULT_ROOT, "pack.json"), encoding="utf-8") as f:
+            pref = json.load(f).get("app_pref")
+        if pref:
+            return pref
+    except (OSError, ValueError):
+        pass
+    entry = {"appid": "org.beatling.paint", "market": "googlemarket", "pkgname": "org.beatling.paint",
+             "urlscheme": "beatlingpaint"}
+    return {"home_appjump": {"android": {lang: dict(entry) for lang in ("en", "ko", "ja")}}}
+
+
+def stand_in(root, stage):
+    """A copy of root's songs made of links to its files, for building and linting the result."""
+    os.makedirs(os.path.join(stage, "songs"))
+    songs = os.path.join(root, "songs")
+    if os.path.isdir(songs):
+        for sid in sorted(os.listdir(songs)):
+            src = os.path.join(songs, sid)
+            if not os.path.isdir(src) or sid.startswith("."):
+                continue
+            dst = os.path.join(stage, "songs", sid)
+            os.makedirs(dst)
+            for name in os.listdir(src):
+                os.symlink(os.path.join(src, name), os.path.join(dst, name))
+
+
+def run_checks(stage):
+    """pack.py build, then both linters, on the stand-in; returns the notes that are not faults."""
+    r = subprocess.run([sys.executable, PACK, "build", "--root", stage], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("the catalog could not be built:\n" + r.stderr.strip())
+    notes = []
+    env = dict(os.environ, CONTENT_ROOT=stage)
+    for lint in LINTERS:
+        r = subprocess.run(["bash", lint], capture_output=True, text=True, env=env)
+        if r.returncode == 0:
+            continue
+        lines = [ln for ln in r.stderr.strip().splitlines() if ln.strip()]
+        faults = [ln for ln in lines if not any(d in ln for d in DEMO_ONLY)]
+        if faults or not lines:
+            fail("%s found faults in the result:\n%s" % (os.path.basename(lint),
+                                                          "\n".join(faults or [r.stdout.strip() or "(no message)"])))
+        notes += lines
+    return notes
+
+
+def move_in(a, stage, song_dir):
+    """Puts the checked result into root: the song folder, then pack.json and catalog.json, each
+    by a rename in the root's own file system, undoing what was done when one step fails."""
+    root = a.root
+    made = []
+    try:
+        for p in (root, os.path.join(root, "songs")):
+            if not os.path.isdir(p):
+                os.mkdir(p)
+                made.append(p)
+        parked = os.path.join(root, "songs", ".%s.importing" % a.id)
+        shutil.copytree(song_dir, parked)
+        made.append(parked)
+        news = []
+        for name in ("pack.json", "catalog.json"):
+            new = os.path.join(root, ".%s.importing" % name)
+            shutil.copyfile(os.path.join(stage, name), new)
+            made.append(new)
+            news.append((new, os.path.join(root, name)))
+    except OSError as e:
+        for p in reversed(made):
+            shutil.rmtree(p, ignore_errors=True) if os.path.isdir(p) else os.remove(p)
+        fail("%s could not be written: %s" % (root, e))
+    final = os.path.join(root, "songs", a.id)
+    os.rename(parked, final)
+    old_pack = a.pack_text
+    try:
+        os.replace(news[0][0], news[0][1])
+        os.replace(news[1][0], news[1][1])
+    except OSError as e:
+        shutil.rmtree(final, ignore_errors=True)
+        if old_pack is not None:
+            with open(os.path.join(root, "pack.json"), "w", encoding="utf-8") as f:
+                f.write(old_pack)
+        for new, _ in news:
+            if os.path.exists(new):
+                os.remove(new)
+        fail("%s could not be written: %s" % (root, e))
+
+
+# ---------------------------------------------------------------- the import
+
+def run(a):
+    check_args(a)
+    check_root(a)
+    audio, chartmaker = shared()
+    with tempfile.TemporaryDirectory(prefix="beatling-import-") as tmp:
+        maker = midi_song if a.kind == "midi" else audio_song
+        data, lead, heard, bpm, info, truth, tol, _ = maker(a, tmp, audio, chartmaker)
+        if lead:
+            data = np.concatenate([np.zeros((int(round(lead * SR)), data.shape[1]), dtype=data.dtype), data])
+        full = os.path.join(tmp, "song.wav")
+        write_wav(full, data)
+        stage = os.path.join(tmp, "root")
+        stand_in(a.root, stage)
+        song_dir = os.path.join(stage, "songs", a.id)
+        os.makedirs(song_dir)
+        song_mp3 = os.path.join(song_dir, "song.mp3")
+        audio.master(full, song_mp3, bitrate=SONG_BITRATE, start=0.0, length=len(data) / SR,
+                     fade_out=SONG_FADE_OUT)
+        length = audio.duration(song_mp3)
+        charts = make_charts(a, chartmaker, heard, bpm, length)
+        counts = check_charts(charts, truth, tol)
+        first = min(n["s"] for n in lane_notes(charts[1]))
+        start = max(0.0, min(first - 0.5, length - PREVIEW_LENGTH - 0.5))
+        audio.master(full, os.path.join(song_dir, "preview.mp3"), bitrate=PREVIEW_BITRATE, start=round(start, 3),
+                     length=min(PREVIEW_LENGTH, length - start), fade_in=PREVIEW_FADE_IN,
+                     fade_out=PREVIEW_FADE_OUT)
+        for level, chart in charts.items():
+            chartmaker.write_chart(os.path.join(song_dir, "%s_%s.json" % (a.id, LEVEL_NAMES[level])), chart)
+        import import_art
+        import_art.draw(a.id, a.title, song_dir)
+        item = {"id": a.id, "title": a.title, "artist": a.artist, "point": 0, "item_mark": ""}
+        with open(os.path.join(stage, "pack.json"), "w", encoding="utf-8") as f:
+            f.write(add_item(a.pack_text, a.pack, item))
+        notes = run_checks(stage)
+        move_in(a, stage, song_dir)
+        stage_path = stage
+
+    summary = dict(info, id=a.id, title=a.title, file=os.path.basename(a.file), song_length=length,
+                   notes={LEVEL_NAMES[k]: v for k, v in counts.items()},
+                   on_notes={LEVEL_NAMES[k]: round(on_share(charts[k], truth[k], tol)[0], 4) for k in charts},
+                   worst_offset_ms={LEVEL_NAMES[k]: round(1000 * on_share(charts[k], truth[k], tol)[1], 2)
+                                    for k in charts})
+    print("imported %s into %s: %.1f s at %s bpm%s; notes easy %d, normal %d, hard %d"
+          % (a.id, os.path.join(a.root, "songs", a.id), length, bpm,
+             ", %.2f s lead-in" % lead if lead else "", counts[1], counts[2], counts[3]))
+    if a.kind == "midi":
+        mel = info["melody"]
+        print("melody: track %d, channel %d%s, %d notes" % (mel["track"], mel["channel"],
+                                                             " (%s)" % mel["name"] if mel["name"] else "", mel["notes"]))
+    for n in notes:
+        n = n.replace("error: ", "").replace(stage_path + os.sep, a.root + os.sep).replace(stage_path, a.root)
+        print("note: %s (a rule for the demo catalog only)" % n)
+    if a.report:
+        with open(a.report, "w", encoding="utf-8") as f:
+            json.dump(summary, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+    return summary
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(prog="import.sh", description=__doc__.split("\n")[0])
+    ap.add_argument("file", metavar="FILE", help="a .mid file or a .mp3, .ogg, .wav or .flac recording")
+    ap.add_argument("--id", required=True, help="the song's id: lower-case letters and digits")
+    ap.add_argument("--title", required=True)
+    ap.add_argument("--artist", default="")
+    ap.add_argument("--into", default=DEFAULT_ROOT, metavar="ROOT",
+                    help="the content root to add the song to (default: the repository's content/)")
+    ap.add_argument("--melody-track", type=int, metavar="N",
+                    help="take the melody from track N of the MIDI file (counting from 0)")
+    ap.add_argument("--report", metavar="FILE", help="also write what was made, as JSON")
+    a = ap.parse_args(argv)
+    try:
+        run(a)
+    except ImportError_ as e:
+        print("import.sh: %s\nNothing was changed." % e, file=sys.stderr)
+        return 1
+    except KeyboardInterrupt:
+        print("import.sh: interrupted; nothing was changed.", file=sys.stderr)
+        return 130
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,182 @@
+"""The game's spoken lines and narration: what is said in each language, and the voices that
+say it. English is spoken by festival's HTS voice (a woman's voice made from recordings, the
+most natural one the distribution ships); Korean and Japanese by espeak-ng, the only voices for
+them there, slowed down and softened so that small children can follow.
+
+Each speaker (tmp, name, text, out) writes a mono 44.1 kHz WAV to out, keeping its working
+files in tmp under the line's name; make_sounds.py levels and encodes it.
+"""
+
+import os
+import re
+import subprocess
+
+SR = 44100
+
+# name -> English line. The captions in the string tables are made from these texts.
+EN = {
+    "game_cheer1": "Yay!", "game_cheer2": "Great!", "game_cheer3": "Super!", "game_cheer4": "Wow!",
+    "game_cheer5": "Well done!", "game_cheer6": "Hooray!", "game_cheer7": "Awesome!", "game_cheer8": "Fantastic!",
+    "game_dlg_result_voice_1": "Wow! A new record!",
+    "game_dlg_result_voice_2": "Good job!", "game_dlg_result_voice_3": "Nice playing!",
+    "game_dlg_result_voice_4": "You did it!", "game_dlg_result_voice_5": "Lovely music!",
+    "game_dlg_result_voice_6": "Let's play again!",
+    "game_state1": "Ready? Go!",
+    "game_state3": "Fever time!",
+    "home_dailybonus_1": "A present for you!",
+    "tutorial_1": "Hello! The notes come down to the circles.",
+    "tutorial_2": "When a note reaches its circle, tap!",
+    "tutorial_3": "A long note? Press and hold, and let go at the top.",
+    "tutorial_4": "Two notes at once? Tap with both hands!",
+    "tutorial_5": "Drum time! Tap the drum as fast as you can!",
+    "tutorial_6": "Play well, and win stars and coins!",
+    "tutorial_7": "Here is a song for you. Press play!",
+    "tutorial_8": "Pick a song you like.",
+    "tutorial_9": "Choose easy, normal or hard, and how fast the notes fall.",
+    "tutorial_10": "Songs cost coins. Come back every day for a present!",
+}
+
+# Korean: the friendly polite form parents and kindergarten teachers use with small children.
+KO = {
+    "game_cheer1": "야호!", "game_cheer2": "멋져요!", "game_cheer3": "최고예요!", "game_cheer4": "우와!",
+    "game_cheer5": "잘했어요!", "game_cheer6": "만세!", "game_cheer7": "대단해요!", "game_cheer8": "정말 멋져요!",
+    "game_dlg_result_voice_1": "우와! 새 기록이에요!",
+    "game_dlg_result_voice_2": "아주 잘했어요!", "game_dlg_result_voice_3": "연주를 잘했어요!",
+    "game_dlg_result_voice_4": "해냈어요!", "game_dlg_result_voice_5": "음악이 참 예뻐요!",
+    "game_dlg_result_voice_6": "또 해 봐요!",
+    "game_state1": "준비! 시작!",
+    "game_state3": "피버 타임!",
+    "home_dailybonus_1": "선물이 왔어요!",
+    "tutorial_1": "안녕! 음표가 동그라미로 내려와요.",
+    "tutorial_2": "음표가 동그라미에 닿으면, 톡 눌러요!",
+    "tutorial_3": "긴 음표가 오면? 꾹 누르고 있다가, 끝에서 손을 떼요.",
+    "tutorial_4": "음표가 두 개 같이 오면? 두 손으로 눌러요!",
+    "tutorial_5": "북 칠 시간! 북을 빨리빨리 두드려요!",
+    "tutorial_6": "잘하면 별이랑 코인을 받아요!",
+    "tutorial_7": "선물 노래예요. 시작을 눌러요!",
+    "tutorial_8": "좋아하는 노래를 골라요.",
+    "tutorial_9": "쉬움, 보통, 어려움을 고르고, 음표가 내려오는 빠르기도 골라요.",
+    "tutorial_10": "노래에는 코인이 필요해요. 날마다 오면 선물을 받아요!",
+}
+
+# Japanese, in kana only (children of this age read no kanji). espeak-ng reads the kana as
+# written, so the particles は and へ are spoken from わ and え; SAY_JA holds those readings.
+JA = {
+    "game_cheer1": "やったー!", "game_cheer2": "すごい!", "game_cheer3": "さいこう!", "game_cheer4": "わあ!",
+    "game_cheer5": "よくできました!", "game_cheer6": "ばんざい!", "game_cheer7": "すばらしい!",
+    "game_cheer8": "とっても すてき!",
+    "game_dlg_result_voice_1": "わあ! しんきろくだよ!",
+    "game_dlg_result_voice_2": "よく がんばったね!", "game_dlg_result_voice_3": "うまく ひけたね!",
+    "game_dlg_result_voice_4": "できたね!", "game_dlg_result_voice_5": "すてきな おんがくだね!",
+    "game_dlg_result_voice_6": "もういっかい あそぼう!",
+    "game_state1": "よーい、スタート!",
+    "game_state3": "フィーバー タイム!",
+    "home_dailybonus_1": "プレゼントだよ!",
+    "tutorial_1": "こんにちは! おんぷが まるに おりてくるよ。",
+    "tutorial_2": "おんぷが まるに きたら、タップしてね!",
+    "tutorial_3": "ながい おんぷは? ぎゅっと おして、さいごで はなしてね。",
+    "tutorial_4": "おんぷが ふたつ いっしょに きたら? ふたつの てで タップしてね!",
+    "tutorial_5": "たいこの じかん! たいこを はやく たたいてね!",
+    "tutorial_6": "うまく できたら、ほしと コインが もらえるよ!",
+    "tutorial_7": "プレゼントの うただよ。スタートを おしてね!",
+    "tutorial_8": "すきな うたを えらんでね。",
+    "tutorial_9": "かんたん、ふつう、むずかしい から えらんで、おんぷの はやさも えらんでね。",
+    "tutorial_10": "うたには コインが いるよ。まいにち くると、プレゼントが もらえるよ!",
+}
+SAY_JA = {
+    "tutorial_1": "こんにちわ! おんぷが まるに おりてくるよ。",
+    "tutorial_3": "ながい おんぷわ? ぎゅっと おして、さいごで はなしてね。",
+    "tutorial_10": "うたにわ コインが いるよ。まいにち くると、プレゼントが もらえるよ!",
+}
+
+# Between two sentences of a line the voices take a breath a child can hear; festival alone
+# runs "Ready? Go!" together.
+SENTENCE_GAP = 0.35
+# festival's voice is a little fast for three-year-olds: its engine stretches every phone (a
+# rate below 1 is slower) without the echo that stretching the recording afterwards leaves.
+EN_RATE = 0.78
+# A small lift (in cents) makes the voice sound brighter and kinder; much more sounds squeaky.
+EN_PITCH_CENTS = 120
+# Cheers and calls are said higher and a little quicker, the way a grown-up cheers a child on;
+# the narration stays calm so that it is easy to follow.
+EXCITED = {n for n in EN if not n.startswith("tutorial_")}
+EXCITED_PITCH_CENTS = 220
+EXCITED_RATE = 0.86
+
+
+def _run(cmd, **kw):
+    # sox dithers with random noise unless it runs repeatable (-R)
+    if cmd[0] == "sox" and "-R" not in cmd:
+        cmd = ["sox", "-R"] + cmd[1:]
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, **kw)
+
+
+def sentences(text):
+    """Splits a line after each ! ? . (ASCII or full width), keeping the mark with its sentence."""
+    parts = re.findall(r"[^!?.。！？]+[!?.。！？]*", text)
+    return [p.strip() for p in parts if p.strip()]
+
+
+def _join(tmp, name, pieces, out):
+    """Joins sentence recordings with a pause between them and a short lead-in before the first."""
+    gap = os.path.join(tmp, name + "_gap.wav")
+    _run(["sox", "-n", "-r", str(SR), "-c", "1", "-b", "16", gap, "trim", "0", "%.3f" % SENTENCE_GAP])
+    seq = []
+    for k, p in enumerate(pieces):
+        if k:
+            seq.append(gap)
+        seq.append(p)
+    _run(["sox"] + seq + [out, "pad", "0.04", "0.08"])
+
+
+def _trimmed(src, dst, effects):
+    # silence at either end comes off, so the voice starts as soon as the game plays it
+    _run(["sox", src, "-r", str(SR), "-c", "1", "-b", "16", dst] + effects +
+         ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse"])
+
+
+def english(tmp, name, text, out):
+    excited = name in EXCITED
+    rate, cents = (EXCITED_RATE, EXCITED_PITCH_CENTS) if excited else (EN_RATE, EN_PITCH_CENTS)
+    params = "(set! hts_engine_params (append cmu_us_slt_arctic_hts::hts_engine_params (list '(\"-r\" %s))))" % rate
+    pieces = []
+    for k, s in enumerate(sentences(text)):
+        txt = os.path.join(tmp, "%s_%d.txt" % (name, k))
+        raw = os.path.join(tmp, "%s_%d_raw.wav" % (name, k))
+        with open(txt, "w", encoding="utf-8") as f:
+            f.write(s + "\n")
+        _run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-eval", params, txt, "-o", raw])
+        p = os.path.join(tmp, "%s_%d.wav" % (name, k))
+        _trimmed(raw, p, ["gain", "-6", "highpass", "80", "pitch", str(cents), "rate", "-v", str(SR)])
+        pieces.append(p)
+    _join(tmp, name, pieces, out)
+
+
+def _espeak(tmp, name, voice, text, out, rate, pitch):
+    pieces = []
+    for k, s in enumerate(sentences(text)):
+        raw = os.path.join(tmp, "%s_%d_raw.wav" % (name, k))
+        _run(["espeak-ng", "-v", voice, "-s", str(rate), "-p", str(pitch), "-g", "2", "-w", raw, s])
+        p = os.path.join(tmp, "%s_%d.wav" % (name, k))
+        # the formant voice buzzes above 6 kHz and has a hollow low end; a gentle band and a
+        # little room make it softer without blurring the words
+        _trimmed(raw, p, ["gain", "-6", "rate", "-v", str(SR), "highpass", "120", "lowpass", "6500",
+                          "equalizer", "2500", "1.2q", "-3", "reverb", "12", "40", "60"])
+        pieces.append(p)
+    _join(tmp, name, pieces, out)
+
+
+def _espeak_pace(name):
+    """(words a minute, pitch 0-99) for a line: cheers higher and quicker, as in English."""
+    return (135, 74) if name in EXCITED else (125, 62)
+
+
+def korean(tmp, name, text, out):
+    _espeak(tmp, name, "ko+f3", text, out, *_espeak_pace(name))
+
+
+def japanese(tmp, name, text, out):
+    _espeak(tmp, name, "ja+f3", SAY_JA.get(name, text), out, *_espeak_pace(name))
+
+
+LANGUAGES = {"": (EN, english), "ko": (KO, korean), "ja": (JA, japanese)}
