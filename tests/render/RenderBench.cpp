@@ -109,6 +109,36 @@ void BM_PlayScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMicrosecond);
 
+// The yardstick of a drawn frame: one screen-sized picture, blended as sprites are, once a
+// frame. tools/bench/frame_cost.sh holds a whole drawn play against it.
+void BM_FullScreenQuad(benchmark::State& state) {
+    GLRenderer& gl = surface().renderer;
+    PoolManager::getInstance()->push();
+    Image image;
+    image.initWithRGBA(960, 640, nullptr, true);
+    std::vector<unsigned char>& data = image.getData();
+    for (std::size_t i = 0; i < data.size(); i += 4) {
+        data[i] = static_cast<unsigned char>(i / 4 % 960 / 4);
+        data[i + 1] = static_cast<unsigned char>(i / 4 / 960 / 3);
+        data[i + 2] = 128;
+        data[i + 3] = 254;  // not quite opaque: blended, as a picture with soft edges would be
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    Sprite* sprite = texture ? Sprite::createWithTexture(texture) : nullptr;
+    if (!sprite) std::abort();
+    sprite->retain();
+    sprite->setPosition(480, 320);
+    for (auto _ : state) {
+        gl.beginFrame();
+        sprite->visit(gl, AffineTransform::identity());
+        gl.endFrame();
+    }
+    state.counters["covered_px"] = static_cast<double>(gl.getCoveredPixelsLastFrame());
+    sprite->release();
+    PoolManager::getInstance()->pop();
+}
+BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMicrosecond);
+
 void BM_TextureUpload(benchmark::State& state) {
     surface();
     Image image;
