@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NuGameAudioPlayer.h"
+#include "NuGamePatcher.h"
 #include "NuGameWebLog.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
@@ -12,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -169,6 +171,11 @@ void GameMainLayer::onGameStateInit(bool entering) {
         setTransition(false);
         return;
     }
+    // The slideshow behind the play shows the song's screenshots from Ready on: decode them in
+    // the background now, so the frame that starts the song only uploads them.
+    for (const Song::DownloadItem& shot : item.itemInfo->screenshotList)
+        engine::TextureCache::getInstance()->preloadImageAsync(
+            NuGamePatcher::sharedInstance()->getPatchFilePath(shot.url.c_str()));
 
     delete scoreManager;
     scoreManager = new GameScoreManager();

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <vector>
 
 namespace launcher {
 namespace {
@@ -20,7 +23,8 @@ bool hasExtension(const std::string& path, const char* extension) {
 
 // An MP3 read through libmpg123, the decoder the mixer itself uses, so a streamed song sounds
 // as a decoded one did. The scan reads every frame header once (no decoding), which makes the
-// gapless length exact.
+// gapless length exact. The compressed file is read into memory first (a song is about a
+// megabyte): the scan then costs no system call per frame.
 class Mp3Decoder : public AudioPlayerDecoder {
   public:
     ~Mp3Decoder() override {
@@ -40,7 +44,16 @@ class Mp3Decoder : public AudioPlayerDecoder {
             return false;
         }
         mpg123_param(mHandle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-        if (mpg123_open(mHandle, path.c_str()) != MPG123_OK) return fail(error);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            error = "cannot read the file";
+            return false;
+        }
+        mData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (mpg123_replace_reader_handle(mHandle, &Mp3Decoder::readData, &Mp3Decoder::seekData, nullptr) !=
+                MPG123_OK ||
+            mpg123_open_handle(mHandle, this) != MPG123_OK)
+            return fail(error);
         long rate = 0;
         int channels = 0, encoding = 0;
         if (mpg123_getformat(mHandle, &rate, &channels, &encoding) != MPG123_OK) return fail(error);
@@ -87,6 +100,27 @@ class Mp3Decoder : public AudioPlayerDecoder {
         return false;
     }
 
+    static ssize_t readData(void* self, void* to, size_t bytes) {
+        Mp3Decoder* d = static_cast<Mp3Decoder*>(self);
+        const std::size_t take = std::min(bytes, d->mData.size() - d->mAt);
+        std::memcpy(to, d->mData.data() + d->mAt, take);
+        d->mAt += take;
+        return static_cast<ssize_t>(take);
+    }
+
+    static off_t seekData(void* self, off_t offset, int whence) {
+        Mp3Decoder* d = static_cast<Mp3Decoder*>(self);
+        off_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? static_cast<off_t>(d->mAt)
+                                          : static_cast<off_t>(d->mData.size());
+        off_t to = base + offset;
+        if (to < 0 || to > static_cast<off_t>(d->mData.size())) return -1;
+        d->mAt = static_cast<std::size_t>(to);
+        return to;
+    }
+
+    std::vector<char> mData;
+    std::size_t mAt = 0;
     mpg123_handle* mHandle = nullptr;
     int mRate = 0;
     int mChannels = 0;
