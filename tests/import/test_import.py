@@ -203,9 +203,10 @@ class ImportedSongs(unittest.TestCase):
 
     def test_levels_grow_from_easy_to_hard(self):
         for song_id in self.results:
-            counts = [len(taps(chart(self.root, song_id, lv))) for lv in LEVELS]
+            # a double note is one tap of both hands
+            counts = [len({n["f"] for n in taps(chart(self.root, song_id, lv))}) for lv in LEVELS]
             self.assertTrue(0 < counts[0] < counts[1] < counts[2], "%s: %s" % (song_id, counts))
-            self.assertEqual(counts, [self.reports[song_id]["notes"][lv] for lv in LEVELS])
+            self.assertEqual(counts, [self.reports[song_id]["taps"][lv] for lv in LEVELS])
 
     def test_the_song_starts_with_the_lead_in_of_silence(self):
         for song_id, first in (("tune", fixtures.melody_times()[0]), ("plucks", fixtures.audio_onsets()[0][0])):

@@ -176,7 +176,7 @@ TEST_F(LauncherRun, TheToolkitDemoShowsTheCatalogTitlesAndScrollsThemByDrag) {
     RunResult still =
         launch("--fixed-step --demo toolkit --frames 40 --screenshot 39:'" + file("a.png") + "'");
     ASSERT_EQ(0, still.code) << still.output;
-    EXPECT_NE(std::string::npos, still.output.find("toolkit demo with 8 titles")) << still.output;
+    EXPECT_NE(std::string::npos, still.output.find("toolkit demo with 12 titles")) << still.output;
     std::ofstream(file("drag.txt")) << "5 down 480 200\n6 move 480 240\n7 move 480 280\n8 move 480 320\n"
                                        "9 up 480 320\n";
     RunResult dragged = launch("--fixed-step --demo toolkit --frames 40 --input '" + file("drag.txt") +

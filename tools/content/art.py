@@ -270,6 +270,40 @@ def motif(c, name, cx, cy, r, colour=None):
         c.line([(cx + r * 0.6, cy - r * 1.0), (cx + r * 0.15, cy - r * 0.45)], "dark", w * 1.5)
         c.circle(cx - r * 0.6, cy - r * 1.0, r * 0.1, "red", INK, w * 0.7)
         c.circle(cx + r * 0.6, cy - r * 1.0, r * 0.1, "red", INK, w * 0.7)
+    elif name == "sun":
+        for a in range(0, 360, 30):
+            x, y = math.cos(math.radians(a)), math.sin(math.radians(a))
+            c.line([(cx + x * r * 0.7, cy + y * r * 0.7), (cx + x * r * 0.98, cy + y * r * 0.98)], "orange", w * 1.6)
+        c.circle(cx, cy, r * 0.62, colour or "yellow", INK, w)
+        c.face(cx, cy, r * 0.45)
+    elif name == "sleighbell":
+        c.line([(cx - r, cy - r * 0.5), (cx - r * 0.45, cy - r * 0.3), (cx + r * 0.45, cy - r * 0.3),
+                (cx + r, cy - r * 0.5)], "green", w * 2.2)
+        for dx in (-0.45, 0.45):
+            bx, by = cx + r * dx, cy + r * 0.12
+            c.circle(bx, by, r * 0.4, colour or "yellow", INK, w)
+            c.line([(bx - r * 0.22, by + r * 0.2), (bx + r * 0.22, by + r * 0.2)], INK, w * 0.8)
+            for ex in (-0.22, 0.22):
+                c.circle(bx + r * ex, by + r * 0.2, r * 0.06, INK)
+            c.circle(bx - r * 0.16, by - r * 0.17, r * 0.09, WHITE)
+        c.polygon([(cx, cy - r * 0.3), (cx - r * 0.32, cy - r * 0.55), (cx - r * 0.32, cy - r * 0.05)], "red", INK, w)
+        c.polygon([(cx, cy - r * 0.3), (cx + r * 0.32, cy - r * 0.55), (cx + r * 0.32, cy - r * 0.05)], "red", INK, w)
+        c.circle(cx, cy - r * 0.3, r * 0.1, "red", INK, w)
+    elif name == "hat":
+        c.ellipse(cx + r * 0.36, cy - r * 0.58, r * 0.13, r * 0.45, "white", INK, w)
+        c.ellipse(cx, cy + r * 0.45, r * 0.95, r * 0.25, colour or "blue", INK, w)
+        c.polygon([(cx - r * 0.55, cy + r * 0.45), (cx - r * 0.45, cy - r * 0.35), (cx + r * 0.45, cy - r * 0.35),
+                   (cx + r * 0.55, cy + r * 0.45)], colour or "blue", INK, w)
+        c.rect(cx - r * 0.5, cy + r * 0.1, cx + r * 0.5, cy + r * 0.3, "red", INK, w * 0.6)
+        c.face(cx, cy - r * 0.05, r * 0.3)
+    elif name == "jackbox":
+        c.rect(cx - r * 0.6, cy + r * 0.05, cx + r * 0.6, cy + r * 0.95, colour or "pink", INK, w)
+        c.line([(cx - r * 0.6, cy + r * 0.5), (cx + r * 0.6, cy + r * 0.5)], INK, w * 0.6)
+        c.line([(cx - r * 0.15, cy + r * 0.05), (cx + r * 0.15, cy - r * 0.12), (cx - r * 0.15, cy - r * 0.28),
+                (cx + r * 0.1, cy - r * 0.4)], INK, w * 1.2)
+        c.circle(cx, cy - r * 0.62, r * 0.32, "cream", INK, w)
+        c.face(cx, cy - r * 0.62, r * 0.26)
+        c.polygon([(cx - r * 0.3, cy - r * 0.82), (cx, cy - r * 1.05), (cx + r * 0.3, cy - r * 0.82)], "yellow", INK, w)
     elif name == "note":
         c.ellipse(cx - r * 0.3, cy + r * 0.5, r * 0.35, r * 0.28, colour or "dark")
         c.rect(cx - r * 0.0, cy - r * 0.8, cx + r * 0.08, cy + r * 0.5, colour or "dark")

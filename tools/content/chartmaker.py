@@ -41,6 +41,8 @@ class level_rules:
     GROWTH = 1.15  # each level has at least this many times the taps of the level below
     BALANCE = (0.4, 0.6)  # each lane's share of the taps
     PHRASE_GAP_BEATS = 2.0  # a note with this much room after it ends a phrase
+    FRAME_RATE = 60.0  # the display's frames per second, for placing the ends of held notes
+    RELEASE_SPARE = 2.0  # points a hold may come out short at 1x and still release perfectly
 
 
 R = level_rules
@@ -87,7 +89,8 @@ def _prepare(heard, bpm, song_length, first_note_after):
 
 
 def _phrases(mel, bpm):
-    """Marks each melody note with its phrase number; a phrase ends on a note with room after it."""
+    """Marks each melody note with its phrase number: a phrase ends on a note with room after
+    it, and a melody note with an accent starts one."""
     if not mel:
         return 0
     iois = sorted(n["room_f"] for n in mel[:-1]) or [SLOTS_PER_BEAT]
@@ -95,6 +98,8 @@ def _phrases(mel, bpm):
     gap = max(R.PHRASE_GAP_BEATS * SLOTS_PER_BEAT, 2 * median)
     k = 0
     for i, n in enumerate(mel):
+        if n["accent"] and i > 0 and mel[i - 1]["phrase"] == k:  # an accent opens a phrase
+            k += 1
         n["phrase"] = k
         rest = n["room_f"] - n["dur_f"]
         if n["room_f"] >= gap - 1e-9 or rest >= SLOTS_PER_BEAT // 2:
@@ -274,16 +279,41 @@ def _base(n):
             "flexible": n["pitch"] is None}
 
 
-def _held_end(n, bpm):
+def _held_end(n, bpm, lane_gap):
     """Where a hold on n ends: before the next onset with room to let go, on the grid."""
     spb = SLOTS_PER_BEAT
-    release = max(spb // 2, int(math.ceil(R.HELD_RELEASE * bpm / 60.0 * spb)))
-    end = n["f"] + n["room_f"] - release
-    end = min(end, n["f"] + n["dur_f"])
-    end -= end % 3  # on a quarter of a beat: the tail reads clearly
+    release = max(spb // 2, int(math.ceil(max(R.HELD_RELEASE, lane_gap) * bpm / 60.0 * spb - 1e-9)))
+    latest = min(n["f"] + n["room_f"] - release, n["f"] + n["dur_f"])
+    # The release is judged by the tail's height over the head, which an exact hold leaves
+    # only a few points under the perfect bound at 1x. Pressed and released on the nearest
+    # 60 Hz frame, a hold whose start is taken late in its frame and whose end early is held
+    # up to a frame too short, which can cost that margin: so the end is the latest slot (up
+    # to half a beat early) whose frame error leaves the hold no more than RELEASE_SPARE
+    # points short, counting a start midway between two frames as the later one.
+    ps = _frame_phase(n["s"])
+    worst_start = ps - 1.0 if ps > 0.45 else ps
+    points_per_frame = 640.0 / (4 * 60.0 / bpm / 1.6) / R.FRAME_RATE
+    limit = R.RELEASE_SPARE / points_per_frame
+    end, best = None, None
+    for cand in range(latest, latest - spb // 2 - 1, -1):
+        pe = _frame_phase(seconds_of(cand, bpm))
+        short = pe - worst_start
+        if abs(pe) <= 0.45 and short <= limit:
+            end = cand
+            break
+        if best is None or short < best[0]:
+            best = (short, cand)
+    if end is None:
+        end = best[1]
     if seconds_of(end, bpm) - n["s"] < R.HELD_MIN - 1e-9:
         return None
     return end
+
+
+def _frame_phase(t):
+    """Where t falls in its 60 Hz frame, from -0.5 to 0.5 frames."""
+    x = t * R.FRAME_RATE
+    return x - math.floor(x + 0.5)
 
 
 def _normal(mel, bpm, min_gap):
@@ -312,7 +342,7 @@ def _normal(mel, bpm, min_gap):
             continue
         item = dict(kind="tap", **_base(n))
         if n["dur_f"] >= held_from:
-            end = _held_end(n, bpm)
+            end = _held_end(n, bpm, R.NORMAL_LANE_GAP)
             if end is not None:
                 item.update(kind="held", end_f=end)
         if item["kind"] == "tap" and n["f"] in accent_f:
@@ -326,30 +356,29 @@ def _hard(mel, accomp, bpm, min_gap):
     spb = 60.0 / bpm
     long_f = max(R.HARD_LONG_BEATS * SLOTS_PER_BEAT, R.HARD_LONG_S / spb * SLOTS_PER_BEAT)
     chord_hits = {a["f"] for a in accomp if a["accent"]}
-    peaks = {}
-    for n in mel:
-        p = n["phrase"]
-        if n["pitch"] is not None and (p not in peaks or n["pitch"] > peaks[p]["pitch"]):
-            peaks[p] = n
-    peak_f = {n["f"] for n in peaks.values()}
     chosen = []
     last = -1e9
-    specials = 0
     for n in mel:
         if n["s"] - last < min_gap - 1e-9:
             continue
         item = dict(kind="tap", **_base(n))
         if n["dur_f"] >= long_f - 1e-9:
-            end = _held_end(n, bpm)
+            end = _held_end(n, bpm, R.HARD_LANE_GAP)
             if end is not None:
                 item.update(kind="held", end_f=end)
         if item["kind"] == "tap" and n["f"] in chord_hits:
             item["kind"] = "double"
-        elif item["kind"] == "tap" and n["f"] in peak_f:
-            specials += 1
-            item.update(kind="special", look=100 if specials % 2 else 101)
         chosen.append(item)
         last = n["s"]
+    # each phrase's highest plain tap becomes a special note, hearts and stars in turn
+    peaks = {}
+    for item in chosen:
+        if item["kind"] == "tap" and item["pitch"] is not None:
+            p = item["phrase"]
+            if p not in peaks or item["pitch"] > peaks[p]["pitch"]:
+                peaks[p] = item
+    for k, item in enumerate(sorted(peaks.values(), key=lambda it: it["f"])):
+        item.update(kind="special", look=100 if k % 2 == 0 else 101)
     # accompaniment accents that sound while the melody holds or rests: taps of the free hand
     mel_f = [n["f"] for n in mel]
     for a in accomp:

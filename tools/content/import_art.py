@@ -51,7 +51,7 @@ def draw(song_id, title, folder):
     c.rect(6, 6, 250, 250, art.lighter(col, 0.6), art.INK, 10, radius=48)
     lines, size = _lines(title, 30, 216)
     text_h = len(lines) * size * 1.15
-    art.motif(c, motif, 128, 110 - text_h * 0.25, 70 - text_h * 0.3)
+    art.motif(c, motif, 128, 116 - text_h * 0.25, 0.85 * (70 - text_h * 0.3))
     _title(c, title, 128, 236 - text_h, 216, size)
     art.save(c.image(), os.path.join(folder, "cover.png"), 64)
     grounds = ["green", "blue", "purple"]

@@ -23,7 +23,7 @@ WIN = 1024
 MIN_GAP = 0.05  # seconds between two onsets
 BEAT_ONSET = 0.06
 METHOD = "kl"
-MIN_GAIN = 1.0  # dB: an onset where the sound gets no louder is the tail of a note
+MIN_GAIN = 5.0  # dB: where the sound gets hardly louder, aubio hears a note change its tone, not a new one
 REFINE = 0.01  # seconds around aubio's onset searched for the steepest rise  # a beat counts as heard when an onset lies this close
 
 

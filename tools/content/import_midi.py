@@ -224,6 +224,8 @@ def analyse(path, melody_track=None):
         bpm = round(tempo.bpm_at(n["tick"]), 4)
         weight[bpm] = weight.get(bpm, 0.0) + (nxt - n["time"])
     bpm = max(weight, key=lambda b: (weight[b], -b))
+    if abs(bpm - round(bpm)) < 0.001:
+        bpm = float(round(bpm))  # a tempo meant as whole beats a minute, stored in microseconds a beat
     heard = [{"time": n["time"], "dur": n["dur"], "pitch": n["pitch"], "part": "melody", "accent": False}
              for n in melody]
     heard += accents(accomp, melody, mid.ticks_per_beat, bar_ticks(mid))

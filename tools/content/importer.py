@@ -222,22 +222,22 @@ def on_share(chart, times, tol):
     return sum(1 for x in d if x <= tol + 1e-6) / len(d), max(d)
 
 
-def check_charts(charts, truth, tol):
-    """Every lane note of a level on a heard note of that level; three levels that grow."""
-    counts = {}
+def check_charts(charts, truth, tol, chartmaker):
+    """Every lane note of a level on a heard note of that level; three levels that grow.
+    Returns the taps per level (a double note is one tap, a held note one)."""
+    taps = {}
     for level in (1, 2, 3):
-        notes = lane_notes(charts[level])
-        if not notes:
+        if not lane_notes(charts[level]):
             fail("the %s chart has no notes: the file has too few notes a child could tap" % LEVEL_NAMES[level])
         share, worst = on_share(charts[level], truth[level], tol)
         if share < 1.0:
             fail("the %s chart has a note %.0f ms away from any note of the song (at most %.0f ms allowed)"
                  % (LEVEL_NAMES[level], worst * 1000, tol * 1000))
-        counts[level] = len(notes)
-    if not counts[1] <= counts[2] <= counts[3]:
-        fail("the charts do not grow from easy to hard (%d, %d, %d notes): the song has too few notes"
-             % (counts[1], counts[2], counts[3]))
-    return counts
+        taps[level] = chartmaker.stats(charts[level])["taps"]
+    if not taps[1] < taps[2] < taps[3]:
+        fail("the charts do not grow from easy to hard (%d, %d, %d taps): the song has too few notes"
+             % (taps[1], taps[2], taps[3]))
+    return taps
 
 
 def midi_song(a, tmp, audio, chartmaker):
@@ -469,7 +469,7 @@ def run(a):
                      fade_out=SONG_FADE_OUT)
         length = audio.duration(song_mp3)
         charts = make_charts(a, chartmaker, heard, bpm, length)
-        counts = check_charts(charts, truth, tol)
+        counts = check_charts(charts, truth, tol, chartmaker)
         first = min(n["s"] for n in lane_notes(charts[1]))
         start = max(0.0, min(first - 0.5, length - PREVIEW_LENGTH - 0.5))
         audio.master(full, os.path.join(song_dir, "preview.mp3"), bitrate=PREVIEW_BITRATE, start=round(start, 3),
@@ -487,11 +487,12 @@ def run(a):
         stage_path = stage
 
     summary = dict(info, id=a.id, title=a.title, file=os.path.basename(a.file), song_length=length,
-                   notes={LEVEL_NAMES[k]: v for k, v in counts.items()},
+                   taps={LEVEL_NAMES[k]: v for k, v in counts.items()},
+                   notes={LEVEL_NAMES[k]: len(lane_notes(charts[k])) for k in charts},
                    on_notes={LEVEL_NAMES[k]: round(on_share(charts[k], truth[k], tol)[0], 4) for k in charts},
                    worst_offset_ms={LEVEL_NAMES[k]: round(1000 * on_share(charts[k], truth[k], tol)[1], 2)
                                     for k in charts})
-    print("imported %s into %s: %.1f s at %s bpm%s; notes easy %d, normal %d, hard %d"
+    print("imported %s into %s: %.1f s at %s bpm%s; taps easy %d, normal %d, hard %d"
           % (a.id, os.path.join(a.root, "songs", a.id), length, bpm,
              ", %.2f s lead-in" % lead if lead else "", counts[1], counts[2], counts[3]))
     if a.kind == "midi":

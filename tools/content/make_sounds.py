@@ -113,7 +113,8 @@ DEFAULT_LOUDNESS = -14
 # the MP3 encoder
 PEAK_CEILING_DB = -1.5
 MAX_LIMIT_DB = 6.0
-EFFECT_BITRATE = "96k"  # mono
+# MP3 bit rates (mono): speech keeps every consonant at 64 kbit/s; the bells' overtones need more
+EFFECT_BITRATE, VOICE_BITRATE = "96k", "64k"
 
 # The home music loops under the menus and under the tutorial's narration, so it sits well
 # below the songs and the voices: a child must hear every word over it.
@@ -277,14 +278,14 @@ def level(tmp, name, sig, target):
     return read_wav(out)[:, 0]
 
 
-def to_output(tmp, key, sig, out_path):
+def to_output(tmp, key, sig, out_path, bitrate=EFFECT_BITRATE):
     wav = os.path.join(tmp, key + "_out.wav")
     write_wav(wav, sig)
     if out_path.endswith(".wav"):
         os.replace(wav, out_path)
         return
     run(["ffmpeg", "-hide_banner", "-v", "error", "-y", "-fflags", "+bitexact", "-i", wav, "-map_metadata", "-1",
-         "-ac", "1", "-ar", str(SR), "-flags:a", "+bitexact", "-c:a", "libmp3lame", "-b:a", EFFECT_BITRATE,
+         "-ac", "1", "-ar", str(SR), "-flags:a", "+bitexact", "-c:a", "libmp3lame", "-b:a", bitrate,
          "-write_xing", "1", "-id3v2_version", "0", "-write_id3v1", "0", "-f", "mp3", out_path])
 
 
@@ -302,7 +303,7 @@ def make_voice(tmp, lang, name, text, speak):
     speak(work, name, text, wav)
     sig = read_wav(wav)[:, 0]
     sig = level(tmp, key, sig - np.mean(sig), LOUDNESS.get(name, DEFAULT_LOUDNESS))
-    to_output(tmp, key, sig, os.path.join(OUT, lang, name + ".mp3"))
+    to_output(tmp, key, sig, os.path.join(OUT, lang, name + ".mp3"), VOICE_BITRATE)
 
 
 # --- the home music ----------------------------------------------------------------------------

@@ -63,7 +63,9 @@ TEST_F(HomePagesTest, PartialLastPageIsPaddedToEightCells) {
     EXPECT_EQ(HomeMainLayer::LastPageIdx, 2);
     EXPECT_EQ(layer->getSongItemPanel()->getChildrenCount(), 8u);
     ASSERT_EQ(cells().size(), 1u);
-    EXPECT_EQ(firstCellId(), "twinkle_16");
+    // catalogText cycles through the demo songs, so item 16 is demo song 16 mod their count.
+    const Json::Value demo = demoItems();
+    EXPECT_EQ(firstCellId(), demo[Json::ArrayIndex(16) % demo.size()]["id"].asString() + "_16");
     EXPECT_FLOAT_EQ(layer->getSongItemPanel()->getScale(), 0.7f);
 }
 
