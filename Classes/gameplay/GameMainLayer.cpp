@@ -172,10 +172,23 @@ void GameMainLayer::onGameStateInit(bool entering) {
         return;
     }
     // The slideshow behind the play shows the song's screenshots from Ready on: decode them in
-    // the background now, so the frame that starts the song only uploads them.
+    // the background now, so the frame that starts the song does not.
     for (const Song::DownloadItem& shot : item.itemInfo->screenshotList)
         engine::TextureCache::getInstance()->preloadImageAsync(
             NuGamePatcher::sharedInstance()->getPatchFilePath(shot.url.c_str()));
+    if (Constants::Define::PlaySound) {
+        // Decoded in the background while the song starts (Ready), so the play's first taps,
+        // drums and cheers find their sounds ready instead of decoding them in the middle of a
+        // frame.
+        static const char* const kPlaySounds[] = {
+            "game_state1.mp3",        "game_note_default.wav", "game_note_cont.mp3", "game_note_fail.mp3",
+            "note_touch_special.mp3", "game_state9.mp3",       "game_note_drum.mp3", "game_state3.mp3",
+            "game_enter_fever.mp3",   "game_cheer1.mp3",       "game_cheer2.mp3",    "game_cheer3.mp3",
+            "game_cheer4.mp3",        "game_cheer5.mp3",       "game_cheer6.mp3",    "game_cheer7.mp3",
+            "game_cheer8.mp3"};
+        for (const char* sound : kPlaySounds)
+            engine::AudioEngine::getInstance()->preloadEffectAsync(sound);
+    }
 
     delete scoreManager;
     scoreManager = new GameScoreManager();
@@ -249,20 +262,7 @@ void GameMainLayer::onGameStateInit(bool entering) {
 }
 
 void GameMainLayer::onGameStateReady(bool entering) {
-    if (!entering) return;
-    if (Constants::Define::PlaySound) {
-        // Decoded in the background while the song starts, so the play's first taps, drums and
-        // cheers find their sounds ready instead of decoding them in the middle of a frame.
-        static const char* const kPlaySounds[] = {
-            "game_state1.mp3",        "game_note_default.wav", "game_note_cont.mp3", "game_note_fail.mp3",
-            "note_touch_special.mp3", "game_state9.mp3",       "game_note_drum.mp3", "game_state3.mp3",
-            "game_enter_fever.mp3",   "game_cheer1.mp3",       "game_cheer2.mp3",    "game_cheer3.mp3",
-            "game_cheer4.mp3",        "game_cheer5.mp3",       "game_cheer6.mp3",    "game_cheer7.mp3",
-            "game_cheer8.mp3"};
-        for (const char* sound : kPlaySounds)
-            engine::AudioEngine::getInstance()->preloadEffectAsync(sound);
-    }
-    if (moviePlayer) moviePlayer->playMovie(NotePlayer::mPlayItem);
+    if (entering && moviePlayer) moviePlayer->playMovie(NotePlayer::mPlayItem);
 }
 
 void GameMainLayer::onGameStateStart(bool entering) {

@@ -47,12 +47,7 @@ bool AudioPlayer::play(const std::string& path, bool loop) {
         engine::log::error(kTag, "cannot play '%s': %s", path.c_str(), SDL_GetError());
         return false;
     }
-    // The length at the device rate; the worker cuts or pads each pass to exactly this.
-    const std::uint64_t total =
-        decoder->rate() == format.frequency
-            ? decoder->frames()
-            : static_cast<std::uint64_t>(
-                  std::llround(static_cast<double>(decoder->frames()) * format.frequency / decoder->rate()));
+    const bool measured = decoder->isMeasured();
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mDecoder = std::move(decoder);
@@ -60,7 +55,8 @@ bool AudioPlayer::play(const std::string& path, bool loop) {
         mPath = path;
         mFrequency = format.frequency;
         mBytesPerFrame = format.bytesPerFrame();
-        mTotalFrames = total;
+        mTotalFrames = measured ? deviceFrames(*mDecoder) : 0;
+        mLengthKnown = measured;
         mFramesSent = 0;
         mLoop = loop;
         mPaused = false;
@@ -73,15 +69,16 @@ bool AudioPlayer::play(const std::string& path, bool loop) {
         mStagingAt = 0;
         mLoaded = true;
     }
-    while (getFramesBuffered() < kPrefillFrames && topUp()) {
+    // A sound that needs no measuring gets its first buffers now; an MP3 gets them from the
+    // worker right after its measure.
+    while (measured && getFramesBuffered() < kPrefillFrames && topUp()) {
     }
     mWorker = std::thread(&AudioPlayer::decodeLoop, this);
     if (!mRegistered) {
         bus->add(this);
         mRegistered = true;
     }
-    engine::log::debug(kTag, "playing '%s' (%.3f s%s)", path.c_str(), getTotalPlayTime(),
-                       loop ? ", looped" : "");
+    engine::log::debug(kTag, "playing '%s'%s", path.c_str(), loop ? ", looped" : "");
     return true;
 }
 
@@ -141,7 +138,31 @@ bool AudioPlayer::topUp() {
     return true;
 }
 
+std::uint64_t AudioPlayer::deviceFrames(const AudioPlayerDecoder& decoder) const {
+    // The worker cuts or pads each pass to exactly this.
+    if (decoder.rate() == mFrequency) return decoder.frames();
+    return static_cast<std::uint64_t>(
+        std::llround(static_cast<double>(decoder.frames()) * mFrequency / decoder.rate()));
+}
+
+void AudioPlayer::waitForLength(std::unique_lock<std::mutex>& lock) const {
+    mMeasured.wait(lock, [this] { return !mLoaded || mLengthKnown; });
+}
+
 void AudioPlayer::decodeLoop() {
+    if (!mDecoder->isMeasured()) {
+        std::string error;
+        const bool ok = mDecoder->measure(error);
+        if (!ok) engine::log::error(kTag, "cannot measure '%s': %s", mPath.c_str(), error.c_str());
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mTotalFrames = ok ? deviceFrames(*mDecoder) : 0;
+            mLengthKnown = true;
+        }
+        mMeasured.notify_all();
+    }
+    // Nothing to play: stay quiet until stopped.
+    if (mTotalFrames == 0) mEnded = true;
     for (;;) {
         const bool moved = topUp();
         std::unique_lock<std::mutex> lock(mMutex);
@@ -183,6 +204,7 @@ void AudioPlayer::release() {
         converter = mConverter;
         mConverter = nullptr;
         mLoaded = false;
+        mLengthKnown = false;
         mPath.clear();
         mTotalFrames = 0;
         mFramesSent = 0;
@@ -201,12 +223,14 @@ double AudioPlayer::secondsOf(std::uint64_t frames) const {
 }
 
 double AudioPlayer::getTotalPlayTime() const {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
+    waitForLength(lock);
     return mLoaded ? secondsOf(mTotalFrames) : -1.0;
 }
 
 double AudioPlayer::getCurrentPlayTime() const {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
+    waitForLength(lock);
     if (!mLoaded) return 0.0;
     double total = secondsOf(mTotalFrames);
     if (mVirtual) {
@@ -229,7 +253,8 @@ bool AudioPlayer::isPaused() const {
 }
 
 bool AudioPlayer::isPlaying() const {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
+    waitForLength(lock);
     if (!mLoaded || mPaused) return false;
     if (mLoop) return true;
     if (mVirtual) return mVirtualTime < secondsOf(mTotalFrames);
@@ -247,7 +272,8 @@ void AudioPlayer::setVirtualClock(bool useVirtual) {
 }
 
 void AudioPlayer::advance(double seconds) {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
+    waitForLength(lock);
     if (!mVirtual || !mLoaded || mPaused || seconds <= 0.0) return;
     mVirtualTime += seconds;
     if (!mLoop) mVirtualTime = std::min(mVirtualTime, secondsOf(mTotalFrames));

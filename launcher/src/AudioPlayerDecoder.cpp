@@ -5,11 +5,9 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
-#include <vector>
 
 namespace launcher {
 namespace {
@@ -23,8 +21,8 @@ bool hasExtension(const std::string& path, const char* extension) {
 
 // An MP3 read through libmpg123, the decoder the mixer itself uses, so a streamed song sounds
 // as a decoded one did. The scan reads every frame header once (no decoding), which makes the
-// gapless length exact. The compressed file is read into memory first (a song is about a
-// megabyte): the scan then costs no system call per frame.
+// gapless length exact. The file is read through a large buffer, so neither the scan nor the
+// decoding costs a system call per frame; opening reads only the head of the file.
 class Mp3Decoder : public AudioPlayerDecoder {
   public:
     ~Mp3Decoder() override {
@@ -32,6 +30,7 @@ class Mp3Decoder : public AudioPlayerDecoder {
             mpg123_close(mHandle);
             mpg123_delete(mHandle);
         }
+        if (mFile) std::fclose(mFile);
     }
 
     bool open(const std::string& path, std::string& error) {
@@ -44,12 +43,12 @@ class Mp3Decoder : public AudioPlayerDecoder {
             return false;
         }
         mpg123_param(mHandle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        mFile = std::fopen(path.c_str(), "rb");
+        if (!mFile) {
             error = "cannot read the file";
             return false;
         }
-        mData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::setvbuf(mFile, nullptr, _IOFBF, kReadBuffer);
         if (mpg123_replace_reader_handle(mHandle, &Mp3Decoder::readData, &Mp3Decoder::seekData, nullptr) !=
                 MPG123_OK ||
             mpg123_open_handle(mHandle, this) != MPG123_OK)
@@ -60,14 +59,21 @@ class Mp3Decoder : public AudioPlayerDecoder {
         // One output format for the whole file, whatever its frames say.
         mpg123_format_none(mHandle);
         if (mpg123_format(mHandle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) return fail(error);
+        mRate = static_cast<int>(rate);
+        mChannels = channels;
+        return true;
+    }
+
+    bool isMeasured() const override { return mMeasured; }
+
+    bool measure(std::string& error) override {
+        mMeasured = true;
         if (mpg123_scan(mHandle) != MPG123_OK) return fail(error);
         off_t length = mpg123_length(mHandle);
         if (length <= 0) {
             error = "no audio frames";
             return false;
         }
-        mRate = static_cast<int>(rate);
-        mChannels = channels;
         mFrames = static_cast<std::uint64_t>(length);
         return true;
     }
@@ -101,27 +107,20 @@ class Mp3Decoder : public AudioPlayerDecoder {
     }
 
     static ssize_t readData(void* self, void* to, size_t bytes) {
-        Mp3Decoder* d = static_cast<Mp3Decoder*>(self);
-        const std::size_t take = std::min(bytes, d->mData.size() - d->mAt);
-        std::memcpy(to, d->mData.data() + d->mAt, take);
-        d->mAt += take;
-        return static_cast<ssize_t>(take);
+        std::FILE* file = static_cast<Mp3Decoder*>(self)->mFile;
+        const std::size_t got = std::fread(to, 1, bytes, file);
+        return got == 0 && std::ferror(file) ? -1 : static_cast<ssize_t>(got);
     }
 
     static off_t seekData(void* self, off_t offset, int whence) {
-        Mp3Decoder* d = static_cast<Mp3Decoder*>(self);
-        off_t base = whence == SEEK_SET   ? 0
-                     : whence == SEEK_CUR ? static_cast<off_t>(d->mAt)
-                                          : static_cast<off_t>(d->mData.size());
-        off_t to = base + offset;
-        if (to < 0 || to > static_cast<off_t>(d->mData.size())) return -1;
-        d->mAt = static_cast<std::size_t>(to);
-        return to;
+        std::FILE* file = static_cast<Mp3Decoder*>(self)->mFile;
+        return fseeko(file, offset, whence) == 0 ? ftello(file) : -1;
     }
 
-    std::vector<char> mData;
-    std::size_t mAt = 0;
+    static constexpr std::size_t kReadBuffer = 64 * 1024;
+    std::FILE* mFile = nullptr;
     mpg123_handle* mHandle = nullptr;
+    bool mMeasured = false;
     int mRate = 0;
     int mChannels = 0;
     std::uint64_t mFrames = 0;

@@ -144,7 +144,7 @@ ScissorBox GLRenderer::drawableBox() const {
     return box;
 }
 
-bool GLRenderer::isOpaque(const Texture2D* texture, const BlendFunc& blend, const Quad& quad) {
+bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad) {
     if (texture && !texture->isOpaque()) return false;
     if (blend != BlendFunc::kAlphaPremultiplied && blend != BlendFunc::kAlphaNonPremultiplied &&
         blend != BlendFunc::kDisable)

@@ -34,6 +34,36 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sou
     return texture;
 }
 
+Texture2D* Texture2D::createDeferred(Image&& image, const std::string& sourcePath) {
+    if (image.getWidth() <= 0 || image.getHeight() <= 0) return nullptr;
+    Texture2D* texture = new Texture2D();
+    texture->mWidth = image.getWidth();
+    texture->mHeight = image.getHeight();
+    texture->mPremultiplied = image.isPremultiplied();
+    texture->mSourcePath = sourcePath;
+    texture->mDeferredPixels.swap(image.getData());
+    liveTextures().insert(texture);
+    texture->autorelease();
+    return texture;
+}
+
+unsigned int Texture2D::getName() {
+    if (!mDeferredPixels.empty()) uploadDeferred();
+    return mName;
+}
+
+bool Texture2D::isOpaque() {
+    if (!mDeferredPixels.empty()) uploadDeferred();
+    return mOpaque;
+}
+
+void Texture2D::uploadDeferred() {
+    std::vector<unsigned char> pixels;
+    pixels.swap(mDeferredPixels);
+    if (!upload(pixels.data()))
+        log::error("Texture2D", "'%s' could not be uploaded: it draws as nothing", mSourcePath.c_str());
+}
+
 Texture2D* Texture2D::createEmpty(int width, int height) {
     if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) return nullptr;
     Texture2D* texture = new Texture2D();
@@ -78,6 +108,8 @@ bool Texture2D::upload(const unsigned char* rgba) {
 }
 
 void Texture2D::applyFilter() {
+    // A deferred picture takes its filter when it is uploaded.
+    if (!mName) return;
     GLStateCache::getInstance()->bindTexture2D(mName);
     GLint filter = mLinear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -95,6 +127,7 @@ void Texture2D::setAliasTexParameters() {
 }
 
 bool Texture2D::reload() {
+    if (!mDeferredPixels.empty()) return true;  // uploaded on the new context when first drawn
     if (mName) {
         GLStateCache::getInstance()->deleteTexture(mName);
         glDeleteTextures(1, &mName);

@@ -31,7 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
             return nullptr;
         }
     }
-    Texture2D* texture = Texture2D::createWithImage(*image, path);
+    Texture2D* texture = Texture2D::createDeferred(std::move(*image), path);
     if (!texture) return nullptr;
     texture->retain();
     mTextures[path] = texture;

@@ -2,12 +2,13 @@
 // The host's audio player: song audio and previews (.mp3, .ogg, .wav), one sound at a time, on
 // a stream of its own beside the engine's effects and music.
 //
-// `play` measures the file before it returns, so the total length is known at once and exactly
-// (sample frames at the device rate), then a worker thread decodes it a block at a time, a
-// little ahead of the device: a song never stalls the frame that starts it and never sits in
-// memory whole. The position counts the sample frames actually handed to the device, so it is
-// exact to one device buffer; it advances only while playing and holds while paused. A looping
-// sound's position wraps at its length; a sound played once stops at its length and then
+// `play` opens the file and returns; a worker thread measures it (the exact total length in
+// sample frames at the device rate, a millisecond or two for a song) and then decodes it a
+// block at a time, a little ahead of the device: a song never stalls the frame that starts it
+// and never sits in memory whole. What needs the length (total, position, playing) waits for
+// the measure, so the length is exact from the first question. The position counts the sample frames actually
+// handed to the device, so it is exact to one device buffer; it advances only while playing and holds while
+// paused. A looping sound's position wraps at its length; a sound played once stops at its length and then
 // reports that length.
 //
 // With a virtual clock (fixed-step runs) the position instead advances by the deltas given to
@@ -72,6 +73,10 @@ class AudioPlayer : public MixSource {
 
   private:
     double secondsOf(std::uint64_t frames) const;
+    // Holds `lock` until the worker has measured the sound (at once when nothing is loaded).
+    void waitForLength(std::unique_lock<std::mutex>& lock) const;
+    // The decoder's length at the device rate.
+    std::uint64_t deviceFrames(const AudioPlayerDecoder& decoder) const;
     // The worker: keeps the ring topped up until stopped.
     void decodeLoop();
     // Moves decoded samples into the ring as far as it has room, decoding a block when none
@@ -83,7 +88,9 @@ class AudioPlayer : public MixSource {
     void stopWorker();
 
     mutable std::mutex mMutex;
-    std::condition_variable mRoom;                 // the device took samples, or the worker is to stop
+    std::condition_variable mRoom;              // the device took samples, or the worker is to stop
+    mutable std::condition_variable mMeasured;  // the worker knows the length
+    bool mLengthKnown = false;
     std::unique_ptr<AudioPlayerDecoder> mDecoder;  // worker side once started
     _SDL_AudioStream* mConverter = nullptr;        // decoder format to device format
     std::thread mWorker;

@@ -189,7 +189,7 @@ class GLRenderer : public Renderer {
     // The current target's viewport cut to the scissor in force, in pixels.
     ScissorBox drawableBox() const;
     // Whether drawing the quad leaves nothing of what is under it.
-    static bool isOpaque(const Texture2D* texture, const BlendFunc& blend, const Quad& quad);
+    static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad);
 
     std::unique_ptr<GLView> mOwnView;
     GLView* mView = nullptr;  // not owned unless it is mOwnView
