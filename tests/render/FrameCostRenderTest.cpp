@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "RenderTestSupport.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 
@@ -92,6 +95,60 @@ TEST_F(FrameCostRenderTest, AnOpaquePictureHidesWhatIsUnderItAndLooksAsBlendedWo
             EXPECT_EQ(0u, (px(700, 150) >> 24) & 0xFF);
         }
     }
+}
+
+// A slideshow fading one picture into the next: one pass of both pictures, looking as the two
+// passes, one blended over the other, would (to a step of a channel, here and there).
+TEST_F(FrameCostRenderTest, AFadeBetweenTwoScreenPicturesIsOnePassThatLooksAsTwo) {
+    std::string first = writePicture("first.png", 960, 640, [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>((x * 255 / 959) << 16) |
+               static_cast<std::uint32_t>((y * 255 / 639) << 8) | 0xFFu;
+    });
+    std::string second = writePicture("second.png", 960, 640, [](int x, int y) {
+        return ((x / 40 + y / 40) % 2 ? 0x20C04000u : 0xF0F0F000u) |
+               static_cast<std::uint32_t>(128 + (x % 128));
+    });
+    Sprite* under = Sprite::create(first);
+    Sprite* over = Sprite::create(second);
+    ASSERT_NE(nullptr, under);
+    ASSERT_NE(nullptr, over);
+    under->setPosition(470, 330);
+    under->setScale(1.2f);
+    over->setPosition(500, 300);
+    over->setScale(1.5f);
+    over->setRotation(4.0f);
+    over->setOpacity(150);
+    root->addChild(under);
+    root->addChild(over);
+    drawFrame();
+    EXPECT_EQ(kScreen, gl->getCoveredPixelsLastFrame());
+    EXPECT_EQ(1u, gl->getDrawCallsLastFrame());
+    Image onePass;
+    ASSERT_TRUE(gl->readDesignArea(onePass));
+
+    // The same frame in two passes: what waits is drawn before the second picture comes.
+    gl->beginFrame();
+    under->visit(*gl, AffineTransform::identity());
+    gl->flush();
+    over->visit(*gl, AffineTransform::identity());
+    Image twoPasses;
+    ASSERT_TRUE(gl->readDesignArea(twoPasses));
+    gl->endFrame();
+    EXPECT_EQ(2 * kScreen, gl->getCoveredPixelsLastFrame());
+    EXPECT_EQ(2u, gl->getDrawCallsLastFrame());
+
+    ASSERT_EQ(onePass.getData().size(), twoPasses.getData().size());
+    int largest = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < onePass.getData().size(); ++i) {
+        const int d = std::abs(int(onePass.getData()[i]) - int(twoPasses.getData()[i]));
+        largest = std::max(largest, d);
+        differing += d > 0;
+    }
+    // Filtering the first picture at coordinates worked out for the screen's corners instead of
+    // its own may move a channel by a step or two; nothing more, and seldom.
+    EXPECT_LE(largest, 2);
+    EXPECT_LT(differing, onePass.getData().size() / 12);
 }
 
 TEST_F(FrameCostRenderTest, AFrameThatRepeatsTheLastSetsNoStateAndAChangeSetsOnlyWhatChanged) {

@@ -13,6 +13,7 @@ namespace engine {
 const char* const GLProgram::kPositionTextureColor = "PositionTextureColor";
 const char* const GLProgram::kPositionTextureColorAlphaTest = "PositionTextureColorAlphaTest";
 const char* const GLProgram::kPositionColor = "PositionColor";
+const char* const GLProgram::kCrossFade = "CrossFade";
 
 namespace {
 const char* kTag = "GLProgram";
@@ -64,6 +65,7 @@ bool GLProgram::build() {
     glBindAttribLocation(program, kAttribPosition, "a_position");
     glBindAttribLocation(program, kAttribColor, "a_color");
     glBindAttribLocation(program, kAttribTexCoords, "a_texCoord");
+    glBindAttribLocation(program, kAttribTexCoords2, "a_texCoord2");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -85,6 +87,11 @@ bool GLProgram::build() {
     if (sampler >= 0) {
         GLStateCache::getInstance()->useProgram(program);
         glUniform1i(sampler, 0);
+    }
+    GLint second = glGetUniformLocation(program, "u_texture2");
+    if (second >= 0) {
+        GLStateCache::getInstance()->useProgram(program);
+        glUniform1i(second, 1);
     }
     return true;
 }

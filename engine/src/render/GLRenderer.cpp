@@ -201,7 +201,7 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::init() {
     GLStateCache::getInstance()->invalidate();
     for (const char* name : {GLProgram::kPositionTextureColor, GLProgram::kPositionTextureColorAlphaTest,
-                             GLProgram::kPositionColor}) {
+                             GLProgram::kPositionColor, GLProgram::kCrossFade}) {
         if (!ShaderCache::getInstance()->getProgram(name)) {
             log::error(kTag, "the built-in shader '%s' does not build", name);
             return false;
@@ -403,6 +403,7 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         // Nothing of it inside the target: not worth a vertex.
         if (area <= 0.0) continue;
         const bool opaque = isOpaque(texture, blend, quad);
+        if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
         if (opaque && mayHide && !mPending.empty() && coversBox(mvp, quad, viewport, box)) {
             mPending.clear();
             mPendingPixels = 0.0;
@@ -424,6 +425,108 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         mPendingPixels += area;
         if (mPending.size() >= kMaxQuadsPerDraw) flush();
     }
+}
+
+namespace {
+struct CrossFadeVertex {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+    float u2, v2;
+};
+
+bool sameColor(const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The texture coordinates of `quad` at pixel `p`, when the quad is a parallelogram on screen
+// whose texture coordinates vary evenly across it (every sprite, scaled, moved or turned).
+bool textureCoordinatesAt(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport,
+                          const PixelPoint (&points)[4], float (&uv)[4][2]) {
+    const PixelPoint o = toPixel(mvp, quad.bl, viewport), x = toPixel(mvp, quad.br, viewport),
+                     y = toPixel(mvp, quad.tl, viewport), far = toPixel(mvp, quad.tr, viewport);
+    const double ex = x.x - o.x, ey = x.y - o.y, fx = y.x - o.x, fy = y.y - o.y;
+    if (std::fabs(far.x - (o.x + ex + fx)) > 0.01 || std::fabs(far.y - (o.y + ey + fy)) > 0.01) return false;
+    if (std::fabs(quad.tr.u - (quad.br.u + quad.tl.u - quad.bl.u)) > 1e-5f ||
+        std::fabs(quad.tr.v - (quad.br.v + quad.tl.v - quad.bl.v)) > 1e-5f)
+        return false;
+    const double det = ex * fy - ey * fx;
+    if (std::fabs(det) < 1e-9) return false;
+    for (int i = 0; i < 4; ++i) {
+        const double dx = points[i].x - o.x, dy = points[i].y - o.y;
+        const double s = (dx * fy - dy * fx) / det, t = (ex * dy - ey * dx) / det;
+        uv[i][0] = static_cast<float>(quad.bl.u + s * (quad.br.u - quad.bl.u) + t * (quad.tl.u - quad.bl.u));
+        uv[i][1] = static_cast<float>(quad.bl.v + s * (quad.br.v - quad.bl.v) + t * (quad.tl.v - quad.bl.v));
+    }
+    return true;
+}
+}  // namespace
+
+bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program,
+                               const BlendFunc& blend, float alphaReference, const Quad& over) {
+    // Waiting: one untinted opaque picture over the whole target. Coming: a see-through picture,
+    // one colour, also over the whole target (a slideshow fading from one picture to the next).
+    GLProgram* pictures = getProgram(GLProgram::kPositionTextureColor);
+    if (mPending.size() != 1 || !mBatchOpaque || !mBatchTexture || mBatchProgram != pictures || !texture ||
+        program != pictures || blend != BlendFunc::kAlphaPremultiplied || alphaReference != mBatchAlpha)
+        return false;
+    const Quad& under = mPending.front();
+    if (!(under.bl.r == 255 && under.bl.g == 255 && under.bl.b == 255) || !sameColor(under.bl, under.br) ||
+        !sameColor(under.bl, under.tl) || !sameColor(under.bl, under.tr) || !sameColor(over.bl, over.br) ||
+        !sameColor(over.bl, over.tl) || !sameColor(over.bl, over.tr))
+        return false;
+    const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
+    if (!coversBox(mvp, under, viewport, viewport) || !coversBox(mvp, over, viewport, viewport)) return false;
+    // Corners bl, br, tl, tr of the target, in pixels and in clip space.
+    const PixelPoint corners[4] = {
+        {double(viewport.x), double(viewport.y)},
+        {double(viewport.x + viewport.width), double(viewport.y)},
+        {double(viewport.x), double(viewport.y + viewport.height)},
+        {double(viewport.x + viewport.width), double(viewport.y + viewport.height)}};
+    float underUV[4][2], overUV[4][2];
+    if (!textureCoordinatesAt(mvp, under, viewport, corners, underUV) ||
+        !textureCoordinatesAt(mvp, over, viewport, corners, overUV))
+        return false;
+    GLProgram* crossFade = getProgram(GLProgram::kCrossFade);
+    if (!crossFade) return false;
+    CrossFadeVertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = {
+            i % 2 ? 1.0f : -1.0f, i / 2 ? 1.0f : -1.0f, over.bl.r,    over.bl.g,   over.bl.b, over.bl.a,
+            underUV[i][0],        underUV[i][1],        overUV[i][0], overUV[i][1]};
+
+    GLStateCache* cache = GLStateCache::getInstance();
+    crossFade->setUniformMVP(Mat4::identity().m);
+    cache->bindTexture2D(texture->getName(), 1);
+    cache->bindTexture2D(mBatchTexture->getName(), 0);
+    cache->blendFunc(BlendFunc::kDisable);
+    cache->bindArrayBuffer(mVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
+    const int stride = sizeof(CrossFadeVertex);
+    for (unsigned int attribute : {GLProgram::kAttribPosition, GLProgram::kAttribColor,
+                                   GLProgram::kAttribTexCoords, GLProgram::kAttribTexCoords2})
+        cache->setVertexAttribEnabled(attribute, true);
+    cache->vertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, false, stride,
+                               offsetof(CrossFadeVertex, x));
+    cache->vertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, true, stride,
+                               offsetof(CrossFadeVertex, r));
+    cache->vertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, false, stride,
+                               offsetof(CrossFadeVertex, u));
+    cache->vertexAttribPointer(GLProgram::kAttribTexCoords2, 2, GL_FLOAT, false, stride,
+                               offsetof(CrossFadeVertex, u2));
+    cache->bindElementArrayBuffer(mIndexBuffer);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    // The other programs read three arrays; a fourth left on would be read past its four vertices.
+    cache->setVertexAttribEnabled(GLProgram::kAttribTexCoords2, false);
+    mCoveredPixels +=
+        static_cast<std::uint64_t>(viewport.width) * static_cast<std::uint64_t>(viewport.height);
+    ++mDrawCalls;
+    mQuads += 1;
+    mPending.clear();
+    mPendingPixels = 0.0;
+    mBatchTexture->release();
+    mBatchTexture = nullptr;
+    return true;
 }
 
 void GLRenderer::flush() {

@@ -21,15 +21,18 @@ void GLStateCache::activeTexture(unsigned int unit) {
     glActiveTexture(unit);
 }
 
-void GLStateCache::bindTexture2D(unsigned int texture) {
-    activeTexture(GL_TEXTURE0);
-    if (!pass(texture == mTexture)) return;
-    mTexture = texture;
+void GLStateCache::bindTexture2D(unsigned int texture, unsigned int unit) {
+    if (unit >= kTextureUnits) return;
+    // Active as well as bound: callers go on to upload to or set up the bound texture.
+    activeTexture(GL_TEXTURE0 + unit);
+    if (!pass(texture == mTexture[unit])) return;
+    mTexture[unit] = texture;
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void GLStateCache::deleteTexture(unsigned int texture) {
-    if (texture == mTexture) mTexture = 0;
+    for (unsigned int& bound : mTexture)
+        if (bound == texture) bound = 0;
 }
 
 void GLStateCache::deleteProgram(unsigned int program) {
@@ -153,7 +156,8 @@ void GLStateCache::invalidate() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     useProgram(0);
-    bindTexture2D(0);
+    bindTexture2D(0, 1);
+    bindTexture2D(0, 0);
     bindArrayBuffer(0);
     bindElementArrayBuffer(0);
     for (unsigned int i = 0; i < kAttribSlots; ++i) {

@@ -45,6 +45,39 @@ void main() {
 }
 )";
 
+const char* kCrossFadeVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+attribute vec2 a_texCoord2;
+uniform mat4 u_MVPMatrix;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump vec2 v_texCoord2;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+    v_texCoord2 = a_texCoord2;
+}
+)";
+
+const char* kCrossFadeFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump vec2 v_texCoord2;
+uniform sampler2D u_texture;
+uniform sampler2D u_texture2;
+// In whole 8-bit steps, as the first picture lands in the framebuffer and as blending the
+// second over it rounds, so the pass gives the pixels the two passes would.
+void main() {
+    vec4 under = floor(texture2D(u_texture, v_texCoord) * 255.0 + 0.5);
+    vec4 over = floor(v_color * texture2D(u_texture2, v_texCoord2) * 255.0 + 0.5);
+    gl_FragColor = (over + floor(under * (255.0 - over.a) / 255.0 + 0.5)) / 255.0;
+}
+)";
+
 const char* kColorVertex = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
@@ -77,6 +110,8 @@ GLProgram* ShaderCache::makeBuiltIn(const std::string& name) {
     if (name == GLProgram::kPositionTextureColorAlphaTest)
         return GLProgram::createWithSources(kTextureVertex, kAlphaTestFragment);
     if (name == GLProgram::kPositionColor) return GLProgram::createWithSources(kColorVertex, kColorFragment);
+    if (name == GLProgram::kCrossFade)
+        return GLProgram::createWithSources(kCrossFadeVertex, kCrossFadeFragment);
     return nullptr;
 }
 

@@ -15,12 +15,16 @@ namespace engine {
 
 class GLProgram : public Ref {
   public:
-    enum Attribute { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoords = 2 };
+    enum Attribute { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoords = 2, kAttribTexCoords2 = 3 };
 
     // The names of the built-in programs in the shader cache.
     static const char* const kPositionTextureColor;
     static const char* const kPositionTextureColorAlphaTest;
     static const char* const kPositionColor;
+    // A picture over an opaque one in one pass: "u_texture" (unit 0) at "a_texCoord" under
+    // "u_texture2" (unit 1) at "a_texCoord2" tinted by "a_color", as premultiplied blending
+    // would put the second over the first.
+    static const char* const kCrossFade;
 
     // Answers an autoreleased program, or null with the compiler's log written to the log.
     static GLProgram* createWithSources(const std::string& vertex, const std::string& fragment);

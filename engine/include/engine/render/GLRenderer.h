@@ -186,6 +186,10 @@ class GLRenderer : public Renderer {
     ScissorBox toPixels(const Rect& worldRect) const;
     void makeBuffers();
     void drawStats();
+    // A see-through picture coming over the one opaque picture waiting, both over the whole
+    // target, drawn as one pass of both; false (nothing done) when they are not such a pair.
+    bool drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                       float alphaReference, const Quad& over);
     // The current target's viewport cut to the scissor in force, in pixels.
     ScissorBox drawableBox() const;
     // Whether drawing the quad leaves nothing of what is under it.

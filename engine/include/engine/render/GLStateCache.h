@@ -41,8 +41,9 @@ class GLStateCache {
 
     void useProgram(unsigned int program);
     void activeTexture(unsigned int unit);  // GL_TEXTURE0 + n
-    // Binds on texture unit 0, where the engine's programs sample.
-    void bindTexture2D(unsigned int texture);
+    // Binds on texture unit `unit` (0 or 1); the engine's programs sample unit 0, the
+    // cross-fade also unit 1.
+    void bindTexture2D(unsigned int texture, unsigned int unit = 0);
     // Forget a deleted object so a new one with the same name is bound again.
     void deleteTexture(unsigned int texture);
     void deleteProgram(unsigned int program);
@@ -112,7 +113,8 @@ class GLStateCache {
 
     unsigned int mProgram = 0;
     unsigned int mActiveTexture = 0x84C0;  // GL_TEXTURE0
-    unsigned int mTexture = 0;
+    static constexpr unsigned int kTextureUnits = 2;
+    unsigned int mTexture[kTextureUnits] = {};
     BlendFunc mBlend = BlendFunc::kDisable;
     bool mBlendEnabled = false;
     unsigned int mArrayBuffer = 0;
