@@ -462,6 +462,17 @@ bool textureCoordinatesAt(const Mat4& mvp, const Quad& quad, const ScissorBox& v
 }
 }  // namespace
 
+void GLRenderer::pointVertexArrays(int stride, std::uintptr_t position, std::uintptr_t color,
+                                   std::uintptr_t texCoords) {
+    GLStateCache* cache = GLStateCache::getInstance();
+    for (unsigned int attribute :
+         {GLProgram::kAttribPosition, GLProgram::kAttribColor, GLProgram::kAttribTexCoords})
+        cache->setVertexAttribEnabled(attribute, true);
+    cache->vertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, false, stride, position);
+    cache->vertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, true, stride, color);
+    cache->vertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, false, stride, texCoords);
+}
+
 bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program,
                                const BlendFunc& blend, float alphaReference, const Quad& over) {
     // Waiting: one untinted opaque picture over the whole target. Coming: a see-through picture,
@@ -503,15 +514,9 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
     cache->bindArrayBuffer(mVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
     const int stride = sizeof(CrossFadeVertex);
-    for (unsigned int attribute : {GLProgram::kAttribPosition, GLProgram::kAttribColor,
-                                   GLProgram::kAttribTexCoords, GLProgram::kAttribTexCoords2})
-        cache->setVertexAttribEnabled(attribute, true);
-    cache->vertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, false, stride,
-                               offsetof(CrossFadeVertex, x));
-    cache->vertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, true, stride,
-                               offsetof(CrossFadeVertex, r));
-    cache->vertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, false, stride,
-                               offsetof(CrossFadeVertex, u));
+    pointVertexArrays(stride, offsetof(CrossFadeVertex, x), offsetof(CrossFadeVertex, r),
+                      offsetof(CrossFadeVertex, u));
+    cache->setVertexAttribEnabled(GLProgram::kAttribTexCoords2, true);
     cache->vertexAttribPointer(GLProgram::kAttribTexCoords2, 2, GL_FLOAT, false, stride,
                                offsetof(CrossFadeVertex, u2));
     cache->bindElementArrayBuffer(mIndexBuffer);
@@ -543,16 +548,8 @@ void GLRenderer::flush() {
     cache->bindArrayBuffer(mVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPending.size() * sizeof(Quad)), mPending.data(),
                  GL_STREAM_DRAW);
-    const int stride = sizeof(V2F_C4B_T2F);
-    cache->setVertexAttribEnabled(GLProgram::kAttribPosition, true);
-    cache->setVertexAttribEnabled(GLProgram::kAttribColor, true);
-    cache->setVertexAttribEnabled(GLProgram::kAttribTexCoords, true);
-    cache->vertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, false, stride,
-                               offsetof(V2F_C4B_T2F, x));
-    cache->vertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, true, stride,
-                               offsetof(V2F_C4B_T2F, r));
-    cache->vertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, false, stride,
-                               offsetof(V2F_C4B_T2F, u));
+    pointVertexArrays(sizeof(V2F_C4B_T2F), offsetof(V2F_C4B_T2F, x), offsetof(V2F_C4B_T2F, r),
+                      offsetof(V2F_C4B_T2F, u));
     cache->bindElementArrayBuffer(mIndexBuffer);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mPending.size() * 6), GL_UNSIGNED_SHORT, nullptr);
     mCoveredPixels += static_cast<std::uint64_t>(std::llround(mPendingPixels));

@@ -18,13 +18,19 @@ std::set<Texture2D*>& liveTextures() {
 }
 }  // namespace
 
-Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sourcePath) {
+Texture2D* Texture2D::describing(const Image& image, const std::string& sourcePath) {
     if (image.getWidth() <= 0 || image.getHeight() <= 0) return nullptr;
     Texture2D* texture = new Texture2D();
     texture->mWidth = image.getWidth();
     texture->mHeight = image.getHeight();
     texture->mPremultiplied = image.isPremultiplied();
     texture->mSourcePath = sourcePath;
+    return texture;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sourcePath) {
+    Texture2D* texture = describing(image, sourcePath);
+    if (!texture) return nullptr;
     if (sourcePath.empty()) texture->mKeptPixels = image.getData();
     if (!texture->upload(image.getData().data())) {
         delete texture;
@@ -35,12 +41,8 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sou
 }
 
 Texture2D* Texture2D::createDeferred(Image&& image, const std::string& sourcePath) {
-    if (image.getWidth() <= 0 || image.getHeight() <= 0) return nullptr;
-    Texture2D* texture = new Texture2D();
-    texture->mWidth = image.getWidth();
-    texture->mHeight = image.getHeight();
-    texture->mPremultiplied = image.isPremultiplied();
-    texture->mSourcePath = sourcePath;
+    Texture2D* texture = describing(image, sourcePath);
+    if (!texture) return nullptr;
     texture->mDeferredPixels.swap(image.getData());
     liveTextures().insert(texture);
     texture->autorelease();

@@ -190,6 +190,10 @@ class GLRenderer : public Renderer {
     // target, drawn as one pass of both; false (nothing done) when they are not such a pair.
     bool drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
                        float alphaReference, const Quad& over);
+    // Points the three arrays every program reads at the vertex buffer: interleaved vertices of
+    // `stride` bytes, position, colour and texture coordinates at the given offsets.
+    static void pointVertexArrays(int stride, std::uintptr_t position, std::uintptr_t color,
+                                  std::uintptr_t texCoords);
     // The current target's viewport cut to the scissor in force, in pixels.
     ScissorBox drawableBox() const;
     // Whether drawing the quad leaves nothing of what is under it.

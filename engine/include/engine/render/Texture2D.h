@@ -50,6 +50,8 @@ class Texture2D : public Ref {
 
   private:
     Texture2D() = default;
+    // A texture of the image's size and kind, nothing uploaded yet; null for an empty image.
+    static Texture2D* describing(const Image& image, const std::string& sourcePath);
     bool upload(const unsigned char* rgba);
     void applyFilter();
     void uploadDeferred();
