@@ -10,6 +10,7 @@
 #include "gameplay/GameDataManager.h"
 #include "home/HomeMainLayer.h"
 #include "presentation/ViewSupport.h"
+#include "shell/SongIcon.h"
 #include "shell/UserInfoManager.h"
 
 HomeSongItem::~HomeSongItem() {
@@ -36,7 +37,7 @@ void HomeSongItem::setSongItem(Song::ItemInfo* item) {
         if (!path.empty()) {
             if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path)) {
                 mMenuCoverImg->setTexture(texture);
-                mMenuCoverImg->setScale(kIconScale);
+                mMenuCoverImg->setScale(song_icon::scaleFor(texture, kIconScale));
             }
         }
     }

@@ -22,6 +22,7 @@
 #include "shell/Constants.h"
 #include "shell/DialogBaseAdapter.h"
 #include "shell/DlgMessageBox.h"
+#include "shell/SongIcon.h"
 #include "shell/SoundManager.h"
 #include "shell/UserInfoManager.h"
 #include "shell/Util.h"
@@ -103,7 +104,7 @@ void GameDlgResult::setInfo() {
         if (!path.empty()) {
             if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path)) {
                 mSprSongIcon->setTexture(texture);
-                mSprSongIcon->setScale(5.6f);
+                mSprSongIcon->setScale(song_icon::scaleFor(texture, 5.6f));
             }
         }
     }

@@ -31,6 +31,7 @@
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/NotePlayer.h"
 #include "launcher/AutoplayBot.h"
+#include "launcher/BackdropRenderer.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/FrameLoop.h"
 #include "launcher/InputMapper.h"
@@ -127,6 +128,18 @@ std::string languageFromEnvironment() {
     return "en";
 }
 
+// The folder name of a language's assets: its two-letter code in lower case ("ko" for "ko_KR"),
+// empty for English, whose assets are the folders themselves, and for anything else.
+std::string assetLanguage(const std::string& code) {
+    if (code.size() < 2 || (code.size() > 2 && std::isalpha(static_cast<unsigned char>(code[2])))) return {};
+    std::string language;
+    for (char c : code.substr(0, 2)) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+        language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return language == "en" ? std::string() : language;
+}
+
 }  // namespace
 
 std::string currentModulePath() {
@@ -209,6 +222,8 @@ void Launcher::State::watchPlay() {
         watchedGame = game;
         const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
         highScoreBefore = chart ? UserInfoManager::Inst()->getHighScore(chart->id.c_str()) : 0;
+        engine::log::debug(kTag, "a play of %s began at frame %u", chart ? chart->id.c_str() : "?",
+                           engine::Director::getInstance()->getTotalFrames());
         drumHitsDone = drumHitsShowing = 0;
         framesSinceResult = -1;
     }
@@ -343,7 +358,12 @@ int Launcher::State::start() {
         engine::log::error(kTag, "no window and no offscreen GL ES 2 surface could be made");
         return kExitSurface;
     }
-    renderer = std::make_unique<engine::GLRenderer>();
+    auto backdrop = std::make_unique<BackdropRenderer>();
+    // The movie goes beneath the scene, so what the screen shows over it stays in sight.
+    backdrop->setBackdrop([this](engine::GLRenderer& target) {
+        if (drawing && media.isMovieShowing()) overlay.draw(target, media.movie());
+    });
+    renderer = std::move(backdrop);
     if (!renderer->init()) {
         engine::log::error(kTag, "the GL renderer did not start");
         return kExitSurface;
@@ -362,11 +382,22 @@ int Launcher::State::start() {
     if (!assets.empty() && fs::is_directory(assets)) {
         engine::ResourceResolver::addSearchPath(assets);
         std::ifstream searchPaths(fs::path(assets) / "search_paths.txt");
+        const std::string language = assetLanguage(o.lang.empty() ? languageFromEnvironment() : o.lang);
+        std::string localizedFolders;
         for (std::string line; std::getline(searchPaths, line);) {
             if (line.empty() || line == "." || line.find("..") != std::string::npos || line[0] == '/')
                 continue;
+            // A folder's files in the player's language (sounds/ko/...) come before its own.
+            std::error_code ec;
+            const fs::path localized = fs::path(assets) / line / language;
+            if (!language.empty() && fs::is_directory(localized, ec)) {
+                engine::ResourceResolver::addSearchPath(localized.string());
+                localizedFolders += " " + line + "/" + language;
+            }
             engine::ResourceResolver::addSearchPath((fs::path(assets) / line).string());
         }
+        if (!localizedFolders.empty())
+            engine::log::debug(kTag, "assets in the player's language first:%s", localizedFolders.c_str());
     } else {
         engine::log::error(kTag, "no assets folder found (pass --assets DIR): screens will be empty");
     }
@@ -557,10 +588,7 @@ void Launcher::State::directorFrame(long) {
         engine::log::debug(kTag, "on the home screen at frame %u",
                            engine::Director::getInstance()->getTotalFrames());
     onHome = home;
-    if (drawing && media.isMovieShowing())
-        overlay.draw(*renderer, media.movie());
-    else
-        overlay.clear();
+    if (!media.isMovieShowing()) overlay.clear();
 }
 
 void Launcher::State::capture(long frame) {

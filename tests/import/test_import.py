@@ -214,6 +214,18 @@ class ImportedSongs(unittest.TestCase):
             heard = first_sound(os.path.join(self.root, "songs", song_id, "song.mp3"))
             self.assertAlmostEqual(heard, first + lead, delta=0.03, msg=song_id)
 
+    def test_songs_and_previews_are_mastered_like_the_demo_songs(self):
+        # The recording's plucks have attacks sharp enough to overshoot the encoder's headroom:
+        # the ceiling must still hold, with the loudness on target.
+        sys.path.insert(0, os.path.join(REPO, "tools", "content"))
+        import audio  # noqa: E402
+        for song_id in self.results:
+            for name in ("song.mp3", "preview.mp3"):
+                lufs, peak = audio.loudness(os.path.join(self.root, "songs", song_id, name))
+                where = "%s %s: %.1f LUFS, %.1f dBTP" % (song_id, name, lufs, peak)
+                self.assertLessEqual(peak, -1.0, where)
+                self.assertAlmostEqual(lufs, -16.0, delta=1.0, msg=where)
+
     def test_the_bot_plays_every_level_perfectly(self):
         if not LAUNCHER:
             self.skipTest("no launcher given (--launcher)")

@@ -80,8 +80,21 @@ def master(wav_in, out_path, bitrate="160k", start=None, length=None, fade_in=0.
     transparent limiter first takes the few highest peaks (drum hits) down, so the linear
     gain can still reach the target.
     """
-    aim_tp = true_peak - ENCODER_HEADROOM_DB if out_path.endswith(".mp3") else true_peak
-    pre = _cut_filters(start, length, fade_in, fade_out)
+    headroom = ENCODER_HEADROOM_DB if out_path.endswith(".mp3") else 0.0
+    for _ in range(4):
+        peak = _master_once(wav_in, out_path, bitrate, _cut_filters(start, length, fade_in, fade_out),
+                            target_lufs, true_peak - headroom)
+        if peak is None or peak <= true_peak:
+            return
+        # Very sharp attacks (plucks, clicks) can overshoot in the encoder by more than the
+        # headroom: aim lower by what went over, which lets the limiter take those peaks down
+        # while the loudness stays on target.
+        headroom += peak - true_peak + 0.3
+    raise RuntimeError("%s: the true peak stays above %g dBTP" % (out_path, true_peak))
+
+
+def _master_once(wav_in, out_path, bitrate, pre, target_lufs, aim_tp):
+    """One mastering pass aiming at aim_tp; answers the encoded file's true peak (None for WAV)."""
     m = _loudnorm_measure(wav_in, pre, target_lufs, aim_tp)
     gain = target_lufs - float(m["input_i"])
     over = float(m["input_tp"]) + gain - aim_tp
@@ -102,9 +115,12 @@ def master(wav_in, out_path, bitrate="160k", start=None, length=None, fade_in=0.
     if out_path.endswith(".mp3"):
         # The encoder's low-pass takes a few tenths of a dB of loudness away; one correction
         # by the measured difference brings the file back onto the target.
-        got, _ = loudness(out_path)
+        got, peak = loudness(out_path)
         if abs(got - target_lufs) > 0.1:
             _write(wav_in, out_path, pre + [norm, "volume=%.2fdB" % (target_lufs - got)], bitrate)
+            got, peak = loudness(out_path)
+        return peak
+    return None
 
 
 def _write(wav_in, out_path, filters, bitrate):

@@ -4,15 +4,20 @@
 // replay, and the back key on the screen and on each dialog.
 #include <json/json.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "NuGameAudioPlayer.h"
 #include "NuGameProperty.h"
 #include "PlayFixture.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelBMFont.h"
@@ -29,11 +34,15 @@
 #include "presentation/GameDlgResultScore.h"
 #include "presentation/GameDlgResultSmallScore.h"
 #include "presentation/GameMoviePlayer.h"
+#include "presentation/GameNavScore.h"
+#include "presentation/GameNoteNormal.h"
 #include "presentation/GameResumeCountDown.h"
+#include "presentation/GameSideFeverGauge.h"
 #include "shell/DialogBaseAdapter.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/GameScene.h"
 #include "shell/UserInfoManager.h"
+#include "support/NodeSearch.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -440,6 +449,117 @@ TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
     EXPECT_FALSE(layer->getComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverPanel()->isVisible());
+}
+
+// --- what a child sees of fever and of a replay -----------------------------------------------
+
+using testing_support::collect;
+
+// The lit steps of a side gauge: every visible sprite but its frame, the first child.
+int litSteps(GameSideFeverGauge* gauge) {
+    int lit = 0;
+    const auto& children = gauge->getChildren();
+    for (std::size_t i = 1; i < children.size(); ++i)
+        if (children[i]->isVisible()) ++lit;
+    return lit;
+}
+
+bool shows(engine::Sprite* sprite, const char* frame) {
+    engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+    return wanted && sprite && sprite->isFrameDisplayed(wanted);
+}
+
+TEST_F(PlayScreenTest, TheSideGaugesFillOnTheWayToFeverAndAFeverLightsThemWashesThePlayAndDressesTheNotes) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    std::vector<GameSideFeverGauge*> gauges;
+    collect(layer, gauges);
+    ASSERT_EQ(gauges.size(), 2u);
+    GameScoreManager* scores = layer->getScoreManager();
+    const int threshold = GameScoreManager::feverThreshold(Song::Level::Easy);
+    struct Case {
+        int combo;  // combo steps added so far
+        int lit;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{threshold / 4, 2}, Case{threshold / 2, 4}, Case{threshold - 1, 7}}) {
+        scores->resetCombo();
+        if (c.combo > 0) scores->addCombo(c.combo);
+        ASSERT_FALSE(scores->isFever());
+        for (GameSideFeverGauge* gauge : gauges)
+            EXPECT_EQ(litSteps(gauge), c.lit) << "after " << c.combo << " of " << threshold << " combo steps";
+    }
+
+    scores->setFever(true);
+    frame();
+    for (GameSideFeverGauge* gauge : gauges)
+        EXPECT_EQ(litSteps(gauge), 7) << "all seven steps during fever";
+    ASSERT_NE(layer->getFeverPanel(), nullptr);
+    scores->addCombo(1);
+    EXPECT_TRUE(layer->getFeverPanel()->isVisible());
+    std::vector<engine::LayerColor*> washes;
+    collect(layer->getFeverPanel(), washes);
+    ASSERT_EQ(washes.size(), 1u) << "one colour wash over the play";
+    EXPECT_EQ(washes[0]->getContentSize().width, 960.0f);
+    EXPECT_GT(int(washes[0]->getOpacity()), 40);
+
+    // The chart's first note (left, 1.5 s) comes down during the fever in its fever picture.
+    std::vector<GameNoteNormal*> notes;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            notes.clear();
+            collect(layer, notes);
+            return !notes.empty();
+        },
+        120));
+    EXPECT_TRUE(shows(notes[0]->getNoteSprite(), "fever_node.png"));
+    scores->setFever(false);
+    EXPECT_TRUE(shows(notes[0]->getNoteSprite(), "normal_node_01.png"))
+        << "the fever's end takes its look away";
+    for (GameSideFeverGauge* gauge : gauges)
+        EXPECT_LT(litSteps(gauge), 7);
+}
+
+// The last play's score goes the moment the replay starts: no frame shows it without the dialog.
+TEST_F(PlayScreenTest, AReplayNeverShowsTheLastScoreAgain) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    layer->getScoreManager()->addScore(4321);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    std::vector<GameNavScore*> navs;
+    collect(layer, navs);
+    ASSERT_EQ(navs.size(), 1u);
+    ASSERT_TRUE(shows(navs[0]->getDigit(3), "top_point_4.png"));
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return resultDialog() == nullptr; }, 120));
+    for (int power = 0; power < 7; ++power)
+        EXPECT_TRUE(shows(navs[0]->getDigit(power), "top_point_0.png")) << "digit " << power;
+    EXPECT_FALSE(layer->getComboPanel()->isVisible());
+}
+
+// An icon file with more pixels than the 32 the screens are drawn for shows at the same size
+// with all its pixels, so it is sharp.
+TEST_F(PlayScreenTest, ALargeSongIconShowsAtTheResultsIconSizeWithAllItsPixels) {
+    const int pixels = 160;
+    std::vector<unsigned char> rgba(std::size_t(pixels) * pixels * 4, 200);
+    engine::Image icon;
+    ASSERT_TRUE(icon.initWithRGBA(pixels, pixels, rgba.data(), false));
+    ASSERT_TRUE(icon.saveToPng(storePath("songs/tiny/icon_large.png")));
+    std::string text = catalog(100);
+    text.replace(text.find("songs/tiny/icon.png"), std::strlen("songs/tiny/icon.png"),
+                 "songs/tiny/icon_large.png");
+    GameDataManager::Inst()->loadItemData(text.c_str());
+    NotePlayer::setPlayItem(GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Easy), 1.0);
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    engine::Sprite* shown = resultDialog()->getSongIcon();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getTexture()->getPixelsWide(), pixels);
+    const engine::Point left = shown->convertToWorldSpace(engine::Point(0, 0));
+    const engine::Point right = shown->convertToWorldSpace(engine::Point(shown->getContentSize().width, 0));
+    // As wide as the 32-pixel icon at 5.6 times in the dialog.
+    engine::Node* parent = shown->getParent();
+    const float drawnFor = parent->convertToWorldSpace(engine::Point(32.0f * 5.6f, 0)).x -
+                           parent->convertToWorldSpace(engine::Point(0, 0)).x;
+    EXPECT_NEAR(right.x - left.x, drawnFor, 0.5f) << "the icon's shown width";
 }
 
 }  // namespace
