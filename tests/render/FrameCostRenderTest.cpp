@@ -145,10 +145,10 @@ TEST_F(FrameCostRenderTest, AFadeBetweenTwoScreenPicturesIsOnePassThatLooksAsTwo
         largest = std::max(largest, d);
         differing += d > 0;
     }
-    // Filtering the first picture at coordinates worked out for the screen's corners instead of
-    // its own may move a channel by a step or two; nothing more, and seldom.
+    // Mixing before the first picture is rounded to 8 bits, and filtering it at coordinates
+    // worked out for the screen's corners, move a channel by a step or two, nothing more.
     EXPECT_LE(largest, 2);
-    EXPECT_LT(differing, onePass.getData().size() / 12);
+    EXPECT_LT(differing, onePass.getData().size() / 3);
 }
 
 TEST_F(FrameCostRenderTest, AFrameThatRepeatsTheLastSetsNoStateAndAChangeSetsOnlyWhatChanged) {

@@ -139,6 +139,44 @@ void BM_FullScreenQuad(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMicrosecond);
 
+// A slideshow's fade: an opaque screen picture under a see-through one, in one pass (arg 1) or
+// in two (arg 0, the first flushed before the second comes).
+void BM_CrossFade(benchmark::State& state) {
+    GLRenderer& gl = surface().renderer;
+    PoolManager::getInstance()->push();
+    auto picture = [](unsigned char alpha) {
+        Image image;
+        image.initWithRGBA(960, 640, nullptr, true);
+        std::vector<unsigned char>& data = image.getData();
+        for (std::size_t i = 0; i < data.size(); i += 4) {
+            data[i] = static_cast<unsigned char>(i / 4 % 960 / 4);
+            data[i + 1] = static_cast<unsigned char>(i / 4 / 960 / 3);
+            data[i + 2] = 128;
+            data[i + 3] = alpha;
+        }
+        Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(image));
+        sprite->retain();
+        sprite->setPosition(480, 320);
+        sprite->setScale(1.3f);
+        return sprite;
+    };
+    Sprite* under = picture(255);
+    Sprite* over = picture(255);
+    over->setOpacity(120);
+    for (auto _ : state) {
+        gl.beginFrame();
+        under->visit(gl, AffineTransform::identity());
+        if (state.range(0) == 0) gl.flush();
+        over->visit(gl, AffineTransform::identity());
+        gl.endFrame();
+    }
+    state.counters["draws"] = gl.getDrawCallsLastFrame();
+    under->release();
+    over->release();
+    PoolManager::getInstance()->pop();
+}
+BENCHMARK(BM_CrossFade)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_TextureUpload(benchmark::State& state) {
     surface();
     Image image;

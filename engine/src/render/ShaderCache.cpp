@@ -69,12 +69,13 @@ varying mediump vec2 v_texCoord;
 varying mediump vec2 v_texCoord2;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture2;
-// In whole 8-bit steps, as the first picture lands in the framebuffer and as blending the
-// second over it rounds, so the pass gives the pixels the two passes would.
+// Premultiplied "over", as blending would put the second picture on the first. Blending rounds
+// the first picture to 8 bits before it mixes; this does not, which moves a channel a step or
+// two here and there. Doing the rounding here costs the rasteriser more than the second pass.
 void main() {
-    vec4 under = floor(texture2D(u_texture, v_texCoord) * 255.0 + 0.5);
-    vec4 over = floor(v_color * texture2D(u_texture2, v_texCoord2) * 255.0 + 0.5);
-    gl_FragColor = (over + floor(under * (255.0 - over.a) / 255.0 + 0.5)) / 255.0;
+    vec4 under = texture2D(u_texture, v_texCoord);
+    vec4 over = v_color * texture2D(u_texture2, v_texCoord2);
+    gl_FragColor = over + under * (1.0 - over.a);
 }
 )";
 
