@@ -109,11 +109,8 @@ void BM_PlayScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMicrosecond);
 
-// The yardstick of a drawn frame: one screen-sized picture, blended as sprites are, once a
-// frame. tools/bench/frame_cost.sh holds a whole drawn play against it.
-void BM_FullScreenQuad(benchmark::State& state) {
-    GLRenderer& gl = surface().renderer;
-    PoolManager::getInstance()->push();
+// A retained screen-sized picture of soft colour ramps, every pixel at `alpha`, centred.
+Sprite* screenPicture(unsigned char alpha) {
     Image image;
     image.initWithRGBA(960, 640, nullptr, true);
     std::vector<unsigned char>& data = image.getData();
@@ -121,13 +118,23 @@ void BM_FullScreenQuad(benchmark::State& state) {
         data[i] = static_cast<unsigned char>(i / 4 % 960 / 4);
         data[i + 1] = static_cast<unsigned char>(i / 4 / 960 / 3);
         data[i + 2] = 128;
-        data[i + 3] = 254;  // not quite opaque: blended, as a picture with soft edges would be
+        data[i + 3] = alpha;
     }
     Texture2D* texture = Texture2D::createWithImage(image);
     Sprite* sprite = texture ? Sprite::createWithTexture(texture) : nullptr;
     if (!sprite) std::abort();
     sprite->retain();
     sprite->setPosition(480, 320);
+    return sprite;
+}
+
+// The yardstick of a drawn frame: one screen-sized picture, blended as sprites are, once a
+// frame. tools/bench/frame_cost.sh holds a whole drawn play against it.
+void BM_FullScreenQuad(benchmark::State& state) {
+    GLRenderer& gl = surface().renderer;
+    PoolManager::getInstance()->push();
+    // Not quite opaque: blended, as a picture with soft edges would be.
+    Sprite* sprite = screenPicture(254);
     for (auto _ : state) {
         gl.beginFrame();
         sprite->visit(gl, AffineTransform::identity());
@@ -144,24 +151,10 @@ BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMicrosecond);
 void BM_CrossFade(benchmark::State& state) {
     GLRenderer& gl = surface().renderer;
     PoolManager::getInstance()->push();
-    auto picture = [](unsigned char alpha) {
-        Image image;
-        image.initWithRGBA(960, 640, nullptr, true);
-        std::vector<unsigned char>& data = image.getData();
-        for (std::size_t i = 0; i < data.size(); i += 4) {
-            data[i] = static_cast<unsigned char>(i / 4 % 960 / 4);
-            data[i + 1] = static_cast<unsigned char>(i / 4 / 960 / 3);
-            data[i + 2] = 128;
-            data[i + 3] = alpha;
-        }
-        Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(image));
-        sprite->retain();
-        sprite->setPosition(480, 320);
-        sprite->setScale(1.3f);
-        return sprite;
-    };
-    Sprite* under = picture(255);
-    Sprite* over = picture(255);
+    Sprite* under = screenPicture(255);
+    Sprite* over = screenPicture(255);
+    under->setScale(1.3f);
+    over->setScale(1.3f);
     over->setOpacity(120);
     for (auto _ : state) {
         gl.beginFrame();
