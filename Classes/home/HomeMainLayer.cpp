@@ -244,7 +244,10 @@ void HomeMainLayer::checkTutorial() {
             if (items.empty() || !items.front()) break;
             auto* dialog =
                 dynamic_cast<HomeDlgFreeSongTutorial*>(HomeDlgFreeSongTutorial::createDialog(this));
-            if (!dialog) break;
+            if (!dialog) {
+                onDlgFreeSongTutorial(0);  // as if the player had closed it
+                break;
+            }
             dialog->setHandler(FastDelegate<void(int)>(this, &HomeMainLayer::onDlgFreeSongTutorial));
             dialog->setItemInfo(items.front());
             mReadyGame = dialog;

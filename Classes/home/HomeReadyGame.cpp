@@ -420,10 +420,11 @@ void HomeReadyGame::onBtnClose(engine::Ref*, unsigned int) {
         SoundManager::Inst()->enqueueEffect("btn_default.mp3");
         return;
     }
-    if (auto* box = dynamic_cast<DlgMessageBox*>(openMessageBox("home_dlg_canceldownload.ccbi")))
-        box->setHandler(FastDelegate<void(int)>(this, &HomeReadyGame::onDlgCancelDownloadMsg));
+    auto* box = dynamic_cast<DlgMessageBox*>(openMessageBox("home_dlg_canceldownload.ccbi"));
+    if (box) box->setHandler(FastDelegate<void(int)>(this, &HomeReadyGame::onDlgCancelDownloadMsg));
     downloader()->cancelAllDownloads(kDownloadTag);
     mStep = StepIdle;
+    if (!box) onDlgCancelDownloadMsg(0);  // as if the box had been closed: the download goes on
 }
 
 void HomeReadyGame::onBackBtnClicked() {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "HostJvm.h"
-#include "NuGameProperty.h"
+#include "JniCall.h"
 #include "TamoDemoScene.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -44,10 +44,12 @@
 #include "presentation/GameDlgResult.h"
 #include "presentation/GameMoviePlayer.h"
 #include "presentation/GameNoteDrum.h"
+#include "shell/BaseLayer.h"
 #include "shell/Constants.h"
 #include "shell/GameApplication.h"
 #include "shell/NativeInit.h"
 #include "shell/RegisterNodeLoader.h"
+#include "shell/TitleMainLayer.h"
 #include "shell/UserInfoManager.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
@@ -174,6 +176,10 @@ struct Launcher::State : FrameStages {
     int drumHitsDone = 0;
     int drumHitsShowing = 0;
     bool onHome = false;  // the home screen was running last frame
+    // Fixed-step runs: the title screen whose patching was waited for (compared, never used), and
+    // the clock that counts the title's patch timeout in frames.
+    const TitleMainLayer* waitedTitle = nullptr;
+    engine::FixedStepClock patchWaitClock{Constants::Define::FrameRate};
     // --clock-log: the play clock against the audio position, one line per frame.
     std::ofstream clockLog;
     // --stats: process CPU time over the frames of the play, from its start to its end.
@@ -187,6 +193,7 @@ struct Launcher::State : FrameStages {
     bool hostRunning = false;
     bool drawing = true;
     bool stop = false;
+    std::string endReason;  // why the frames ended, when a run with --until-result got no result
     int exitCode = kExitOk;
     std::chrono::steady_clock::time_point started;
     double startupSeconds = -1.0;
@@ -209,6 +216,7 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    void waitForPatching();
     void watchPlay();
     int showDemo();
     void dumpProgress();
@@ -310,6 +318,13 @@ int Launcher::run() {
     if (s.script.quitFrame() >= 0 && (!s.options.frames || s.script.quitFrame() + 1 < limit))
         limit = s.script.quitFrame() + 1;
     loop.run(limit > 0 ? std::optional<long>(limit) : std::nullopt);
+    if (s.endReason.empty())
+        s.endReason = s.router.isQuitRequested() ? "the window was closed"
+                      : limit > 0 && loop.getFrame() >= limit
+                          ? "the run reached its last frame (--frames or the "
+                            "input script's quit)"
+                          : "the run stopped";
+    s.endReason += s.watchedGame ? ", with a play started that did not end" : ", with no play started";
     // A picture asked for a frame the run never reached was not written: that is a failure.
     for (const ScreenshotRequest& shot : s.options.screenshots) {
         if (shot.frame < loop.getFrame()) continue;
@@ -321,8 +336,18 @@ int Launcher::run() {
     return s.exitCode;
 }
 
+// Makes the folders an output file goes into (the options have checked they can be made).
+void makeParentFolders(const std::string& file) {
+    std::error_code ec;
+    const fs::path parent = fs::absolute(file, ec).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+}
+
 int Launcher::State::start() {
-    if (!options.logFile.empty()) engine::log::setFile(options.logFile);
+    if (!options.logFile.empty()) {
+        makeParentFolders(options.logFile);
+        engine::log::setFile(options.logFile);
+    }
     const LaunchOptions& o = options;
 
     std::string dataDir =
@@ -404,6 +429,7 @@ int Launcher::State::start() {
     engine::ResourceResolver::addSearchPath(options.dataDir);
 
     if (!o.clockLog.empty()) {
+        makeParentFolders(o.clockLog);
         clockLog.open(o.clockLog);
         if (!clockLog) {
             engine::log::error(kTag, "cannot write the clock log %s", o.clockLog.c_str());
@@ -436,6 +462,7 @@ int Launcher::State::start() {
         inner = std::make_unique<engine::SteadyClock>(Constants::Define::FrameRate);
     clock = std::make_unique<MediaClock>(std::move(inner), media);
     director->setClock(clock.get());
+    if (o.fixedStep) TitleMainLayer::setPatchWaitClock(&patchWaitClock);
     director->setRenderer(drawing ? renderer.get() : nullptr);
     if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
     // The game asks the application for the device language; --lang stands in for the locale.
@@ -454,7 +481,7 @@ int Launcher::State::start() {
     if (o.dumpProgress) {
         dumpProgress();
         stop = true;
-        return kExitOk;
+        return exitCode;
     }
     engine::log::debug(kTag, "running %s%s%s, %dx%d, data in %s", o.headless ? "headless" : "in a window",
                        o.fixedStep ? ", fixed step" : "", drawing ? "" : ", not drawing", width, height,
@@ -572,6 +599,7 @@ void Launcher::State::input(long frame) {
 
 void Launcher::State::hostQueue(long) {
     if (HostJvm::drainHostQueue() < 0) engine::log::error(kTag, "the host queue cannot be reached");
+    if (options.fixedStep) waitForPatching();
     playStarter.update();
     if (playStarter.getState() == PlayStarter::State::Failed && exitCode == kExitOk) {
         exitCode = kExitPlay;
@@ -615,6 +643,7 @@ void Launcher::State::present(long frame) {
     }
     if (HostJvm::exitRequested()) {
         engine::log::debug(kTag, "the game asked to end");
+        endReason = "the game asked to end";
         stop = true;
     }
     if (!options.fixedStep) {
@@ -640,6 +669,24 @@ void Launcher::State::present(long frame) {
                                   renderer->getDrawCallsLastFrame(), renderer->getCoveredPixelsLastFrame(),
                                   renderer->getStateCallsLastFrame());
     }
+}
+
+// Fixed-step frames race ahead of the host, which patches in real time: left alone, the frame at
+// which patching ends (and with it the title's progress and the frame it leaves at) would change
+// from run to run. So the title's first frame waits for the host's answer, up to the title's own
+// timeout in real time; after that the title's timeout, counted in frames, decides.
+void Launcher::State::waitForPatching() {
+    auto* title = dynamic_cast<TitleMainLayer*>(BaseLayer::getRunningLayer());
+    if (!title || title->isPatchDone() || title == waitedTitle) return;
+    waitedTitle = title;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<long>(TitleMainLayer::kPatchTimeout * 1000));
+    while (!title->isPatchDone() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (HostJvm::drainHostQueue() < 0) break;
+    }
+    if (!title->isPatchDone())
+        engine::log::error(kTag, "the patcher did not answer: the title times out by frames");
 }
 
 // The toolkit's demo: the catalog's song titles in a scrolling table inside a clip layer.
@@ -671,36 +718,17 @@ int Launcher::State::showDemo() {
     return kExitOk;
 }
 
-// Every key of the progress store's table: balance, tutorials, daily present, and the high
-// score and stars of every chart and level of the catalog.
+// Every key the progress store holds, with the value and type it was written with, read
+// through the host's store itself (a key never written is not there).
 void Launcher::State::dumpProgress() {
-    NuGameProperty* store = NuGameProperty::sharedInstance();
-    Json::Value progress(Json::objectValue);
-    for (const char* key : {"point", "maintutorial", "freesongtutorial", "dailypresent", "dailypresent_day"})
-        progress[key] = store->getInt(key, 0);
-    progress["first_intro_shown"] = store->getBool("first_intro_shown", false);
-    std::ifstream in(fs::path(contentDir) / "catalog.json", std::ios::binary);
-    if (!in) in.open(fs::path(contentDir) / "item_list.json", std::ios::binary);
-    if (!contentDir.empty() && in) {
-        std::string catalog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        GameDataManager::Inst()->loadItemData(catalog.c_str());
-        for (Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList()) {
-            if (!item) continue;
-            for (const auto& [level, info] : item->levels) {
-                const int n = static_cast<int>(level);
-                if (!info.noteId.empty()) {
-                    std::string key = "highscore_" + info.noteId;
-                    progress[key] = store->getInt(key.c_str(), 0);
-                }
-                if (n >= 1 && n <= 3) {
-                    static const char* const kSuffix[] = {"", "_easy", "_normal", "_hard"};
-                    std::string key = "starrate_" + item->id + kSuffix[n];
-                    progress[key] = store->getInt(key.c_str(), 0);
-                }
-            }
-        }
-    } else {
-        engine::log::error(kTag, "no local catalog: high scores and stars are not listed");
+    const std::string text =
+        jnicall::callStatic<std::string>("NuGameProperty", "org/beatling/host/NuGameProperty", "dumpJson",
+                                         "()Ljava/lang/String;", std::string());
+    Json::Value progress;
+    if (text.empty() || !Json::Reader().parse(text, progress) || !progress.isObject()) {
+        engine::log::error(kTag, "the progress store cannot be read");
+        exitCode = kExitData;
+        return;
     }
     std::printf("%s", progress.toStyledString().c_str());
     std::fflush(stdout);
@@ -713,6 +741,7 @@ void Launcher::State::finish() {
         if (played) {
             Json::Value summary = result;
             summary["frames"] = frames;
+            makeParentFolders(options.summaryFile);
             std::ofstream out(options.summaryFile);
             out << summary.toStyledString();
             if (!out.good())
@@ -729,7 +758,11 @@ void Launcher::State::finish() {
                     peakResidentKilobytes() / 1024.0, frameStats.summary().c_str());
         std::fflush(stdout);
     }
-    if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
+    if (options.untilResult && !played && exitCode == kExitOk) {
+        exitCode = kExitNoResult;
+        engine::log::error(kTag, "--until-result: no play reached its result in %u director frames: %s",
+                           frames, endReason.c_str());
+    }
 }
 
 }  // namespace launcher

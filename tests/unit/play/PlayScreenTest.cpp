@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/NotePlayer.h"
 #include "gameplay/StageTimeManager.h"
+#include "home/HomeMainLayer.h"
 #include "launcher/MediaServices.h"
 #include "presentation/GameComboPanel.h"
 #include "presentation/GameDlgPause.h"
@@ -38,8 +41,10 @@
 #include "presentation/GameNoteNormal.h"
 #include "presentation/GameResumeCountDown.h"
 #include "presentation/GameSideFeverGauge.h"
+#include "shell/BaseLayer.h"
 #include "shell/DialogBaseAdapter.h"
 #include "shell/DlgMessageBox.h"
+#include "shell/GameApplication.h"
 #include "shell/GameScene.h"
 #include "shell/UserInfoManager.h"
 #include "support/NodeSearch.h"
@@ -119,6 +124,7 @@ class PlayScreenTest : public PlayFixture {
         return nullptr;
     }
     GameDlgPause* pauseDialog() const { return dialogOn<GameDlgPause>(layer); }
+    void checkBackgroundInReadyAndStart(const std::function<void()>& away, const std::function<void()>& back);
     GameDlgResult* resultDialog() const { return dialogOn<GameDlgResult>(layer); }
     void back() { director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back); }
     // A real tap at the middle of a dialog button (once the dialog has popped in).
@@ -191,7 +197,10 @@ TEST_F(PlayScreenTest, TheResultCountsUpAndStoresTheHighScoreAndTheStars) {
     engine::SpriteFrame* easy =
         engine::SpriteFrameCache::getInstance()->findSpriteFrame("game_dlg_result_icon_panel_easy.png");
     EXPECT_TRUE(easy && result->getSongLevel()->isFrameDisplayed(easy));
-    EXPECT_FLOAT_EQ(result->getSongIcon()->getScaleX(), 5.6f);
+    // As large as a 32-pixel icon shown 5.6 times, whatever the file's own pixel size.
+    engine::Sprite* icon = result->getSongIcon();
+    ASSERT_TRUE(icon && icon->getTexture());
+    EXPECT_FLOAT_EQ(icon->getScaleX() * float(icon->getTexture()->getPixelsWide()), 32.0f * 5.6f);
 
     runSeconds(1.0);
     EXPECT_NEAR(result->getScoreLabel()->getShownValue(), 12345 / 2.0, 150.0);
@@ -400,27 +409,35 @@ TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
 
 namespace {
 
-TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
+// Sends the app away and back (by `away` and `back`) once in Ready and once in Start: the song
+// stops in both, only a play opens the pause dialog, and it stays paused on return.
+void PlayScreenTest::checkBackgroundInReadyAndStart(const std::function<void()>& away,
+                                                    const std::function<void()>& back) {
     ASSERT_NO_FATAL_FAILURE(openPlay());
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Ready; }, 6));
     const double started = audio();
-    layer->onAppEnterBackground();  // the song has started, the play not yet
+    away();  // the song has started, the play not yet
     services->advance(1.0);
-    EXPECT_EQ(audio(), started);
+    EXPECT_EQ(audio(), started) << "the song plays on in the background";
     EXPECT_EQ(pauseDialog(), nullptr);
-    layer->onAppEnterForeground();
+    back();
     services->advance(0.5);
     EXPECT_NEAR(audio(), started + 0.5, 1e-9);
 
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 3));
     runSeconds(0.5);
-    layer->onAppEnterBackground();
+    away();
     EXPECT_NE(pauseDialog(), nullptr);
-    layer->onAppEnterForeground();  // the play stays paused under its dialog
+    back();  // the play stays paused under its dialog
     const double held = audio();
     runSeconds(1.0);
-    EXPECT_EQ(audio(), held);
+    EXPECT_EQ(audio(), held) << "the play went on after coming back";
     EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+}
+
+TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
+    checkBackgroundInReadyAndStart([&] { layer->onAppEnterBackground(); },
+                                   [&] { layer->onAppEnterForeground(); });
 }
 
 TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
@@ -449,6 +466,58 @@ TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
     EXPECT_FALSE(layer->getComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverPanel()->isVisible());
+}
+
+// The same through the application object, as the launcher (or a phone) sends the app away.
+TEST_F(PlayScreenTest, TheApplicationsBackgroundAndForegroundStopTheSongInReadyAndPauseAPlay) {
+    GameApplication* app = GameApplication::sharedApplication();
+    std::unique_ptr<GameApplication> own;
+    if (!app) {
+        own = std::make_unique<GameApplication>();
+        app = own.get();
+    }
+    ASSERT_EQ(GameApplication::sharedApplication(), app);
+    checkBackgroundInReadyAndStart([&] { app->applicationDidEnterBackground(); },
+                                   [&] { app->applicationWillEnterForeground(); });
+}
+
+// Any way onto the play screen without a playable song (none chosen, a song whose chart was
+// never loaded) leads straight back home, and nothing of a play starts.
+TEST_F(PlayScreenTest, AnInvalidPlayItemGoesBackHome) {
+    Song::PlayItem noChart = GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Hard);
+    ASSERT_FALSE(noChart.valid);
+    for (const Song::PlayItem& item : {Song::PlayItem(), noChart}) {
+        NotePlayer::setPlayItem(item, 1.0);
+        ASSERT_NO_FATAL_FAILURE(openPlay());
+        runFrames(2);
+        EXPECT_EQ(layer->getScoreManager(), nullptr);
+        EXPECT_EQ(layer->getNotePlayer(), nullptr);
+        EXPECT_TRUE(leftForHome()) << "the play screen stayed up without a song";
+        EXPECT_TRUE(dynamic_cast<HomeMainLayer*>(BaseLayer::getRunningLayer()))
+            << "the screen it left for is not home";
+    }
+}
+
+// A replay sets up a fresh play on the same screen: what the first play put on stage (its note
+// views, pools, drum and its ready-go cue) goes, so the replay's stage at its start is the
+// first play's stage at its start, node for node.
+TEST_F(PlayScreenTest, AReplayStartsOnAStageWithNothingLeftOfTheFirstPlay) {
+    std::function<int(engine::Node*)> nodes = [&](engine::Node* node) {
+        int n = 1;
+        for (engine::Node* child : node->getChildren())
+            n += nodes(child);
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    runSeconds(0.5);  // past the screen's fade-in, which only the first play has
+    const int atFirstStart = nodes(layer);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_GT(nodes(layer), atFirstStart) << "the result dialog is up";
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Init || state() == GameState::Ready; }, 200));
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 600));
+    runSeconds(0.5);
+    EXPECT_EQ(nodes(layer), atFirstStart) << "the first play left nodes behind";
 }
 
 // --- what a child sees of fever and of a replay -----------------------------------------------
