@@ -136,7 +136,7 @@ class ImportedSongs(unittest.TestCase):
 
     def test_the_song_folders_hold_everything_a_song_needs(self):
         from PIL import Image
-        sizes = {"icon.png": (32, 32), "cover.png": (256, 256), "screenshot1.png": (960, 640),
+        sizes = {"icon.png": (224, 224), "cover.png": (256, 256), "screenshot1.png": (960, 640),
                  "screenshot2.png": (960, 640), "screenshot3.png": (960, 640)}
         for song_id in self.results:
             folder = os.path.join(self.root, "songs", song_id)

@@ -328,3 +328,32 @@ def scene(w, h, sky, ground, seed=0, sun=True):
         for dx, rr in ((-0.05, 0.05), (0, 0.07), (0.05, 0.05)):
             c.circle(x + w * dx, y, h * rr, "white")
     return c
+
+
+# ---------------- a song's pictures ----------------
+
+def song_icon(colour, name, path):
+    """A song's icon: one bold shape on a round tile, drawn at the 220 points a home cell shows
+    it at (the game scales an icon by its pixel width, so a larger file shows at the same size,
+    only sharper)."""
+    c = Canvas(224, 224)
+    c.rect(7, 7, 217, 217, lighter(colour, 0.6), INK, 14, radius=49)
+    motif(c, name, 112, 119, 77)
+    save(c.image(), path, 64)
+
+
+def song_screenshots(colour, name, folder, decorate=None, motif_y=380, motif_r=170):
+    """The three slideshow pictures behind the lanes: the song's motif in a landscape that
+    changes from picture to picture, with notes and stars along the ground. `decorate(canvas)`
+    draws anything else (a title) before the motif."""
+    grounds = ["green", "blue", "purple"]
+    for k in range(3):
+        c = scene(960, 640, lighter(colour, 0.55 - 0.15 * k), grounds[k], seed=k)
+        if decorate is not None:
+            decorate(c)
+        motif(c, name, 480 + (k - 1) * 200, motif_y, motif_r)
+        for j in range(4):
+            x = 110 + j * 250 + 40 * k
+            motif(c, "note" if (j + k) % 2 else "star", x % 960, 560 - (j % 2) * 40, 34,
+                  darker(colour, 0.2) if (j + k) % 2 else None)
+        save(c.image(), os.path.join(folder, "screenshot%d.png" % (k + 1)), 48)

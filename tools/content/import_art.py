@@ -41,11 +41,7 @@ def _title(c, title, cx, top, width, size, fill="white"):
 
 def draw(song_id, title, folder):
     col, motif = look(song_id)
-    # icon: 32 x 32, shown 6.875 times larger on home, so one bold shape on a round tile
-    c = art.Canvas(128, 128)
-    c.rect(4, 4, 124, 124, art.lighter(col, 0.6), art.INK, 8, radius=28)
-    art.motif(c, motif, 64, 68, 44)
-    art.save(c.image().resize((32, 32), art.Image.LANCZOS), os.path.join(folder, "icon.png"), 64)
+    art.song_icon(col, motif, os.path.join(folder, "icon.png"))
     # cover: the motif above the title
     c = art.Canvas(256, 256)
     c.rect(6, 6, 250, 250, art.lighter(col, 0.6), art.INK, 10, radius=48)
@@ -54,14 +50,5 @@ def draw(song_id, title, folder):
     art.motif(c, motif, 128, 116 - text_h * 0.25, 0.85 * (70 - text_h * 0.3))
     _title(c, title, 128, 236 - text_h, 216, size)
     art.save(c.image(), os.path.join(folder, "cover.png"), 64)
-    grounds = ["green", "blue", "purple"]
-    for k in range(3):
-        sky = art.lighter(col, 0.55 - 0.15 * k)
-        c = art.scene(960, 640, sky, grounds[k], seed=k)
-        _title(c, title, 480, 36, 760, 52)
-        art.motif(c, motif, 480 + (k - 1) * 200, 390, 150)
-        for j in range(4):
-            x = 110 + j * 250 + 40 * k
-            art.motif(c, "note" if (j + k) % 2 else "star", x % 960, 560 - (j % 2) * 40, 34,
-                      art.darker(col, 0.2) if (j + k) % 2 else None)
-        art.save(c.image(), os.path.join(folder, "screenshot%d.png" % (k + 1)), 48)
+    art.song_screenshots(col, motif, folder, decorate=lambda c: _title(c, title, 480, 36, 760, 52),
+                         motif_y=390, motif_r=150)

@@ -56,26 +56,12 @@ def preview_start(song, arr):
 def pictures(song, folder):
     col = song["colour"]
     m = song["motif"]
-    # icon: one bold shape on a round tile, drawn at the 220-point size home shows it at (the
-    # game scales an icon by its pixel width, so a larger file stays the same size, only sharper)
-    c = art.Canvas(224, 224)
-    c.rect(7, 7, 217, 217, art.lighter(col, 0.6), art.INK, 14, radius=49)
-    art.motif(c, m, 112, 119, 77)
-    art.save(c.image(), os.path.join(folder, "icon.png"), 64)
+    art.song_icon(col, m, os.path.join(folder, "icon.png"))
     c = art.Canvas(256, 256)
     c.rect(6, 6, 250, 250, art.lighter(col, 0.6), art.INK, 10, radius=48)
     art.motif(c, m, 128, 136, 90)
     art.save(c.image(), os.path.join(folder, "cover.png"), 64)
-    grounds = ["green", "blue", "purple"]
-    for k in range(3):
-        sky = art.lighter(col, 0.55 - 0.15 * k)
-        c = art.scene(960, 640, sky, grounds[k], seed=k)
-        art.motif(c, m, 480 + (k - 1) * 200, 380, 170)
-        for j in range(4):
-            x = 110 + j * 250 + 40 * k
-            art.motif(c, "note" if (j + k) % 2 else "star", x % 960, 560 - (j % 2) * 40, 34,
-                      art.darker(col, 0.2) if (j + k) % 2 else None)
-        art.save(c.image(), os.path.join(folder, "screenshot%d.png" % (k + 1)), 48)
+    art.song_screenshots(col, m, folder)
 
 
 def make_song(song, midi_dir=None, charts_only=False):
