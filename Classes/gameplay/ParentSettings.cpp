@@ -25,7 +25,10 @@ int readInRange(const char* key, int low, int high, int fallback) {
 
 int ParentSettings::audioOffsetMs() {
     if (g_offsetOverride) return *g_offsetOverride;
-    return readInRange(kAudioOffsetKey, -kMaxAudioOffsetMs, kMaxAudioOffsetMs, 0);
+    const int ms = readInRange(kAudioOffsetKey, -kMaxAudioOffsetMs, kMaxAudioOffsetMs, 0);
+    // -1 is also what a store that cannot be reached answers; a millisecond is far below what
+    // anyone hears, so it reads as no offset rather than shifting every judgement.
+    return ms == -1 ? 0 : ms;
 }
 
 void ParentSettings::setAudioOffsetMs(int ms) {

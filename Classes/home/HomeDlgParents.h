@@ -1,0 +1,47 @@
+#pragma once
+// The parents' settings ("home_dlg_parents.ccbi"), reached through the parental gate: gentle
+// judging, music and effects volume, free play, a daily play-time limit, the audio offset with a
+// button to calibrate it, and a button to the progress page. Every change is stored at once.
+// Calibrate and progress close this dialog with kResultCalibrate or kResultProgress, so the
+// opener shows that page next; close and the back key tell 0.
+
+#include "home/HomeParentsDialog.h"
+
+class HomeDlgParents : public HomeParentsDialog {
+  public:
+    ENGINE_CREATE_FUNC(HomeDlgParents)
+
+    static constexpr const char* kLayoutFile = "home_dlg_parents.ccbi";
+    static constexpr int kResultCalibrate = 2;
+    static constexpr int kResultProgress = 3;
+    static constexpr int kVolumeStep = 10;
+
+    static HomeDlgParents* open(engine::Node* parent, FastDelegate<void(int)> handler);
+    // Gives the engine's music and effects the volumes a parent set.
+    static void applyVolumes();
+
+    // Shows every setting as stored.
+    void refresh();
+
+    void onBtnGentle(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnFreePlay(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnMusicDown(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnMusicUp(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnEffectsDown(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnEffectsUp(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnLimitDown(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnLimitUp(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnCalibrate(engine::Ref* sender, unsigned int controlEvent);
+    void onBtnProgress(engine::Ref* sender, unsigned int controlEvent);
+
+    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                    engine::Node* node) override;
+    void onEnter() override;
+
+  protected:
+    HomeDlgParents() = default;
+
+  private:
+    void changed();
+    void stepLimit(int direction);
+};
