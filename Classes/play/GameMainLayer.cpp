@@ -545,6 +545,7 @@ PlaySummary GameMainLayer::getPlaySummary() const {
     summary.perfect = scoreManager->getHitTypeCnt(HitPerfect);
     summary.good = scoreManager->getHitTypeCnt(HitGood);
     summary.miss = scoreManager->getHitTypeCnt(HitMiss);
+    if (notePlayer) summary.drumHits = notePlayer->getDrumHitCount();
     if (summary.ended) summary.stars = info.starRate > 0 ? info.starRate : scoreManager->calcStarRate();
     return summary;
 }

@@ -512,6 +512,7 @@ void NotePlayer::touchRightController(unsigned event) {
 }
 
 void NotePlayer::processDrumHit() {
+    ++mDrumHits;
     if (scoreManager != nullptr) scoreManager->addScoreByDrum();
 }
 

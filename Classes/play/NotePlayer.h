@@ -133,6 +133,8 @@ class NotePlayer {
     const std::vector<Song::Note>& getNotes() const { return notes; }
     std::vector<NoteNode*> getActiveNotes() const;
     GameNoteDrum* getDrumNote() const { return drumNote; }
+    // The drum hits this play has counted (and scored), over every drum section.
+    int getDrumHitCount() const { return mDrumHits; }
     // The keys of the effect pools: the lane pools (line bars, flying effects) by lane, the
     // judgement labels by hit type, the hit bursts by kHitNode... (the specials by their type).
     static constexpr int kLaneLeft = int(Song::Direction::Left);
@@ -219,6 +221,7 @@ class NotePlayer {
     std::map<int, GameAnimationPool> hitNodePools;
     std::vector<engine::Node*> mPoolNodes;  // every pooled node, retained, removed with the player
     int testCount = 0;
+    int mDrumHits = 0;
     bool leftDown = false;
     bool rightDown = false;
     bool leftUp = false;

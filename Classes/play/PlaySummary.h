@@ -16,11 +16,12 @@ struct PlaySummary {
     int perfect = 0;
     int good = 0;
     int miss = 0;
-    int stars = 0;  // the rating, 1 to 3, once the play has ended
+    int drumHits = 0;  // the counted drum hits, 100 points each
+    int stars = 0;     // the rating, 1 to 3, once the play has ended
     // The play reached its end (finished or abandoned from the pause dialog).
     bool ended = false;
-    // The director frame in which the result dialog opened; -1 while it has not (an abandoned
-    // play never shows one).
+    // The director frame (counted from 0, as the director's frame count stood during it) in which
+    // the result dialog opened; -1 while it has not (an abandoned play never shows one).
     long resultFrame = -1;
     // The result dialog has counted everything up and stored the rating.
     bool countUpFinished = false;

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/FileUtils.h"
 
 namespace launcher {
 namespace {
@@ -102,15 +103,12 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!engine::FileUtils::readWholeFile(path, text, &why)) {
         error = "cannot read " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string why;
-    if (!parse(text.str(), why)) {
+    if (!parse(text, why)) {
         error = path + ", " + why;
         return false;
     }

@@ -42,7 +42,6 @@
 #include "launcher/PlayStarter.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
-#include "play/GameNoteDrum.h"
 #include "play/NotePlayer.h"
 #include "start/IntroMainLayer.h"
 
@@ -153,8 +152,6 @@ struct Launcher::State : FrameStages {
     GameMainLayer* watchedGame = nullptr;
     int highScoreBefore = 0;
     // Counted drum hits: those of finished drum sections plus the one showing.
-    int drumHitsDone = 0;
-    int drumHitsShowing = 0;
     bool onHome = false;  // the home screen was running last frame
     // --clock-log: the play clock against the audio position, one line per frame.
     std::ofstream clockLog;
@@ -211,7 +208,6 @@ void Launcher::State::watchPlay() {
         watchedGame = game;
         const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
         highScoreBefore = chart ? UserInfoManager::Inst()->getHighScore(chart->id.c_str()) : 0;
-        drumHitsDone = drumHitsShowing = 0;
         framesSinceResult = -1;
     }
     if (game && game->getCurrentGameState() == GameState::Start && game->getMoviePlayer()) {
@@ -223,13 +219,6 @@ void Launcher::State::watchPlay() {
             clockLog << engine::Director::getInstance()->getTotalFrames() << ' '
                      << game->getMoviePlayer()->getCurrentPlayTime() << ' '
                      << media.audio().getCurrentPlayTime() << '\n';
-    }
-    if (game && game->getNotePlayer() && game->getCurrentGameState() == GameState::Start) {
-        if (GameNoteDrum* drum = game->getNotePlayer()->getDrumNote()) {
-            const int hits = drum->getHitCount();
-            if (hits < drumHitsShowing) drumHitsDone += drumHitsShowing;  // a new section began
-            drumHitsShowing = hits;
-        }
     }
     if (framesSinceResult >= 0) {
         ++framesSinceResult;
@@ -254,7 +243,7 @@ void Launcher::State::watchPlay() {
     result["perfect"] = play.perfect;
     result["good"] = play.good;
     result["miss"] = play.miss;
-    result["drumHits"] = drumHitsDone + drumHitsShowing;
+    result["drumHits"] = play.drumHits;
     result["stars"] = play.stars;
     result["highScore"] = std::max(highScoreBefore, play.score);
     result["newRecord"] = play.score > highScoreBefore;

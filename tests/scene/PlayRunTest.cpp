@@ -92,18 +92,24 @@ struct ChartScore {
 };
 
 const ChartScore kChartScores[] = {
-    {"frerejacques", "easy", 155250, 48},   {"frerejacques", "normal", 481100, 88},
-    {"frerejacques", "hard", 747360, 108},  {"hotcrossbuns", "easy", 89460, 40},
-    {"hotcrossbuns", "normal", 280990, 71}, {"hotcrossbuns", "hard", 540330, 100},
-    {"londonbridge", "easy", 120660, 45},   {"londonbridge", "normal", 286610, 70},
-    {"londonbridge", "hard", 436750, 93},   {"macdonald", "easy", 101070, 42},
-    {"macdonald", "normal", 440780, 79},    {"macdonald", "hard", 408390, 87},
-    {"mary", "easy", 120660, 45},           {"mary", "normal", 446420, 82},
-    {"mary", "hard", 434430, 90},           {"rowboat", "easy", 101070, 42},
-    {"rowboat", "normal", 125090, 46},      {"rowboat", "hard", 468360, 87},
-    {"thisoldman", "easy", 185730, 54},     {"thisoldman", "normal", 590270, 97},
-    {"thisoldman", "hard", 768550, 111},    {"twinkle", "easy", 155250, 48},
-    {"twinkle", "normal", 481270, 87},      {"twinkle", "hard", 554580, 96},
+    {"frerejacques", "easy", 155250, 48},    {"frerejacques", "normal", 650610, 110},
+    {"frerejacques", "hard", 1063920, 135},  {"hotcrossbuns", "easy", 155250, 48},
+    {"hotcrossbuns", "normal", 699030, 114}, {"hotcrossbuns", "hard", 1422720, 160},
+    {"jinglebells", "easy", 101850, 43},     {"jinglebells", "normal", 397410, 85},
+    {"jinglebells", "hard", 915680, 121},    {"londonbridge", "easy", 120660, 45},
+    {"londonbridge", "normal", 407910, 90},  {"londonbridge", "hard", 986720, 129},
+    {"macdonald", "easy", 97620, 42},        {"macdonald", "normal", 489960, 90},
+    {"macdonald", "hard", 830120, 114},      {"mary", "easy", 120660, 45},
+    {"mary", "normal", 504900, 93},          {"mary", "hard", 829910, 117},
+    {"odetojoy", "easy", 155250, 48},        {"odetojoy", "normal", 633960, 100},
+    {"odetojoy", "hard", 767750, 111},       {"popweasel", "easy", 60820, 32},
+    {"popweasel", "normal", 282310, 80},     {"popweasel", "hard", 905240, 122},
+    {"rowboat", "easy", 35280, 24},          {"rowboat", "normal", 136980, 54},
+    {"rowboat", "hard", 535260, 96},         {"thisoldman", "easy", 185730, 54},
+    {"thisoldman", "normal", 831600, 123},   {"thisoldman", "hard", 1106600, 138},
+    {"twinkle", "easy", 74340, 36},          {"twinkle", "normal", 379890, 81},
+    {"twinkle", "hard", 459910, 94},         {"yankeedoodle", "easy", 155250, 48},
+    {"yankeedoodle", "normal", 591450, 98},  {"yankeedoodle", "hard", 831170, 115},
 };
 
 void PrintTo(const ChartScore& chart, std::ostream* out) {

@@ -153,6 +153,13 @@ TEST_F(LayoutReaderTest, MembersBindToRootOrOwnerAndPropertiesApply) {
     ASSERT_EQ(root->getChildrenCount(), 5u);
     EXPECT_EQ(root->getChildren().front()->getZOrder(), -1);  // drawn first
     EXPECT_TRUE(TimelineManager::of(root));
+    // Only what a layout left is a manager: nothing for no node, a node that was not read, or a
+    // user object of another kind.
+    EXPECT_EQ(TimelineManager::of(nullptr), nullptr);
+    EXPECT_EQ(TimelineManager::of(root->mFallback), nullptr);
+    Node* plain = Node::create();
+    plain->setUserObject(Node::create());
+    EXPECT_EQ(TimelineManager::of(plain), nullptr);
 }
 
 TEST_F(LayoutReaderTest, BrokenOrMissingFilesGiveNull) {

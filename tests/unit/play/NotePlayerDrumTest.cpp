@@ -48,6 +48,7 @@ TEST_F(NotePlayerDrumTest, ASectionWithTwinMarksShowsTheDrumForEndMinusStart) {
     EXPECT_EQ(count("game_note_drum.mp3"), 2);
     EXPECT_EQ(running(drum->getChar()), "hit2");
     EXPECT_EQ(drum->getHitCount(), 1);
+    EXPECT_EQ(player->getDrumHitCount(), 1);
     EXPECT_EQ(scores.getScore(), 100);
     EXPECT_EQ(scores.getScoreInfo().combo, 0) << "drum hits touch neither combo nor counts";
     EXPECT_EQ(scores.getHitTypeCnt(3), 0);
@@ -70,6 +71,7 @@ TEST_F(NotePlayerDrumTest, ASectionWithTwinMarksShowsTheDrumForEndMinusStart) {
     EXPECT_EQ(count("game_cheer3.mp3"), 1);
     tap(480.0f, 320.0f);
     EXPECT_EQ(drum->getHitCount(), 8);
+    EXPECT_EQ(player->getDrumHitCount(), 8);  // what the play summary reports
     while (drum->isVisible() && playTime < 7.0)
         frame();
     EXPECT_FALSE(drum->isVisible());

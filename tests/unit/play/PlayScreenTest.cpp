@@ -169,9 +169,23 @@ TEST_F(PlayScreenTest, ASongPlaysFromReadyToResultAndIsPaidFor) {
 
 TEST_F(PlayScreenTest, TheResultCountsUpAndStoresTheHighScoreAndTheStars) {
     ASSERT_NO_FATAL_FAILURE(startPlay());
+    EXPECT_EQ(layer->getPlaySummary().resultFrame, -1);
+    EXPECT_FALSE(layer->getPlaySummary().ended);
     layer->getScoreManager()->addScore(12345);
     ASSERT_NO_FATAL_FAILURE(playToResult());
     GameDlgResult* result = resultDialog();
+    // The summary has what the dialog will show, and the frame in which it opened.
+    const long opened = static_cast<long>(director->getTotalFrames()) - 1;  // the frame just run
+    PlaySummary summary = layer->getPlaySummary();
+    EXPECT_TRUE(summary.ended);
+    EXPECT_EQ(summary.songId, "tiny");
+    EXPECT_EQ(summary.level, Song::Level::Easy);
+    EXPECT_EQ(summary.speed, 1);
+    EXPECT_EQ(summary.score, 12345);
+    EXPECT_EQ(summary.miss, 2);
+    EXPECT_EQ(summary.judgements(), 2);
+    EXPECT_EQ(summary.resultFrame, opened);
+    EXPECT_FALSE(summary.countUpFinished);
     ASSERT_NE(result->getScoreLabel(), nullptr);
     EXPECT_EQ(result->getScoreLabel()->getLabel()->getString(), "0");
     EXPECT_EQ(store->getInt("highscore_tiny_easy", 0), 12345);
@@ -197,9 +211,14 @@ TEST_F(PlayScreenTest, TheResultCountsUpAndStoresTheHighScoreAndTheStars) {
     const int stars = layer->getScoreManager()->getScoreInfo().starRate;
     ASSERT_GE(stars, 1);
     EXPECT_EQ(store->getInt("starrate_tiny_easy", 0), 0);  // the stars come at 2.5 s
+    EXPECT_FALSE(layer->getPlaySummary().countUpFinished);
     runSeconds(0.6);
     EXPECT_EQ(store->getInt("starrate_tiny_easy", 0), stars);
     EXPECT_EQ(count("game_dlg_result_star" + std::to_string(stars) + ".wav"), 1);
+    summary = layer->getPlaySummary();
+    EXPECT_TRUE(summary.countUpFinished);
+    EXPECT_EQ(summary.stars, stars);
+    EXPECT_EQ(summary.resultFrame, opened);
 }
 
 // The record rule on its own: the dialog over a plain layer with a real score manager.
@@ -325,6 +344,8 @@ TEST_F(PlayScreenTest, AbandoningFromThePauseDialogIsPaidForAndShowsNoResult) {
     frame();
     EXPECT_EQ(user->getPoint(), 900);
     EXPECT_EQ(resultDialog(), nullptr);
+    EXPECT_TRUE(layer->getPlaySummary().ended);
+    EXPECT_EQ(layer->getPlaySummary().resultFrame, -1);  // no result dialog to wait for
     EXPECT_EQ(user->getFreeSongTutorialState(), 1);
     EXPECT_TRUE(leftForHome());
 }

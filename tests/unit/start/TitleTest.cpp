@@ -155,8 +155,12 @@ TEST_F(TitleTest, ThePatcherIsAskedForTheCheckedFilesOfEveryItemInCatalogOrder) 
         R"({"checksum":"x4","url":"s1a"},{"checksum":"x6","url":"n1e"},{"checksum":"x7","url":"n1n"},)"
         R"({"checksum":"y1","url":"c2"},{"checksum":"y2","url":"p2"},{"checksum":"y3","url":"i2"}])"
         "\n");
-    for (const char* nothing : {"not JSON {", "{\"item_list\": []}", "{\"item_list\": {}}", "[1, 2]"})
-        EXPECT_STREQ(title->onNuPatcherCheckToBeUpdatedFile(nothing), "null\n") << nothing;
+    // A catalog nested past the reader's limit is refused like any other text that is not JSON.
+    const std::string deep(100000, '[');
+    for (std::string nothing : {std::string("not JSON {"), std::string("{\"item_list\": []}"),
+                                std::string("{\"item_list\": {}}"), std::string("[1, 2]"), deep})
+        EXPECT_STREQ(title->onNuPatcherCheckToBeUpdatedFile(nothing.c_str()), "null\n")
+            << nothing.substr(0, 20);
 }
 
 TEST_F(TitleTest, TheCrossPromotionRecordFollowsTheDeviceLanguage) {
