@@ -175,6 +175,29 @@ const std::vector<Option>& optionTable() {
              o.autoplay = true;
              return std::string();
          }},
+        {"audio-offset", "MS",
+         "judge this run as if the player hears the song MS late (-500 to 500; default: the stored offset)",
+         [](LaunchOptions& o, const std::string& v) {
+             long ms = 0;
+             if (!parseLong(v, -500, 500, ms))
+                 return std::string("expects whole milliseconds from -500 to 500");
+             o.audioOffsetMs = static_cast<int>(ms);
+             return std::string();
+         }},
+        {"gentle", nullptr, "judge this run gently: perfect within 100 ms, good within 200 ms",
+         [](LaunchOptions& o, const std::string&) {
+             o.gentle = true;
+             return std::string();
+         }},
+        {"autoplay-late", "MS",
+         "the bot presses and lets go every note MS late (-500 to 500; needs --autoplay)",
+         [](LaunchOptions& o, const std::string& v) {
+             long ms = 0;
+             if (!parseLong(v, -500, 500, ms))
+                 return std::string("expects whole milliseconds from -500 to 500");
+             o.autoplayLateMs = static_cast<int>(ms);
+             return std::string();
+         }},
         {"until-result", nullptr, "end once a play's result dialog has counted up (or after --frames)",
          [](LaunchOptions& o, const std::string&) {
              o.untilResult = true;
@@ -292,6 +315,10 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
     }
     if (!options.demo.empty() && !options.play.empty()) {
         result.error = "--demo and --play cannot go together";
+        return result;
+    }
+    if (options.autoplayLateMs != 0 && !options.autoplay) {
+        result.error = "--autoplay-late needs --autoplay";
         return result;
     }
     if (options.noDraw && !options.headless) {

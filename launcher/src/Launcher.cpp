@@ -31,6 +31,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/ParentSettings.h"
 #include "launcher/AutoplayBot.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/FrameLoop.h"
@@ -39,6 +40,7 @@
 #include "launcher/InputScript.h"
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
+#include "launcher/ParentsProgress.h"
 #include "launcher/PlayStarter.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
@@ -207,7 +209,10 @@ void Launcher::State::watchPlay() {
         // A new play (or a replay on a new screen): the high score it has to beat.
         watchedGame = game;
         const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
-        highScoreBefore = chart ? UserInfoManager::Inst()->getHighScore(chart->id.c_str()) : 0;
+        highScoreBefore =
+            chart ? UserInfoManager::Inst()->getHighScore(
+                        ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
+                  : 0;
         framesSinceResult = -1;
     }
     if (game && game->getCurrentGameState() == GameState::Start && game->getMoviePlayer()) {
@@ -424,6 +429,9 @@ int Launcher::State::setUpMediaAndClock() {
     director->setClock(clock.get());
     director->setRenderer(drawing ? renderer.get() : nullptr);
     if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
+    ParentSettings::overrideAudioOffsetMs(o.audioOffsetMs);
+    if (o.gentle) ParentSettings::overrideGentle(true);
+    bot.setLateBy(o.autoplayLateMs / 1000.0);
     // The game asks the application for the device language; --lang stands in for the locale.
     if (!o.lang.empty()) engine::Application::setLocaleOverride(o.lang);
     return kExitOk;
@@ -682,6 +690,7 @@ void Launcher::State::dumpProgress() {
     } else {
         engine::log::error(kTag, "no local catalog: high scores and stars are not listed");
     }
+    addParentsProgress(progress);
     std::printf("%s", progress.toStyledString().c_str());
     std::fflush(stdout);
 }
