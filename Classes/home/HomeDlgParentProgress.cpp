@@ -16,7 +16,8 @@
 namespace {
 
 const char* const kFont = "font_text.fnt";
-constexpr float kRowPitch = 36.0f;
+constexpr float kRowPitch = 30.0f;
+constexpr float kTitleWidth = 170.0f;
 constexpr float kLevelX[3] = {250.0f, 420.0f, 590.0f};
 constexpr float kPlaysX = 760.0f;
 
@@ -80,7 +81,11 @@ void HomeDlgParentProgress::buildList() {
     for (std::size_t i = 0; i < rows.size() && int(i) < kRows; ++i) {
         const Row& row = rows[i];
         const float y = -kRowPitch * float(i);
-        addLabel(list, row.title, 0.0f, y, 0.45f, 0.0f);
+        // Long titles shrink to their column.
+        if (engine::LabelBMFont* title = addLabel(list, row.title, 0.0f, y, 0.45f, 0.0f)) {
+            const float width = title->getContentSize().width * title->getScale();
+            if (width > kTitleWidth) title->setScale(title->getScale() * kTitleWidth / width);
+        }
         for (int level = 0; level < 3; ++level) {
             const std::string frame = "home_songitem_star" + std::to_string(row.stars[level]) + ".png";
             if (engine::SpriteFrame* picture = frames->findSpriteFrame(frame)) {

@@ -621,7 +621,8 @@ def parents_area():
         node("LayerColor", pos=(-200, -200), props={"contentSize": [400, 28], "color": [40, 30, 70], "opacity": 255},
              name="progress background"),
         node("LayerColor", member="mNodeProgress", pos=(-196, -196),
-             props={"contentSize": [392, 20], "color": [100, 210, 90], "opacity": 255, "scale": [0.0, 1.0]}),
+             props={"contentSize": [392, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
+                    "scale": [0.0, 1.0]}),
     ], width=920, height=560)
 
     rows = []
@@ -666,9 +667,9 @@ def parents_area():
     headers.append(text_label("parents_progress_plays", "Plays", (360, 205), 0.42, anchor=(1, 0.5)))
     parents_dialog("home_dlg_parent_progress.ccbi", "HomeDlgParentProgress", "parents_progress", "Progress",
                    headers + [
-        node(member="mNodeList", pos=(-400, 170)),
-        text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -100), 0.42),
-        node(member="mNodeChart", pos=(-350, -250)),
+        node(member="mNodeList", pos=(-400, 172)),
+        text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -72), 0.42),
+        node(member="mNodeChart", pos=(-350, -245)),
     ], width=900, height=620)
 
     parents_dialog("home_dlg_breaktime.ccbi", "HomeDlgBreakTime", "parents_break_title", "Time for a break!", [
