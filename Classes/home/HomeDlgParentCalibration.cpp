@@ -1,13 +1,14 @@
 #include "home/HomeDlgParentCalibration.h"
 
-#include <cstring>
-
 #include "common/SoundManager.h"
 #include "engine/platform/FileUtils.h"
 #include "gameplay/ParentSettings.h"
 #include "play/GameMoviePlayerForAndroid.h"
 
-HomeDlgParentCalibration::HomeDlgParentCalibration() = default;
+HomeDlgParentCalibration::HomeDlgParentCalibration() {
+    addSelector("onBtnStart:", engine::ControlHandler(this, &HomeDlgParentCalibration::onBtnStart));
+    addSelector("onBtnTap:", engine::ControlHandler(this, &HomeDlgParentCalibration::onBtnTap));
+}
 
 HomeDlgParentCalibration::~HomeDlgParentCalibration() {
     stopMetronome();
@@ -34,7 +35,7 @@ void HomeDlgParentCalibration::onBtnStart(engine::Ref*, unsigned int) {
         engine::FileUtils::getInstance()->fullPathForFilename(AudioCalibration::kMetronomeFile);
     mPlayer->playFile(path, AudioCalibration::endTime());
     mStep = Step::Running;
-    showState();
+    refresh();
 }
 
 void HomeDlgParentCalibration::onBtnTap(engine::Ref*, unsigned int) {
@@ -51,7 +52,7 @@ void HomeDlgParentCalibration::update(float dt) {
         stopMetronome();
         mStep = Step::Done;
     }
-    showState();
+    refresh();
 }
 
 void HomeDlgParentCalibration::stopMetronome() {
@@ -61,7 +62,7 @@ void HomeDlgParentCalibration::stopMetronome() {
     SoundManager::Inst()->playBGM("", 1);
 }
 
-void HomeDlgParentCalibration::showState() {
+void HomeDlgParentCalibration::refresh() {
     setLabel("mLbTaps", std::to_string(mCalibration.usableTaps()));
     std::string result = "-";
     if (mStep == Step::Running) result = "...";
@@ -79,24 +80,7 @@ void HomeDlgParentCalibration::onBtnOk(engine::Ref* sender, unsigned int control
     HomeParentsDialog::onBtnOk(sender, controlEvent);
 }
 
-void HomeDlgParentCalibration::onEnter() {
-    HomeParentsDialog::onEnter();
-    showState();
-    scheduleUpdate();
-}
-
 void HomeDlgParentCalibration::onExit() {
-    unscheduleUpdate();
     stopMetronome();
     HomeParentsDialog::onExit();
-}
-
-engine::ControlHandler HomeDlgParentCalibration::onResolveControlSelector(engine::Ref* target,
-                                                                          const char* selectorName,
-                                                                          engine::Node* node) {
-    if (std::strcmp(selectorName, "onBtnStart:") == 0)
-        return engine::ControlHandler(this, &HomeDlgParentCalibration::onBtnStart);
-    if (std::strcmp(selectorName, "onBtnTap:") == 0)
-        return engine::ControlHandler(this, &HomeDlgParentCalibration::onBtnTap);
-    return HomeParentsDialog::onResolveControlSelector(target, selectorName, node);
 }

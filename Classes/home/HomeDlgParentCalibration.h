@@ -33,9 +33,7 @@ class HomeDlgParentCalibration : public HomeParentsDialog {
     void onBtnTap(engine::Ref* sender, unsigned int controlEvent);
     void onBtnOk(engine::Ref* sender, unsigned int controlEvent) override;
 
-    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
-                                                    engine::Node* node) override;
-    void onEnter() override;
+    void refresh() override;
     void onExit() override;
     void update(float dt) override;
 
@@ -44,7 +42,6 @@ class HomeDlgParentCalibration : public HomeParentsDialog {
 
   private:
     void stopMetronome();
-    void showState();
 
     Step mStep = Step::Idle;
     AudioCalibration mCalibration;

@@ -1,9 +1,12 @@
 #include "home/HomeDlgParentGate.h"
 
-#include <cstring>
-
 #include "common/SoundManager.h"
 #include "engine/ui/Control.h"
+
+HomeDlgParentGate::HomeDlgParentGate() {
+    addSelector("onBtnHoldLeft:", engine::ControlHandler(this, &HomeDlgParentGate::onBtnHoldLeft));
+    addSelector("onBtnHoldRight:", engine::ControlHandler(this, &HomeDlgParentGate::onBtnHoldRight));
+}
 
 HomeDlgParentGate* HomeDlgParentGate::guard(engine::Node* parent, FastDelegate<void(int)> handler) {
     auto* gate = dynamic_cast<HomeDlgParentGate*>(DlgMessageBox::createDialog(parent, kLayoutFile));
@@ -23,7 +26,7 @@ void HomeDlgParentGate::press(int button, unsigned int controlEvent) {
                controlEvent == engine::kControlEventTouchCancel) {
         mGate.press(button, false);
     }
-    showProgress();
+    refresh();
 }
 
 void HomeDlgParentGate::onBtnHoldLeft(engine::Ref*, unsigned int controlEvent) {
@@ -37,7 +40,7 @@ void HomeDlgParentGate::onBtnHoldRight(engine::Ref*, unsigned int controlEvent) 
 void HomeDlgParentGate::update(float dt) {
     if (mAnswered) return;
     mGate.update(double(dt));
-    showProgress();
+    refresh();
     if (mGate.getState() == ParentGate::State::Waiting) return;
     mAnswered = true;
     const bool passed = mGate.getState() == ParentGate::State::Passed;
@@ -45,27 +48,6 @@ void HomeDlgParentGate::update(float dt) {
     sendMessageToHandler(passed ? 1 : 0);
 }
 
-void HomeDlgParentGate::showProgress() {
+void HomeDlgParentGate::refresh() {
     if (engine::Node* bar = getNode("mNodeProgress")) bar->setScaleX(float(mGate.getProgress()));
-}
-
-void HomeDlgParentGate::onEnter() {
-    HomeParentsDialog::onEnter();
-    showProgress();
-    scheduleUpdate();
-}
-
-void HomeDlgParentGate::onExit() {
-    unscheduleUpdate();
-    HomeParentsDialog::onExit();
-}
-
-engine::ControlHandler HomeDlgParentGate::onResolveControlSelector(engine::Ref* target,
-                                                                   const char* selectorName,
-                                                                   engine::Node* node) {
-    if (std::strcmp(selectorName, "onBtnHoldLeft:") == 0)
-        return engine::ControlHandler(this, &HomeDlgParentGate::onBtnHoldLeft);
-    if (std::strcmp(selectorName, "onBtnHoldRight:") == 0)
-        return engine::ControlHandler(this, &HomeDlgParentGate::onBtnHoldRight);
-    return HomeParentsDialog::onResolveControlSelector(target, selectorName, node);
 }

@@ -21,18 +21,14 @@ class HomeDlgParentGate : public HomeParentsDialog {
     void onBtnHoldLeft(engine::Ref* sender, unsigned int controlEvent);
     void onBtnHoldRight(engine::Ref* sender, unsigned int controlEvent);
 
-    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
-                                                    engine::Node* node) override;
-    void onEnter() override;
-    void onExit() override;
+    void refresh() override;
     void update(float dt) override;
 
   protected:
-    HomeDlgParentGate() = default;
+    HomeDlgParentGate();
 
   private:
     void press(int button, unsigned int controlEvent);
-    void showProgress();
 
     ParentGate mGate;
     bool mAnswered = false;

@@ -1,7 +1,5 @@
 #include "home/HomeDlgParents.h"
 
-#include <cstring>
-
 #include "common/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "gameplay/ParentSettings.h"
@@ -15,6 +13,48 @@ std::string onOff(bool on) {
 std::string percent(int value) {
     return std::to_string(value) + "%";
 }
+
+// The next step of the daily limit up or down from the stored one, which may lie between steps.
+void stepLimit(int direction) {
+    const int now = ParentSettings::dailyLimitMinutes();
+    int next = direction > 0 ? now : 0;
+    for (int step : ParentSettings::kDailyLimitSteps) {
+        if (direction > 0 && step > now) {
+            next = step;
+            break;
+        }
+        if (direction < 0 && step < now) next = step;
+    }
+    ParentSettings::setDailyLimitMinutes(next);
+}
+
+// Each setting button: its callback and what it changes.
+const struct {
+    const char* selector;
+    void (*apply)();
+} kSettings[] = {
+    {"onBtnGentle:", [] { ParentSettings::setGentle(!ParentSettings::gentle()); }},
+    {"onBtnFreePlay:", [] { ParentSettings::setFreePlay(!ParentSettings::freePlay()); }},
+    {"onBtnMusicDown:",
+     [] { ParentSettings::setMusicVolume(ParentSettings::musicVolume() - HomeDlgParents::kVolumeStep); }},
+    {"onBtnMusicUp:",
+     [] { ParentSettings::setMusicVolume(ParentSettings::musicVolume() + HomeDlgParents::kVolumeStep); }},
+    {"onBtnEffectsDown:",
+     [] { ParentSettings::setEffectsVolume(ParentSettings::effectsVolume() - HomeDlgParents::kVolumeStep); }},
+    {"onBtnEffectsUp:",
+     [] { ParentSettings::setEffectsVolume(ParentSettings::effectsVolume() + HomeDlgParents::kVolumeStep); }},
+    {"onBtnLimitDown:", [] { stepLimit(-1); }},
+    {"onBtnLimitUp:", [] { stepLimit(1); }},
+};
+
+// The buttons that leave for another page, and the result that asks for it.
+const struct {
+    const char* selector;
+    int result;
+} kPages[] = {
+    {"onBtnCalibrate:", HomeDlgParents::kResultCalibrate},
+    {"onBtnProgress:", HomeDlgParents::kResultProgress},
+};
 
 }  // namespace
 
@@ -40,99 +80,38 @@ void HomeDlgParents::refresh() {
     setLabel("mLbOffset", std::to_string(ParentSettings::audioOffsetMs()) + " ms");
 }
 
-void HomeDlgParents::changed() {
-    SoundManager::Inst()->enqueueEffect("btn_default.mp3");
-    applyVolumes();
-    refresh();
-}
-
-void HomeDlgParents::onBtnGentle(engine::Ref*, unsigned int) {
-    ParentSettings::setGentle(!ParentSettings::gentle());
-    changed();
-}
-
-void HomeDlgParents::onBtnFreePlay(engine::Ref*, unsigned int) {
-    ParentSettings::setFreePlay(!ParentSettings::freePlay());
-    changed();
-}
-
-void HomeDlgParents::onBtnMusicDown(engine::Ref*, unsigned int) {
-    ParentSettings::setMusicVolume(ParentSettings::musicVolume() - kVolumeStep);
-    changed();
-}
-
-void HomeDlgParents::onBtnMusicUp(engine::Ref*, unsigned int) {
-    ParentSettings::setMusicVolume(ParentSettings::musicVolume() + kVolumeStep);
-    changed();
-}
-
-void HomeDlgParents::onBtnEffectsDown(engine::Ref*, unsigned int) {
-    ParentSettings::setEffectsVolume(ParentSettings::effectsVolume() - kVolumeStep);
-    changed();
-}
-
-void HomeDlgParents::onBtnEffectsUp(engine::Ref*, unsigned int) {
-    ParentSettings::setEffectsVolume(ParentSettings::effectsVolume() + kVolumeStep);
-    changed();
-}
-
-void HomeDlgParents::stepLimit(int direction) {
-    // The next step up or down from the stored limit, which may lie between steps.
-    const int now = ParentSettings::dailyLimitMinutes();
-    int next = direction > 0 ? now : 0;
-    for (int step : ParentSettings::kDailyLimitSteps) {
-        if (direction > 0 && step > now) {
-            next = step;
-            break;
-        }
-        if (direction < 0 && step < now) next = step;
+bool HomeDlgParents::press(const std::string& selector) {
+    for (const auto& setting : kSettings) {
+        if (selector != setting.selector) continue;
+        SoundManager::Inst()->enqueueEffect("btn_default.mp3");
+        setting.apply();
+        applyVolumes();
+        refresh();
+        return true;
     }
-    ParentSettings::setDailyLimitMinutes(next);
-    changed();
+    for (const auto& page : kPages) {
+        if (selector != page.selector) continue;
+        SoundManager::Inst()->enqueueEffect("btn_default.mp3");
+        sendMessageToHandler(page.result);
+        return true;
+    }
+    return false;
 }
 
-void HomeDlgParents::onBtnLimitDown(engine::Ref*, unsigned int) {
-    stepLimit(-1);
-}
-
-void HomeDlgParents::onBtnLimitUp(engine::Ref*, unsigned int) {
-    stepLimit(1);
-}
-
-void HomeDlgParents::onBtnCalibrate(engine::Ref*, unsigned int) {
-    SoundManager::Inst()->enqueueEffect("btn_default.mp3");
-    sendMessageToHandler(kResultCalibrate);
-}
-
-void HomeDlgParents::onBtnProgress(engine::Ref*, unsigned int) {
-    SoundManager::Inst()->enqueueEffect("btn_default.mp3");
-    sendMessageToHandler(kResultProgress);
-}
-
-void HomeDlgParents::onEnter() {
-    HomeParentsDialog::onEnter();
-    refresh();
+void HomeDlgParents::onBtnSetting(engine::Ref* sender, unsigned int) {
+    auto found = mSelectorOf.find(sender);
+    if (found != mSelectorOf.end()) press(found->second);
 }
 
 engine::ControlHandler HomeDlgParents::onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                                 engine::Node* node) {
-    using H = engine::ControlHandler;
-    static const struct {
-        const char* name;
-        void (HomeDlgParents::*method)(engine::Ref*, unsigned int);
-    } kButtons[] = {
-        {"onBtnGentle:", &HomeDlgParents::onBtnGentle},
-        {"onBtnFreePlay:", &HomeDlgParents::onBtnFreePlay},
-        {"onBtnMusicDown:", &HomeDlgParents::onBtnMusicDown},
-        {"onBtnMusicUp:", &HomeDlgParents::onBtnMusicUp},
-        {"onBtnEffectsDown:", &HomeDlgParents::onBtnEffectsDown},
-        {"onBtnEffectsUp:", &HomeDlgParents::onBtnEffectsUp},
-        {"onBtnLimitDown:", &HomeDlgParents::onBtnLimitDown},
-        {"onBtnLimitUp:", &HomeDlgParents::onBtnLimitUp},
-        {"onBtnCalibrate:", &HomeDlgParents::onBtnCalibrate},
-        {"onBtnProgress:", &HomeDlgParents::onBtnProgress},
-    };
-    for (const auto& button : kButtons)
-        if (std::strcmp(selectorName, button.name) == 0) return H(this, button.method);
-    return HomeParentsDialog::onResolveControlSelector(target, selectorName, node);
+    const std::string selector = selectorName;
+    bool known = false;
+    for (const auto& setting : kSettings)
+        known = known || selector == setting.selector;
+    for (const auto& page : kPages)
+        known = known || selector == page.selector;
+    if (!known) return HomeParentsDialog::onResolveControlSelector(target, selectorName, node);
+    mSelectorOf[node] = selector;
+    return engine::ControlHandler(this, &HomeDlgParents::onBtnSetting);
 }

@@ -5,6 +5,8 @@
 // Calibrate and progress close this dialog with kResultCalibrate or kResultProgress, so the
 // opener shows that page next; close and the back key tell 0.
 
+#include <map>
+
 #include "home/HomeParentsDialog.h"
 
 class HomeDlgParents : public HomeParentsDialog {
@@ -20,28 +22,19 @@ class HomeDlgParents : public HomeParentsDialog {
     // Gives the engine's music and effects the volumes a parent set.
     static void applyVolumes();
 
-    // Shows every setting as stored.
-    void refresh();
-
-    void onBtnGentle(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnFreePlay(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnMusicDown(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnMusicUp(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnEffectsDown(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnEffectsUp(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnLimitDown(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnLimitUp(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnCalibrate(engine::Ref* sender, unsigned int controlEvent);
-    void onBtnProgress(engine::Ref* sender, unsigned int controlEvent);
+    // What the button with the callback `selector` ("onBtnGentle:", "onBtnMusicUp:", ...) does;
+    // false for a name the page does not have.
+    bool press(const std::string& selector);
+    void refresh() override;
 
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
-    void onEnter() override;
 
   protected:
     HomeDlgParents() = default;
 
   private:
-    void changed();
-    void stepLimit(int direction);
+    void onBtnSetting(engine::Ref* sender, unsigned int controlEvent);
+
+    std::map<engine::Ref*, std::string> mSelectorOf;  // each bound button's callback name
 };

@@ -52,6 +52,25 @@ bool HomeParentsDialog::onAssignMember(engine::Ref* target, const char* memberNa
     return DlgMessageBox::onAssignMember(target, memberName, node);
 }
 
+engine::ControlHandler HomeParentsDialog::onResolveControlSelector(engine::Ref* target,
+                                                                   const char* selectorName,
+                                                                   engine::Node* node) {
+    auto found = mSelectors.find(selectorName);
+    if (found != mSelectors.end()) return found->second;
+    return DlgMessageBox::onResolveControlSelector(target, selectorName, node);
+}
+
+void HomeParentsDialog::onEnter() {
+    DlgMessageBox::onEnter();
+    refresh();
+    scheduleUpdate();
+}
+
+void HomeParentsDialog::onExit() {
+    unscheduleUpdate();
+    DlgMessageBox::onExit();
+}
+
 engine::LabelBMFont* HomeParentsDialog::getLabel(const std::string& name) const {
     return findIn(mLabels, name);
 }

@@ -4,6 +4,9 @@
 // ("mBtn...") joins the button map, so it keeps the dialog's touch priority; every bitmap-font
 // label member ("mLb...") and every other node member ("mNode...") is kept by name; a label
 // bound as "text:<key>" shows the string table's text of <key> in the player's language.
+// Subclasses name their button callbacks in a table (addSelector), show their state in refresh()
+// (also when they enter the stage) and do per-frame work in update(), which runs while they are
+// on stage.
 
 #include <map>
 #include <string>
@@ -19,6 +22,12 @@ class HomeParentsDialog : public DlgMessageBox {
     ~HomeParentsDialog() override;
 
     bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
+                                                    engine::Node* node) override;
+    void onEnter() override;
+    void onExit() override;
+    // Shows the dialog's state; called when it enters the stage.
+    virtual void refresh() {}
 
     engine::LabelBMFont* getLabel(const std::string& name) const;
     engine::Node* getNode(const std::string& name) const;
@@ -30,8 +39,11 @@ class HomeParentsDialog : public DlgMessageBox {
 
   protected:
     HomeParentsDialog() = default;
+    // The layout's callback `selector` ("onBtnStart:") calls `handler`.
+    void addSelector(const char* selector, engine::ControlHandler handler) { mSelectors[selector] = handler; }
 
   private:
+    std::map<std::string, engine::ControlHandler> mSelectors;
     std::map<std::string, engine::LabelBMFont*> mLabels;  // retained
     std::map<std::string, engine::Node*> mNodes;          // retained
 };

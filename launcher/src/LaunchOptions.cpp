@@ -63,6 +63,14 @@ struct Option {
     std::function<std::string(LaunchOptions&, const std::string&)> apply;
 };
 
+// A time shift of the parents' options: whole milliseconds within half a second either way.
+std::string parseMilliseconds(const std::string& value, int& field) {
+    long ms = 0;
+    if (!parseLong(value, -500, 500, ms)) return "expects whole milliseconds from -500 to 500";
+    field = static_cast<int>(ms);
+    return {};
+}
+
 std::string needFile(const std::string& value, std::string& field) {
     if (value.empty()) return "expects a file name";
     field = value;
@@ -178,11 +186,10 @@ const std::vector<Option>& optionTable() {
         {"audio-offset", "MS",
          "judge this run as if the player hears the song MS late (-500 to 500; default: the stored offset)",
          [](LaunchOptions& o, const std::string& v) {
-             long ms = 0;
-             if (!parseLong(v, -500, 500, ms))
-                 return std::string("expects whole milliseconds from -500 to 500");
-             o.audioOffsetMs = static_cast<int>(ms);
-             return std::string();
+             int ms = 0;
+             std::string problem = parseMilliseconds(v, ms);
+             if (problem.empty()) o.audioOffsetMs = ms;
+             return problem;
          }},
         {"gentle", nullptr, "judge this run gently: perfect within 100 ms, good within 200 ms",
          [](LaunchOptions& o, const std::string&) {
@@ -191,13 +198,7 @@ const std::vector<Option>& optionTable() {
          }},
         {"autoplay-late", "MS",
          "the bot presses and lets go every note MS late (-500 to 500; needs --autoplay)",
-         [](LaunchOptions& o, const std::string& v) {
-             long ms = 0;
-             if (!parseLong(v, -500, 500, ms))
-                 return std::string("expects whole milliseconds from -500 to 500");
-             o.autoplayLateMs = static_cast<int>(ms);
-             return std::string();
-         }},
+         [](LaunchOptions& o, const std::string& v) { return parseMilliseconds(v, o.autoplayLateMs); }},
         {"until-result", nullptr, "end once a play's result dialog has counted up (or after --frames)",
          [](LaunchOptions& o, const std::string&) {
              o.untilResult = true;

@@ -172,15 +172,16 @@ TEST_F(ParentsAreaTest, EverySettingIsStoredAtOnceAndTheVolumesReachTheEngine) {
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->getLabel("mLbGentle")->getString(), "Off");
     EXPECT_EQ(settings->getLabel("mLbLimit")->getString(), "No limit");
-    settings->onBtnGentle(nullptr, 0);
-    settings->onBtnFreePlay(nullptr, 0);
-    settings->onBtnMusicDown(nullptr, 0);
-    settings->onBtnMusicDown(nullptr, 0);
-    settings->onBtnEffectsDown(nullptr, 0);
-    settings->onBtnLimitUp(nullptr, 0);
-    settings->onBtnLimitUp(nullptr, 0);
-    settings->onBtnLimitUp(nullptr, 0);
-    settings->onBtnLimitDown(nullptr, 0);
+    EXPECT_FALSE(settings->press("onBtnNothing:"));
+    EXPECT_TRUE(settings->press("onBtnGentle:"));
+    settings->press("onBtnFreePlay:");
+    settings->press("onBtnMusicDown:");
+    settings->press("onBtnMusicDown:");
+    settings->press("onBtnEffectsDown:");
+    settings->press("onBtnLimitUp:");
+    settings->press("onBtnLimitUp:");
+    settings->press("onBtnLimitUp:");
+    settings->press("onBtnLimitDown:");
     NuGameProperty* store = NuGameProperty::sharedInstance();
     EXPECT_TRUE(store->getBool("gentle_mode", false));
     EXPECT_TRUE(store->getBool("free_play", false));
@@ -193,11 +194,11 @@ TEST_F(ParentsAreaTest, EverySettingIsStoredAtOnceAndTheVolumesReachTheEngine) {
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.8f);
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.9f);
     for (int i = 0; i < 15; ++i)
-        settings->onBtnMusicDown(nullptr, 0);
+        settings->press("onBtnMusicDown:");
     EXPECT_EQ(ParentSettings::musicVolume(), 0) << "volumes stop at 0";
     // Free play: a paid song costs nothing and shows free.
     EXPECT_EQ(ParentSettings::priceOf(300), 0);
-    settings->onBtnFreePlay(nullptr, 0);
+    settings->press("onBtnFreePlay:");
     EXPECT_EQ(ParentSettings::priceOf(300), 300);
     // Home applies the stored volumes each time it is entered.
     enterHome();
@@ -223,7 +224,7 @@ TEST_F(ParentsAreaTest, FreePlayStartsAPaidSongWithNoCoins) {
 TEST_F(ParentsAreaTest, ACalibrationTappedNinetyMillisecondsLateStoresAboutNinety) {
     HomeDlgParents* settings = openSettings();
     ASSERT_NE(settings, nullptr);
-    settings->onBtnCalibrate(nullptr, 0);
+    settings->press("onBtnCalibrate:");
     frame();
     auto* calibration = find<HomeDlgParentCalibration>(home());
     ASSERT_NE(calibration, nullptr);
