@@ -11,8 +11,6 @@ class HomeDlgBreakTime : public HomeParentsDialog {
 
     static constexpr const char* kLayoutFile = "home_dlg_breaktime.ccbi";
 
-    static HomeDlgBreakTime* open(engine::Node* parent);
-
   protected:
     HomeDlgBreakTime() = default;
 };

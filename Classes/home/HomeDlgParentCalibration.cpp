@@ -14,13 +14,6 @@ HomeDlgParentCalibration::~HomeDlgParentCalibration() {
     stopMetronome();
 }
 
-HomeDlgParentCalibration* HomeDlgParentCalibration::open(engine::Node* parent,
-                                                         FastDelegate<void(int)> handler) {
-    auto* dialog = dynamic_cast<HomeDlgParentCalibration*>(DlgMessageBox::createDialog(parent, kLayoutFile));
-    if (dialog) dialog->setHandler(handler);
-    return dialog;
-}
-
 double HomeDlgParentCalibration::getClock() const {
     return mPlayer ? mPlayer->getCurrentPlayTime() : 0.0;
 }

@@ -21,8 +21,6 @@ class HomeDlgParentCalibration : public HomeParentsDialog {
 
     static constexpr const char* kLayoutFile = "home_dlg_parent_calibration.ccbi";
 
-    static HomeDlgParentCalibration* open(engine::Node* parent, FastDelegate<void(int)> handler);
-
     enum class Step { Idle, Running, Done };
     Step getStep() const { return mStep; }
     const AudioCalibration& getCalibration() const { return mCalibration; }

@@ -34,12 +34,6 @@ engine::LabelBMFont* addLabel(engine::Node* parent, const std::string& text, flo
 
 }  // namespace
 
-HomeDlgParentProgress* HomeDlgParentProgress::open(engine::Node* parent, FastDelegate<void(int)> handler) {
-    auto* dialog = dynamic_cast<HomeDlgParentProgress*>(DlgMessageBox::createDialog(parent, kLayoutFile));
-    if (dialog) dialog->setHandler(handler);
-    return dialog;
-}
-
 std::vector<HomeDlgParentProgress::Row> HomeDlgParentProgress::readRows() {
     std::vector<Row> rows;
     UserInfoManager* user = UserInfoManager::Inst();

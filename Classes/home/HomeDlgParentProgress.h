@@ -21,8 +21,6 @@ class HomeDlgParentProgress : public HomeParentsDialog {
     static constexpr float kChartWidth = 700.0f;
     static constexpr float kChartHeight = 120.0f;
 
-    static HomeDlgParentProgress* open(engine::Node* parent, FastDelegate<void(int)> handler);
-
     // What one row shows, in the order of the page.
     struct Row {
         std::string songId;

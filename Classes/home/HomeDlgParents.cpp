@@ -58,12 +58,6 @@ const struct {
 
 }  // namespace
 
-HomeDlgParents* HomeDlgParents::open(engine::Node* parent, FastDelegate<void(int)> handler) {
-    auto* dialog = dynamic_cast<HomeDlgParents*>(DlgMessageBox::createDialog(parent, kLayoutFile));
-    if (dialog) dialog->setHandler(handler);
-    return dialog;
-}
-
 void HomeDlgParents::applyVolumes() {
     SoundManager::Inst()->setBGMVolume(float(ParentSettings::musicVolume()) / 100.0f);
     engine::AudioEngine::getInstance()->setEffectsVolume(float(ParentSettings::effectsVolume()) / 100.0f);

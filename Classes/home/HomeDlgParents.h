@@ -18,7 +18,6 @@ class HomeDlgParents : public HomeParentsDialog {
     static constexpr int kResultProgress = 3;
     static constexpr int kVolumeStep = 10;
 
-    static HomeDlgParents* open(engine::Node* parent, FastDelegate<void(int)> handler);
     // Gives the engine's music and effects the volumes a parent set.
     static void applyVolumes();
 

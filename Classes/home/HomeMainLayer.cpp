@@ -176,7 +176,7 @@ void HomeMainLayer::setPageItemSelectFromExternal(float x, float y) {
 void HomeMainLayer::showDialogToPlay(Song::ItemInfo* item) {
     if (mSceneChanging) return;
     if (PlayRecords::dailyLimitReached()) {
-        HomeDlgBreakTime::open(this);
+        HomeParentsDialog::open<HomeDlgBreakTime>(this);
         return;
     }
     auto* dialog = dynamic_cast<HomeReadyGame*>(HomeReadyGame::createDialog(this));

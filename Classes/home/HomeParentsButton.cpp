@@ -27,15 +27,18 @@ void HomeParentsButton::onGate(int result) {
 
 void HomeParentsButton::openSettings() {
     if (engine::Node* parent = screen())
-        HomeDlgParents::open(parent, FastDelegate<void(int)>(this, &HomeParentsButton::onSettings));
+        HomeParentsDialog::open<HomeDlgParents>(
+            parent, FastDelegate<void(int)>(this, &HomeParentsButton::onSettings));
 }
 
 void HomeParentsButton::onSettings(int result) {
     engine::Node* parent = screen();
     if (!parent) return;
     const FastDelegate<void(int)> back(this, &HomeParentsButton::onPage);
-    if (result == HomeDlgParents::kResultCalibrate) HomeDlgParentCalibration::open(parent, back);
-    if (result == HomeDlgParents::kResultProgress) HomeDlgParentProgress::open(parent, back);
+    if (result == HomeDlgParents::kResultCalibrate)
+        HomeParentsDialog::open<HomeDlgParentCalibration>(parent, back);
+    if (result == HomeDlgParents::kResultProgress)
+        HomeParentsDialog::open<HomeDlgParentProgress>(parent, back);
 }
 
 void HomeParentsButton::onPage(int) {

@@ -34,6 +34,15 @@ class HomeParentsDialog : public DlgMessageBox {
     // Sets a bound label's text; nothing when the layout lacks the label.
     void setLabel(const std::string& name, const std::string& text);
 
+    // Shows the dialog of class T (its layout T::kLayoutFile) over `parent`, telling `handler` its
+    // result; null (logged) when the layout gives no such dialog.
+    template <class T>
+    static T* open(engine::Node* parent, FastDelegate<void(int)> handler = FastDelegate<void(int)>()) {
+        auto* dialog = dynamic_cast<T*>(DlgMessageBox::createDialog(parent, T::kLayoutFile));
+        if (dialog) dialog->setHandler(handler);
+        return dialog;
+    }
+
     // The string table's text of `key`, or `fallback` when no table has it.
     static std::string text(const std::string& key, const std::string& fallback);
 

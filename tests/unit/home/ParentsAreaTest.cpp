@@ -261,7 +261,7 @@ TEST_F(ParentsAreaTest, ACalibrationTappedNinetyMillisecondsLateStoresAboutNinet
 TEST_F(ParentsAreaTest, ClosingACalibrationKeepsTheStoredOffset) {
     ParentSettings::setAudioOffsetMs(40);
     HomeMainLayer* layer = enterHome();
-    auto* calibration = HomeDlgParentCalibration::open(layer, FastDelegate<void(int)>());
+    auto* calibration = HomeParentsDialog::open<HomeDlgParentCalibration>(layer);
     ASSERT_NE(calibration, nullptr);
     frame();
     calibration->onBtnStart(nullptr, 0);
@@ -300,7 +300,7 @@ TEST_F(ParentsAreaTest, TheProgressPageShowsTheMostPlayedSongFirstAndTodaysMinut
     EXPECT_GE(rows[1].plays, 3);
     EXPECT_EQ(PlayRecords::secondsPlayedOn(day), todayBefore + 180);
 
-    HomeDlgParentProgress* page = HomeDlgParentProgress::open(enterHome(), FastDelegate<void(int)>());
+    HomeDlgParentProgress* page = HomeParentsDialog::open<HomeDlgParentProgress>(enterHome());
     ASSERT_NE(page, nullptr);
     frame();
     ASSERT_EQ(page->getBars().size(), std::size_t(HomeDlgParentProgress::kDays));
