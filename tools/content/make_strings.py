@@ -60,6 +60,7 @@ PARENTS = {
     "parents_calibration_again": ("Try again", "다시 해 보세요", "もういちど"),
     "parents_progress_song": ("Song", "노래", "うた"),
     "parents_progress_plays": ("Plays", "횟수", "かいすう"),
+    "parents_progress_gentle": ("(gentle best)", "(너그러운 판정 최고 점수)", "(やさしい はんていの さいこう)"),
     "parents_progress_minutes": ("Minutes played, last 14 days", "최근 14일 동안 논 시간(분)",
                                  "さいきん14にちの あそんだ じかん(ふん)"),
     "parents_break_title": ("Time for a break!", "이제 쉬어요!", "ひと休みしよう!"),
