@@ -248,10 +248,11 @@ TEST_F(ParentsAreaTest, ACalibrationTappedNinetyMillisecondsLateStoresAboutNinet
     ASSERT_TRUE(calibration->getCalibration().offsetMs());
     EXPECT_NEAR(*calibration->getCalibration().offsetMs(), 90, 9);
     EXPECT_EQ(ParentSettings::audioOffsetMs(), 0) << "nothing is stored before OK";
+    const int found = *calibration->getCalibration().offsetMs();
     calibration->onBtnOk(nullptr, 0);
-    frame();
+    frame();  // the dialog is gone after this frame
     EXPECT_NEAR(NuGameProperty::sharedInstance()->getInt("audio_offset_ms", 0), 90, 9);
-    EXPECT_EQ(ParentSettings::audioOffsetMs(), *calibration->getCalibration().offsetMs());
+    EXPECT_EQ(ParentSettings::audioOffsetMs(), found);
     settings = find<HomeDlgParents>(home());
     ASSERT_NE(settings, nullptr) << "OK returns to the settings";
     EXPECT_EQ(settings->getLabel("mLbOffset")->getString(),
