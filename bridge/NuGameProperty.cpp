@@ -9,8 +9,9 @@ const char* const kClass = "org/beatling/host/NuGameProperty";
 
 // The game treats the fail values as data (a balance of -1, a tutorial that never counts as
 // done), so an unreachable store is worth one line at error priority, not only the debug lines.
+bool reported = false;
+
 void noteReached(bool reached) {
-    static bool reported = false;
     if (reached || reported) return;
     reported = true;
     engine::log::error(kTag, "The property store cannot be reached: progress is neither read nor saved");
@@ -29,6 +30,10 @@ void set(const char* method, const char* signature, const Args&... args) {
     noteReached(jnicall::callStaticVoid(kTag, kClass, method, signature, args...));
 }
 }  // namespace
+
+void NuGameProperty::resetUnreachableReport() {
+    reported = false;
+}
 
 NuGameProperty* NuGameProperty::sharedInstance() {
     static NuGameProperty* instance = new NuGameProperty();

@@ -19,6 +19,10 @@ class NuGameProperty {
     int getInt(const char* key, int defaultValue);
     double getDouble(const char* key, double defaultValue);
 
+    // An unreachable store is reported at error priority once per process; this lets the next
+    // failed call report it again (for checks that must see the report whatever ran before).
+    static void resetUnreachableReport();
+
   private:
     NuGameProperty() = default;
 };

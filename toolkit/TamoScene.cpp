@@ -1,5 +1,7 @@
 #include "TamoScene.h"
 
+#include "engine/base/String.h"
+
 #include <algorithm>
 
 #include "TamoClipLayer.h"
@@ -167,9 +169,16 @@ engine::ControlHandler TamoScene::onResolveControlSelector(engine::Ref* target, 
 void TamoScene::onMenuItemSector2TamoCommandAction(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
-    auto* text = dynamic_cast<TamoCommandText*>(item->getUserObject(kKeyMenuCommand));
-    if (!text) return;
-    TamoCommandSet* set = TamoCommandSet::createFromTamoCommandText(text->getText(), nullptr, item);
+    // Set by code (a TamoCommandText) or by the item's layout callback (an engine text).
+    engine::Ref* object = item->getUserObject(kKeyMenuCommand);
+    std::string text;
+    if (auto* command = dynamic_cast<TamoCommandText*>(object))
+        text = command->getText();
+    else if (auto* layoutText = dynamic_cast<engine::String*>(object))
+        text = layoutText->getString();
+    else
+        return;
+    TamoCommandSet* set = TamoCommandSet::createFromTamoCommandText(text, nullptr, item);
     if (set) runAction(TamoCommandAction::create(this, set));
 }
 

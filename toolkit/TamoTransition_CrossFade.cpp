@@ -7,6 +7,8 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -37,6 +39,7 @@ void TamoTransition_CrossFade::onEnter() {
     auto* gl = dynamic_cast<engine::GLRenderer*>(engine::Director::getInstance()->getRenderer());
     engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::RenderTexture* out = gl ? snapshot(gl, mOutScene, win) : nullptr;
+    if (out) letOutgoingSceneGo();
     engine::RenderTexture* in = gl ? snapshot(gl, mInScene, win) : nullptr;
     if (!out || !in) {
         runAction(
@@ -54,6 +57,20 @@ void TamoTransition_CrossFade::onEnter() {
     out->getSprite()->runAction(
         engine::Sequence::create(engine::FadeTo::create(mDuration, 0),
                                  engine::CallFunc::create(this, &TamoTransition_CrossFade::finish)));
+}
+
+// From now on the outgoing scene's picture stands in for it: the scene leaves the stage and,
+// when the director sends cleanup, is cleaned up and let go at once (an empty scene takes its
+// place), and the pictures only it used are dropped, before the incoming scene is drawn.
+void TamoTransition_CrossFade::letOutgoingSceneGo() {
+    mOutScene->onExit();
+    if (mSendCleanupToScene) mOutScene->cleanup();
+    // An empty scene on stage in its place, so the transition's own end has one to take off.
+    engine::Scene* standIn = engine::Scene::create();
+    engine::safeAssign(mOutScene, standIn);
+    mOutScene->onEnter();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 
 void TamoTransition_CrossFade::onExit() {

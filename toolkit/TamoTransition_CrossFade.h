@@ -24,5 +24,8 @@ class TamoTransition_CrossFade : public engine::TransitionScene {
     TamoTransition_CrossFade() = default;
 
   private:
+    // Once its picture is taken the outgoing scene leaves, and what only it used is dropped.
+    void letOutgoingSceneGo();
+
     bool mHasPictures = false;
 };

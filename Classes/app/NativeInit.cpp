@@ -34,4 +34,7 @@ void nativeInit(int width, int height, const char* envJson) {
     // Everything GL is made again on the new context; the scenes and the game state stay.
     if (auto* renderer = dynamic_cast<engine::GLRenderer*>(director->getRenderer())) renderer->rebuild();
     engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+    // The director's GL defaults on the new context: the 2D projection (the rebuild above has set
+    // blending, depth and scissor states back to theirs).
+    director->setProjection(engine::Projection::TwoD);
 }

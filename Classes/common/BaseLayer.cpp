@@ -40,5 +40,8 @@ void BaseLayer::update(float dt) {
 
 void BaseLayer::keyBackClicked() {
     engine::Layer::keyBackClicked();
+    // During a fade both screens are on stage and both hear the key; only the screen that came
+    // last passes it on, so one press acts once.
+    if (mCurrRunningLayer != nullptr && mCurrRunningLayer != this) return;
     BackBtnManager::Inst()->process();
 }

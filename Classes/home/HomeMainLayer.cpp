@@ -13,6 +13,7 @@
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"
 #include "common/GameScene.h"
+#include "common/GameStrings.h"
 #include "common/GlobalVars.h"
 #include "common/SoundManager.h"
 #include "common/TutorialScene.h"
@@ -249,7 +250,10 @@ void HomeMainLayer::checkTutorial() {
             if (items.empty() || !items.front()) break;
             auto* dialog =
                 dynamic_cast<HomeDlgFreeSongTutorial*>(HomeDlgFreeSongTutorial::createDialog(this));
-            if (!dialog) break;
+            if (!dialog) {
+                onDlgFreeSongTutorial(0);  // as if the player had closed it
+                break;
+            }
             dialog->setHandler(FastDelegate<void(int)>(this, &HomeMainLayer::onDlgFreeSongTutorial));
             dialog->setItemInfo(items.front());
             mReadyGame = dialog;
@@ -368,21 +372,15 @@ void HomeMainLayer::onBtnAppJump(engine::Ref*, unsigned int) {
         launcher->runApp(*record);
         return;
     }
-    engine::Application* app = engine::Application::getInstance();
-    const bool korean = app && app->getCurrentLanguage() == engine::LanguageType::Korean;
-    if (korean) {
-        NuGameMsgBox::sharedInstance()->show(
-            this, kAppJumpMsgId, "알림",
-            "어머나! [통통! 노래상자]가 없네요. 앱을 설치하시면 무료 동요도 보고,바로가기 버튼을 "
-            "이용하실 수 있습니다. 설치하시겠습니까?",
-            "무료 다운로드", "취소", nullptr);
-    } else {
-        NuGameMsgBox::sharedInstance()->show(
-            this, kAppJumpMsgId, "Have more fun!",
-            "Download [Tune Box] for tons of fun! Get free songs and jump easily between your favorite apps. "
-            "Find out more today!",
-            "Free Download", "Later", nullptr);
-    }
+    const std::string title = game_strings::get("appjump_title", "Have more fun!");
+    const std::string message = game_strings::get(
+        "appjump_message",
+        "Download [Tune Box] for tons of fun! Get free songs and jump easily between your favorite apps. "
+        "Find out more today!");
+    const std::string install = game_strings::get("appjump_install", "Free Download");
+    const std::string later = game_strings::get("appjump_later", "Later");
+    NuGameMsgBox::sharedInstance()->show(this, kAppJumpMsgId, title.c_str(), message.c_str(), install.c_str(),
+                                         later.c_str(), nullptr);
 }
 
 void HomeMainLayer::onBtnAppJumpGated(engine::Ref*, unsigned int) {

@@ -1,6 +1,6 @@
 #include "home/HomeParentsDialog.h"
 
-#include "TamoLocalizedString.h"
+#include "common/GameStrings.h"
 #include "common/ViewSupport.h"
 #include "engine/text/LabelBMFont.h"
 
@@ -84,12 +84,5 @@ void HomeParentsDialog::setLabel(const std::string& name, const std::string& val
 }
 
 std::string HomeParentsDialog::text(const std::string& key, const std::string& fallback) {
-    static bool read = false;
-    TamoLocalizedString* strings = TamoLocalizedString::sharedInstance();
-    if (!read) {
-        read = true;
-        strings->loadXml("strings.xml");
-    }
-    const char* found = strings->getString(key);
-    return found != nullptr && *found != '\0' ? std::string(found) : fallback;
+    return game_strings::get(key, fallback);
 }

@@ -9,6 +9,8 @@
 #include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"
+#include "common/GameStrings.h"
+#include "common/SongIcon.h"
 #include "common/SoundManager.h"
 #include "common/UserInfoManager.h"
 #include "common/Util.h"
@@ -77,7 +79,7 @@ DialogBase* HomeReadyGame::createDialog(engine::Node* parent) {
 void HomeReadyGame::setItemInfo(Song::ItemInfo* item) {
     mItem = item;
     if (!item) return;
-    if (mLbTitle) mLbTitle->setString(item->title);
+    if (mLbTitle) mLbTitle->setString(game_strings::get("song_" + item->id, item->title));
     if (mLbDownload) mLbDownload->setString("");
     if (mLbTotalPoint) mLbTotalPoint->setPoint(UserInfoManager::Inst()->getPoint(), false);
     if (mLbPoint) mLbPoint->setPoint(ParentSettings::priceOf(item->point));
@@ -87,7 +89,7 @@ void HomeReadyGame::setItemInfo(Song::ItemInfo* item) {
             NuGamePatcher::sharedInstance()->getPatchFilePath(item->iconFile.url.c_str());
         if (!path.empty()) {
             if (engine::Sprite* picture = engine::Sprite::create(path)) {
-                picture->setScale(1.0f);
+                picture->setScale(song_icon::scaleFor(picture->getTexture(), 1.0f));
                 picture->setPosition(Util::ccpPercent(50, 50, mCoverImgRoot));
                 mCoverImgRoot->addChild(picture);
             }
@@ -177,8 +179,16 @@ void HomeReadyGame::changeBtnImgByCondition(engine::ControlButton* button, bool 
 
 void HomeReadyGame::scaleControl(engine::Node* node) {
     if (!node) return;
-    node->runAction(
-        engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 1.0f)));
+    // The pulse swells the node a tenth above the size the layout drew it at and brings it back
+    // there; a pulse still running is cut short first, so quick taps never leave it larger.
+    static constexpr int kPulseTag = 0x5075;
+    const float rest = mRestScale.emplace(node, node->getScale()).first->second;
+    node->stopActionByTag(kPulseTag);
+    node->setScale(rest);
+    engine::Action* pulse = engine::Sequence::create(engine::ScaleTo::create(0.1f, rest * 1.1f),
+                                                     engine::ScaleTo::create(0.1f, rest));
+    pulse->setTag(kPulseTag);
+    node->runAction(pulse);
 }
 
 void HomeReadyGame::changeStarRate() {
@@ -301,9 +311,10 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
                     const float ratio = total > 0 ? float(downloaded) / float(total) : 0.0f;
                     mProgress->setScaleX(ratio);
                     if (mLbDownload) {
-                        char text[48];
-                        std::snprintf(text, sizeof text, "Download %.2f%%", double(ratio * 100.0f));
-                        mLbDownload->setString(text);
+                        char percent[16];
+                        std::snprintf(percent, sizeof percent, "%.2f", double(ratio * 100.0f));
+                        mLbDownload->setString(
+                            game_strings::format("ready_downloading", "Download {0}%", percent));
                     }
                 }
                 break;
@@ -328,7 +339,7 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
     if (state != kDownloadDone && state != kDownloadAlreadyPresent) return;
     if (mProgress) {
         mProgress->setScaleX(1.0f);
-        if (mLbDownload) mLbDownload->setString("Load Completed");
+        if (mLbDownload) mLbDownload->setString(game_strings::get("ready_loaded", "Load Completed"));
     }
     NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
     if (patcher->getPatchFilePath(url).empty()) {
@@ -409,10 +420,11 @@ void HomeReadyGame::onBtnClose(engine::Ref*, unsigned int) {
         SoundManager::Inst()->enqueueEffect("btn_default.mp3");
         return;
     }
-    if (auto* box = dynamic_cast<DlgMessageBox*>(openMessageBox("home_dlg_canceldownload.ccbi")))
-        box->setHandler(FastDelegate<void(int)>(this, &HomeReadyGame::onDlgCancelDownloadMsg));
+    auto* box = dynamic_cast<DlgMessageBox*>(openMessageBox("home_dlg_canceldownload.ccbi"));
+    if (box) box->setHandler(FastDelegate<void(int)>(this, &HomeReadyGame::onDlgCancelDownloadMsg));
     downloader()->cancelAllDownloads(kDownloadTag);
     mStep = StepIdle;
+    if (!box) onDlgCancelDownloadMsg(0);  // as if the box had been closed: the download goes on
 }
 
 void HomeReadyGame::onBackBtnClicked() {

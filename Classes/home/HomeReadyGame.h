@@ -10,6 +10,7 @@
 // finished chart with no local file) cancels the downloads, returns to step 0 and opens the
 // network dialog; the ready dialog stays open.
 
+#include <map>
 #include <string>
 
 #include "NuGameContentProxy.h"
@@ -123,4 +124,5 @@ class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
     Song::ItemInfo* mItem = nullptr;  // not owned
     int mStep = StepIdle;
     bool mStarting = false;
+    std::map<engine::Node*, float> mRestScale;  // the scale each pulsed node came with
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "NuGamePatcher.h"
+#include "common/SongIcon.h"
 #include "common/UserInfoManager.h"
 #include "common/ViewSupport.h"
 #include "engine/render/Sprite.h"
@@ -37,7 +38,7 @@ void HomeSongItem::setSongItem(Song::ItemInfo* item) {
         if (!path.empty()) {
             if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path)) {
                 mMenuCoverImg->setTexture(texture);
-                mMenuCoverImg->setScale(kIconScale);
+                mMenuCoverImg->setScale(song_icon::scaleFor(texture, kIconScale));
             }
         }
     }

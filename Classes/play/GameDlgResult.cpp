@@ -10,6 +10,7 @@
 #include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"
+#include "common/SongIcon.h"
 #include "common/SoundManager.h"
 #include "common/UserInfoManager.h"
 #include "common/Util.h"
@@ -105,7 +106,7 @@ void GameDlgResult::setInfo() {
         if (!path.empty()) {
             if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path)) {
                 mSprSongIcon->setTexture(texture);
-                mSprSongIcon->setScale(5.6f);
+                mSprSongIcon->setScale(song_icon::scaleFor(texture, 5.6f));
             }
         }
     }

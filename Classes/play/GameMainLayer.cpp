@@ -322,6 +322,15 @@ void GameMainLayer::onGameComboChanged(int combo, bool fever) {
     processFeverGaugeAndSound();
 }
 
+void GameMainLayer::processFeverGaugeAndSound() {
+    if (!scoreManager) return;
+    // The gauge counts eighths of the way to fever; the seven steps fill on the way and all of
+    // them stay lit while the fever lasts.
+    const int steps = std::min(scoreManager->getFeverGauge(), 7);
+    for (GameSideFeverGauge* gauge : {mSideFeverGaugeLeft, mSideFeverGaugeRight})
+        if (gauge) gauge->setGauge(steps);
+}
+
 void GameMainLayer::showFeverEffectBG(bool on) {
     if (!mFeverEffectBaseNode || !feverPanel) return;
     if (on) Util::traverseAndRunAnimation(feverPanel, "Default Timeline");
@@ -339,6 +348,7 @@ void GameMainLayer::onFeverStateChanged(bool on) {
         if (notePlayer) notePlayer->setFever(false);
         sound->stopEffect("game_enter_fever.mp3");
     }
+    processFeverGaugeAndSound();
 }
 
 void GameMainLayer::hideComboPanelByExternal() {
@@ -451,8 +461,12 @@ void GameMainLayer::onPauseDlgMsg(int code) {
 void GameMainLayer::onResultDlgMsg(int code) {
     if (code == GameDlgResult::kMsgHome)
         requestNextGameState(GameState::Exit);
-    else if (code == GameDlgResult::kMsgReplay)
+    else if (code == GameDlgResult::kMsgReplay) {
+        // The last play's score and combo go with the dialog, so they never show over the new play.
+        onGameScoreChanged(0);
+        hideComboPanelByExternal();
         requestNextGameState(GameState::Init);
+    }
 }
 
 void GameMainLayer::onResumeAnimationCompleted() {

@@ -95,7 +95,7 @@ class GameMainLayer : public GameStateBase,
     void preloadComboPanel();
     void preloadFeverPanel();
     void showFeverEffectBG(bool on);
-    void processFeverGaugeAndSound() {}
+    void processFeverGaugeAndSound();
     void setTransition(bool in);
     void removeIntroFade();
     void moveToPrevScene();

@@ -112,8 +112,17 @@ void GameNoteCont::setFinish() {
     if (mCover != nullptr) mCover->setVisible(false);
 }
 
+void GameNoteCont::setFever(bool on) {
+    mFever = on;
+    invalidateSprite();
+}
+
 void GameNoteCont::invalidateSprite() {
-    if (mTouch) {
+    if (mFever && !mFail) {
+        setNoteBySpriteName(mSprHead, "fever_node.png");
+        setNoteBySpriteName(mSprBody, "fever_cont_node_body.png");
+        setNoteBySpriteName(mSprTail, "fever_cont_node_tail.png");
+    } else if (mTouch) {
         setNoteBySpriteName(mSprHead, "cont_node_touch.png");
         setNoteBySpriteName(mSprBody, "cont_node_body.png");
         setNoteBySpriteName(mSprTail, "cont_node_tail.png");
@@ -126,7 +135,8 @@ void GameNoteCont::invalidateSprite() {
         setNoteBySpriteName(mSprBody, "cont_node_body.png");
         setNoteBySpriteName(mSprTail, "cont_node_tail.png");
     }
-    if (mSprTail != nullptr) mSprTail->setPositionX(0.0f);
+    // The fever tail picture is drawn 3 points off centre.
+    if (mSprTail != nullptr) mSprTail->setPositionX(mFever && !mFail ? 3.0f : 0.0f);
 }
 
 void GameNoteCont::setNoteBySpriteName(engine::Sprite* sprite, const char* name) {

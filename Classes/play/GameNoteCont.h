@@ -39,7 +39,7 @@ class GameNoteCont : public GameObject {
     // is accepted and not used.
     void setShowTime(double holdSeconds, float speedLevel, double pixelsPerSecond);
     double getHoldTime() const { return mHoldTime; }
-    void setFever(bool) {}
+    void setFever(bool on);
 
     // Shows the cover and runs its "intro": the hold has begun.
     void showCover();

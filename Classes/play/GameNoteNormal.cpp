@@ -37,8 +37,17 @@ void GameNoteNormal::invalidateSprite() {
     static const char* const kNormal[] = {"normal_node_01.png", "normal_node_02.png", "normal_node_03.png"};
     const int type = mNoteInfo.type;
     if (type < 1 || type > 3) return;  // special notes keep their layout's picture
+    if (mFever && !mFail) {
+        setNoteBySpriteName(mTouch ? "fever_node_touch.png" : "fever_node.png");
+        return;
+    }
     const char* const* row = mTouch ? kTouched : (mFail ? kFailed : kNormal);
     setNoteBySpriteName(row[type - 1]);
+}
+
+void GameNoteNormal::setFever(bool on) {
+    mFever = on;
+    invalidateSprite();
 }
 
 void GameNoteNormal::setNoteBySpriteName(const char* name) {

@@ -27,8 +27,8 @@ class GameNoteNormal : public GameObject {
     void setFail();
     bool isFailed() const { return mFail; }
     void setTouch(int touched);
-    // Fever keeps the ordinary look.
-    void setFever(bool) {}
+    // During fever every normal note shows the fever picture, so a child sees the fever on the notes.
+    void setFever(bool on);
 
     // Shows the picture of the current state.
     void invalidateSprite();

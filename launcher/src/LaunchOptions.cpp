@@ -3,14 +3,20 @@
 #include "gameplay/Song.h"
 #include "launcher/PlayStarter.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
 namespace launcher {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Whole-text decimal integers only: "12x", "", "+", " 3" and out-of-range values are refused.
 bool parseLong(const std::string& text, long minimum, long maximum, long& out) {
@@ -77,6 +83,26 @@ std::string needFile(const std::string& value, std::string& field) {
     return {};
 }
 
+// A file the run writes: found unwritable at the start, not after a whole play. Folders that
+// do not exist yet are made when the file is written (the data folder among them).
+std::string needWritableFile(const std::string& value, std::string& field) {
+    if (value.empty()) return "expects a file name";
+    std::error_code ec;
+    const fs::path path = fs::absolute(value, ec);
+    if (fs::is_directory(path, ec)) return "is a folder, not a file";
+    fs::path existing = path.parent_path();
+    while (!existing.empty() && !fs::exists(existing, ec) && existing != existing.parent_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing, ec))
+        return "cannot be written: " + existing.string() + " is not a folder";
+    const bool writable = existing == path.parent_path() && fs::exists(path, ec)
+                              ? access(path.c_str(), W_OK) == 0
+                              : access(existing.c_str(), W_OK | X_OK) == 0;
+    if (!writable) return "cannot be written: " + std::string(std::strerror(errno));
+    field = value;
+    return {};
+}
+
 const std::vector<Option>& optionTable() {
     static const std::vector<Option> table = {
         {"headless", nullptr, "run on the offscreen surface, with no window",
@@ -130,6 +156,9 @@ const std::vector<Option>& optionTable() {
              if (v.find("://") != std::string::npos && v.rfind("http://", 0) != 0 &&
                  v.rfind("https://", 0) != 0)
                  return std::string("accepts only http:// and https:// addresses");
+             std::error_code ec;
+             if (v.find("://") == std::string::npos && !fs::is_directory(v, ec))
+                 return std::string("is not a folder (nor an http:// or https:// address)");
              o.content = v;
              return std::string();
          }},
@@ -137,6 +166,8 @@ const std::vector<Option>& optionTable() {
          [](LaunchOptions& o, const std::string& v) {
              if (v.empty()) return std::string("expects a folder");
              if (v.find("://") != std::string::npos) return std::string("expects a folder, not an address");
+             std::error_code ec;
+             if (!fs::is_directory(v, ec)) return std::string("is not a folder");
              o.content = v;
              return std::string();
          }},
@@ -206,14 +237,14 @@ const std::vector<Option>& optionTable() {
          }},
         {"summary", "FILE",
          "write the last play's summary (score, judgements, stars, high score) to FILE as JSON",
-         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.summaryFile); }},
+         [](LaunchOptions& o, const std::string& v) { return needWritableFile(v, o.summaryFile); }},
         {"dump-progress", nullptr, "print every stored progress key as JSON, then exit",
          [](LaunchOptions& o, const std::string&) {
              o.dumpProgress = true;
              return std::string();
          }},
         {"clock-log", "FILE", "write the play clock and the audio position of every frame of a play to FILE",
-         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.clockLog); }},
+         [](LaunchOptions& o, const std::string& v) { return needWritableFile(v, o.clockLog); }},
         {"stats", nullptr, "print the play's CPU time per frame and the peak memory when the run ends",
          [](LaunchOptions& o, const std::string&) {
              o.stats = true;
@@ -226,7 +257,7 @@ const std::vector<Option>& optionTable() {
              return std::string();
          }},
         {"log", "FILE", "also write the log to FILE",
-         [](LaunchOptions& o, const std::string& v) { return needFile(v, o.logFile); }},
+         [](LaunchOptions& o, const std::string& v) { return needWritableFile(v, o.logFile); }},
         {"no-draw", nullptr, "run frames without drawing (headless only; no screenshots)",
          [](LaunchOptions& o, const std::string&) {
              o.noDraw = true;

@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "HostJvm.h"
-#include "NuGameProperty.h"
+#include "JniCall.h"
 #include "app/GameApplication.h"
 #include "app/NativeInit.h"
+#include "common/BaseLayer.h"
 #include "common/Constants.h"
 #include "common/UserInfoManager.h"
 #include "engine/base/Log.h"
@@ -33,6 +34,7 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/ParentSettings.h"
 #include "launcher/AutoplayBot.h"
+#include "launcher/BackdropRenderer.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/FrameLoop.h"
 #include "launcher/InputMapper.h"
@@ -40,12 +42,11 @@
 #include "launcher/InputScript.h"
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
-#include "launcher/ParentsProgress.h"
 #include "launcher/PlayStarter.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/NotePlayer.h"
-#include "start/IntroMainLayer.h"
+#include "start/TitleMainLayer.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
 #define BEATLING_DEFAULT_ASSETS ""
@@ -117,6 +118,18 @@ std::string languageFromEnvironment() {
     return "en";
 }
 
+// The folder name of a language's assets: its two-letter code in lower case ("ko" for "ko_KR"),
+// empty for English, whose assets are the folders themselves, and for anything else.
+std::string assetLanguage(const std::string& code) {
+    if (code.size() < 2 || (code.size() > 2 && std::isalpha(static_cast<unsigned char>(code[2])))) return {};
+    std::string language;
+    for (char c : code.substr(0, 2)) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+        language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return language == "en" ? std::string() : language;
+}
+
 DemoSceneFactory g_demoSceneFactory = nullptr;
 
 }  // namespace
@@ -153,8 +166,11 @@ struct Launcher::State : FrameStages {
     // summary can say whether the play beat it.
     GameMainLayer* watchedGame = nullptr;
     int highScoreBefore = 0;
-    // Counted drum hits: those of finished drum sections plus the one showing.
     bool onHome = false;  // the home screen was running last frame
+    // Fixed-step runs: the title screen whose patching was waited for (compared, never used), and
+    // the clock that counts the title's patch timeout in frames.
+    const TitleMainLayer* waitedTitle = nullptr;
+    engine::FixedStepClock patchWaitClock{Constants::Define::FrameRate};
     // --clock-log: the play clock against the audio position, one line per frame.
     std::ofstream clockLog;
     // --stats: process CPU time over the frames of the play, from its start to its end.
@@ -167,6 +183,7 @@ struct Launcher::State : FrameStages {
     bool hostRunning = false;
     bool drawing = true;
     bool stop = false;
+    std::string endReason;  // why the frames ended, when a run with --until-result got no result
     int exitCode = kExitOk;
     std::chrono::steady_clock::time_point started;
     double startupSeconds = -1.0;
@@ -196,6 +213,7 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    void waitForPatching();
     void watchPlay();
     int showDemo();
     bool loadLocalCatalog();
@@ -213,6 +231,8 @@ void Launcher::State::watchPlay() {
             chart ? UserInfoManager::Inst()->getHighScore(
                         ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
                   : 0;
+        engine::log::debug(kTag, "a play of %s began at frame %u", chart ? chart->id.c_str() : "?",
+                           engine::Director::getInstance()->getTotalFrames());
         framesSinceResult = -1;
     }
     if (game && game->getCurrentGameState() == GameState::Start && game->getMoviePlayer()) {
@@ -290,6 +310,13 @@ int Launcher::run() {
     if (s.script.quitFrame() >= 0 && (!s.options.frames || s.script.quitFrame() + 1 < limit))
         limit = s.script.quitFrame() + 1;
     loop.run(limit > 0 ? std::optional<long>(limit) : std::nullopt);
+    if (s.endReason.empty())
+        s.endReason = s.router.isQuitRequested() ? "the window was closed"
+                      : limit > 0 && loop.getFrame() >= limit
+                          ? "the run reached its last frame (--frames or the "
+                            "input script's quit)"
+                          : "the run stopped";
+    s.endReason += s.watchedGame ? ", with a play started that did not end" : ", with no play started";
     // A picture asked for a frame the run never reached was not written: that is a failure.
     for (const ScreenshotRequest& shot : s.options.screenshots) {
         if (shot.frame < loop.getFrame()) continue;
@@ -301,9 +328,19 @@ int Launcher::run() {
     return s.exitCode;
 }
 
+// Makes the folders an output file goes into (the options have checked they can be made).
+void makeParentFolders(const std::string& file) {
+    std::error_code ec;
+    const fs::path parent = fs::absolute(file, ec).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+}
+
 // Start-up, in its steps; each answers an exit code (kExitOk to go on).
 int Launcher::State::start() {
-    if (!options.logFile.empty()) engine::log::setFile(options.logFile);
+    if (!options.logFile.empty()) {
+        makeParentFolders(options.logFile);
+        engine::log::setFile(options.logFile);
+    }
     for (int (State::*step)() : {&State::prepareData, &State::openSurface, &State::addSearchPaths,
                                  &State::setUpMediaAndClock, &State::startGame, &State::beginRequestedRun}) {
         const int code = (this->*step)();
@@ -355,7 +392,12 @@ int Launcher::State::openSurface() {
         engine::log::error(kTag, "no window and no offscreen GL ES 2 surface could be made");
         return kExitSurface;
     }
-    renderer = std::make_unique<engine::GLRenderer>();
+    auto backdrop = std::make_unique<BackdropRenderer>();
+    // The movie goes beneath the scene, so what the screen shows over it stays in sight.
+    backdrop->setBackdrop([this](engine::GLRenderer& target) {
+        if (drawing && media.isMovieShowing()) overlay.draw(target, media.movie());
+    });
+    renderer = std::move(backdrop);
     if (!renderer->init()) {
         engine::log::error(kTag, "the GL renderer did not start");
         return kExitSurface;
@@ -379,11 +421,22 @@ int Launcher::State::addSearchPaths() {
     if (!assets.empty() && fs::is_directory(assets)) {
         engine::ResourceResolver::addSearchPath(assets);
         std::ifstream searchPaths(fs::path(assets) / "search_paths.txt");
+        const std::string language = assetLanguage(o.lang.empty() ? languageFromEnvironment() : o.lang);
+        std::string localizedFolders;
         for (std::string line; std::getline(searchPaths, line);) {
             if (line.empty() || line == "." || line.find("..") != std::string::npos || line[0] == '/')
                 continue;
+            // A folder's files in the player's language (sounds/ko/...) come before its own.
+            std::error_code ec;
+            const fs::path localized = fs::path(assets) / line / language;
+            if (!language.empty() && fs::is_directory(localized, ec)) {
+                engine::ResourceResolver::addSearchPath(localized.string());
+                localizedFolders += " " + line + "/" + language;
+            }
             engine::ResourceResolver::addSearchPath((fs::path(assets) / line).string());
         }
+        if (!localizedFolders.empty())
+            engine::log::debug(kTag, "assets in the player's language first:%s", localizedFolders.c_str());
     } else {
         engine::log::error(kTag, "no assets folder found (pass --assets DIR): screens will be empty");
     }
@@ -395,6 +448,7 @@ int Launcher::State::addSearchPaths() {
 int Launcher::State::setUpMediaAndClock() {
     const LaunchOptions& o = options;
     if (!o.clockLog.empty()) {
+        makeParentFolders(o.clockLog);
         clockLog.open(o.clockLog);
         if (!clockLog) {
             engine::log::error(kTag, "cannot write the clock log %s", o.clockLog.c_str());
@@ -427,6 +481,7 @@ int Launcher::State::setUpMediaAndClock() {
         inner = std::make_unique<engine::SteadyClock>(Constants::Define::FrameRate);
     clock = std::make_unique<MediaClock>(std::move(inner), media);
     director->setClock(clock.get());
+    if (o.fixedStep) TitleMainLayer::setPatchWaitClock(&patchWaitClock);
     director->setRenderer(drawing ? renderer.get() : nullptr);
     if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
     ParentSettings::overrideAudioOffsetMs(o.audioOffsetMs);
@@ -461,7 +516,7 @@ int Launcher::State::beginRequestedRun() {
     if (o.dumpProgress) {
         dumpProgress();
         stop = true;
-        return kExitOk;
+        return exitCode;
     }
     if (!o.play.empty() && !(playStarter.begin(o.play) && playStarter.waitForFiles(30000))) return kExitPlay;
     if (!o.demo.empty()) return showDemo();
@@ -567,6 +622,7 @@ void Launcher::State::input(long frame) {
 
 void Launcher::State::hostQueue(long) {
     if (HostJvm::drainHostQueue() < 0) engine::log::error(kTag, "the host queue cannot be reached");
+    if (options.fixedStep) waitForPatching();
     playStarter.update();
     if (playStarter.getState() == PlayStarter::State::Failed && exitCode == kExitOk) {
         exitCode = kExitPlay;
@@ -583,10 +639,7 @@ void Launcher::State::directorFrame(long) {
         engine::log::debug(kTag, "on the home screen at frame %u",
                            engine::Director::getInstance()->getTotalFrames());
     onHome = home;
-    if (drawing && media.isMovieShowing())
-        overlay.draw(*renderer, media.movie());
-    else
-        overlay.clear();
+    if (!media.isMovieShowing()) overlay.clear();
 }
 
 void Launcher::State::capture(long frame) {
@@ -613,6 +666,7 @@ void Launcher::State::present(long frame) {
     }
     if (HostJvm::exitRequested()) {
         engine::log::debug(kTag, "the game asked to end");
+        endReason = "the game asked to end";
         stop = true;
     }
     if (!options.fixedStep) {
@@ -641,6 +695,24 @@ bool Launcher::State::loadLocalCatalog() {
     return false;
 }
 
+// Fixed-step frames race ahead of the host, which patches in real time: left alone, the frame at
+// which patching ends (and with it the title's progress and the frame it leaves at) would change
+// from run to run. So the title's first frame waits for the host's answer, up to the title's own
+// timeout in real time; after that the title's timeout, counted in frames, decides.
+void Launcher::State::waitForPatching() {
+    auto* title = dynamic_cast<TitleMainLayer*>(BaseLayer::getRunningLayer());
+    if (!title || title->isPatchDone() || title == waitedTitle) return;
+    waitedTitle = title;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<long>(TitleMainLayer::kPatchTimeout * 1000));
+    while (!title->isPatchDone() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (HostJvm::drainHostQueue() < 0) break;
+    }
+    if (!title->isPatchDone())
+        engine::log::error(kTag, "the patcher did not answer: the title times out by frames");
+}
+
 // The toolkit's demo: the catalog's song titles in a scrolling table inside a clip layer.
 int Launcher::State::showDemo() {
     if (!loadLocalCatalog()) {
@@ -665,32 +737,18 @@ int Launcher::State::showDemo() {
     return kExitOk;
 }
 
-// Every key of the progress store's table: balance, tutorials, daily present, and the high
-// score and stars of every chart and level of the catalog.
+// Every key the progress store holds, with the value and type it was written with, read
+// through the host's store itself (a key never written is not there).
 void Launcher::State::dumpProgress() {
-    NuGameProperty* store = NuGameProperty::sharedInstance();
-    Json::Value progress(Json::objectValue);
-    for (const char* key : UserInfoManager::kFixedKeys)
-        progress[key] = store->getInt(key, 0);
-    progress[IntroMainLayer::kShownKey] = store->getBool(IntroMainLayer::kShownKey, false);
-    if (loadLocalCatalog()) {
-        for (Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList()) {
-            if (!item) continue;
-            for (const auto& [level, info] : item->levels) {
-                if (!info.noteId.empty()) {
-                    std::string key = UserInfoManager::highScoreKey(info.noteId.c_str());
-                    progress[key] = store->getInt(key.c_str(), 0);
-                }
-                if (*Song::levelName(level)) {
-                    std::string key = UserInfoManager::starRateKey(item->id.c_str(), static_cast<int>(level));
-                    progress[key] = store->getInt(key.c_str(), 0);
-                }
-            }
-        }
-    } else {
-        engine::log::error(kTag, "no local catalog: high scores and stars are not listed");
+    const std::string text =
+        jnicall::callStatic<std::string>("NuGameProperty", "org/beatling/host/NuGameProperty", "dumpJson",
+                                         "()Ljava/lang/String;", std::string());
+    Json::Value progress;
+    if (text.empty() || !Json::Reader().parse(text, progress) || !progress.isObject()) {
+        engine::log::error(kTag, "the progress store cannot be read");
+        exitCode = kExitData;
+        return;
     }
-    addParentsProgress(progress);
     std::printf("%s", progress.toStyledString().c_str());
     std::fflush(stdout);
 }
@@ -702,6 +760,7 @@ void Launcher::State::finish() {
         if (played) {
             Json::Value summary = result;
             summary["frames"] = frames;
+            makeParentFolders(options.summaryFile);
             std::ofstream out(options.summaryFile);
             out << summary.toStyledString();
             if (!out.good())
@@ -717,7 +776,11 @@ void Launcher::State::finish() {
                     peakResidentKilobytes() / 1024.0);
         std::fflush(stdout);
     }
-    if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
+    if (options.untilResult && !played && exitCode == kExitOk) {
+        exitCode = kExitNoResult;
+        engine::log::error(kTag, "--until-result: no play reached its result in %u director frames: %s",
+                           frames, endReason.c_str());
+    }
 }
 
 }  // namespace launcher

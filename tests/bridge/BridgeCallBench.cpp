@@ -8,6 +8,7 @@
 #include "JniCall.h"
 #include "NuGamePatcher.h"
 #include "NuGameProperty.h"
+#include "support/TempDataDir.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ bool startHost() {
     static bool started = [] {
         HostJvmOptions options;
         options.classPath = {HostJvm::hostJarPath()};
-        options.properties["beatling.dataDir"] = "/tmp/beatling-bridge-bench";
+        options.properties["beatling.dataDir"] =
+            testing_support::TempDataDir::forProgram("bridge-bench").path();
         std::string error;
         return HostJvm::start(options, &error) && HostJvm::loadLibrary(BRIDGE_TEST_LIBRARY, &error);
     }();

@@ -2,24 +2,30 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "HostJvm.h"
 #include "engine/base/Log.h"
+#include "support/HostProperty.h"
 #include "support/JvmSanitizerOptions.h"
+#include "support/TempDataDir.h"
 
 namespace bridgetest {
 namespace {
 
 std::mutex g_mutex;
 std::string g_messages;
+std::string g_rootDir;
 std::string g_dataDir;
 std::vector<std::string> g_lines;
 
@@ -40,15 +46,12 @@ jint captureVmMessage(FILE* stream, const char* format, va_list args) {
 }  // namespace
 
 JNIEnv* startJvm(const std::vector<std::string>& classPath) {
+    static int tests = 0;
     if (!HostJvm::vm()) {
-        char pattern[] = "/tmp/beatling-bridge-XXXXXX";
-        const char* tmp = mkdtemp(pattern);
-        EXPECT_NE(tmp, nullptr) << "cannot make a temporary data folder";
-        g_dataDir = tmp ? tmp : "";
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(g_dataDir, ignored);
-        });
+        g_rootDir = testing_support::TempDataDir::forProgram("bridge").path();
+        EXPECT_FALSE(g_rootDir.empty()) << "cannot make a temporary data folder";
+        g_dataDir = g_rootDir + "/" + std::to_string(++tests);
+        std::filesystem::create_directories(g_dataDir);
         HostJvmOptions options;
         options.classPath = classPath.empty() ? std::vector<std::string>{HostJvm::hostJarPath()} : classPath;
         options.checkJni = true;
@@ -62,6 +65,15 @@ JNIEnv* startJvm(const std::vector<std::string>& classPath) {
     }
     JNIEnv* env = HostJvm::env();
     EXPECT_NE(env, nullptr);
+    if (env && ++tests > 1) {
+        // Every later test starts as the first did: a data folder of its own and no content
+        // source, so nothing an earlier test stored or configured reaches it.
+        g_dataDir = g_rootDir + "/" + std::to_string(tests);
+        std::filesystem::create_directories(g_dataDir);
+        setHostProperty("beatling.dataDir", g_dataDir);
+        setHostProperty("beatling.contentBase", "");
+        setHostProperty("beatling.contentUrlPrefix", "");
+    }
     return env;
 }
 
@@ -75,18 +87,7 @@ std::string vmMessages() {
 }
 
 void setHostProperty(const std::string& name, const std::string& value) {
-    JNIEnv* env = HostJvm::env();
-    jclass system = env->FindClass("java/lang/System");
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    jstring jname = env->NewStringUTF(name.c_str());
-    jstring jvalue = env->NewStringUTF(value.c_str());
-    jobject old = env->CallStaticObjectMethod(system, set, jname, jvalue);
-    EXPECT_FALSE(env->ExceptionCheck());
-    if (old) env->DeleteLocalRef(old);
-    env->DeleteLocalRef(jname);
-    env->DeleteLocalRef(jvalue);
-    env->DeleteLocalRef(system);
+    EXPECT_TRUE(testing_support::setHostProperty(name, value)) << name;
 }
 
 void sleepMs(int ms) {
@@ -95,6 +96,41 @@ void sleepMs(int ms) {
 
 int drain() {
     return HostJvm::drainHostQueue();
+}
+
+StderrCapture::StderrCapture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "beatling-stderr-XXXXXX").string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) return;
+    file_ = pattern;
+    std::fflush(stderr);
+    saved_ = dup(2);
+    dup2(fd, 2);
+    close(fd);
+}
+
+StderrCapture::~StderrCapture() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    std::string captured = text();
+    std::fputs(captured.c_str(), stderr);  // still there to read when a test fails
+    std::remove(file_.c_str());
+}
+
+std::string StderrCapture::text() const {
+    std::fflush(stderr);
+    std::ifstream in(file_, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int StderrCapture::count(const std::string& needle) const {
+    std::string all = text();
+    int n = 0;
+    for (std::size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1))
+        ++n;
+    return n;
 }
 
 LogCapture::LogCapture() {

@@ -10,11 +10,12 @@
 
 namespace bridgetest {
 
-// Starts the VM on first use with the given class path (the host jar when empty). Fails the
-// calling test when the VM cannot start.
+// Starts the VM on first use with the given class path (the host jar when empty); every call
+// after the first gives the host a fresh data folder and no content source. Fails the calling
+// test when the VM cannot start.
 JNIEnv* startJvm(const std::vector<std::string>& classPath = {});
 
-// The data folder the host was given.
+// The data folder the host was given last.
 const std::string& dataDir();
 
 // Everything the VM printed through its message hook (JNI check warnings land here).
@@ -37,6 +38,20 @@ bool drainUntil(Done done) {
     }
     return false;
 }
+
+// Captures what the process writes to its standard error while it lives (the host's log lines
+// go there).
+class StderrCapture {
+  public:
+    StderrCapture();
+    ~StderrCapture();
+    std::string text() const;                  // everything written so far
+    int count(const std::string& text) const;  // how many times `text` occurs
+
+  private:
+    int saved_ = -1;
+    std::string file_;
+};
 
 // Captures the bridge's log lines while it lives.
 class LogCapture {

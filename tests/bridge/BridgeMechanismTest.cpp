@@ -121,6 +121,7 @@ TEST_F(BridgeMechanismTest, OperationsPassTheirArgumentsAndAnswerWhatTheHostAnsw
 }
 
 TEST_F(BridgeMechanismTest, AMissingClassOrMethodLogsAndGivesTheFailValue) {
+    NuGameProperty::resetUnreachableReport();
     bridgetest::LogCapture log;
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("point", 7), -1);
     EXPECT_FALSE(NuGameProperty::sharedInstance()->getBool("first_intro_shown", true));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -94,6 +95,11 @@ void LoopbackServer::answer(int client) {
         std::unique_lock<std::mutex> lock(mutex_);
         released_.wait(lock, [this] { return isReleased_ || stopping_.load(); });
     };
+    if (route.delayMs > 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        released_.wait_for(lock, std::chrono::milliseconds(route.delayMs),
+                           [this] { return stopping_.load(); });
+    }
     if (route.stall) {
         waitForRelease();
         close(client);
@@ -104,7 +110,15 @@ void LoopbackServer::answer(int client) {
                        " Status\r\nContent-Length: " + std::to_string(length) +
                        "\r\nConnection: close\r\n\r\n";
     send(client, head.data(), head.size(), MSG_NOSIGNAL);
-    if (route.holdHalf) {
+    if (route.dripMs > 0) {
+        for (char byte : route.body) {
+            if (send(client, &byte, 1, MSG_NOSIGNAL) != 1) break;
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (released_.wait_for(lock, std::chrono::milliseconds(route.dripMs),
+                                   [this] { return isReleased_ || stopping_.load(); }))
+                break;
+        }
+    } else if (route.holdHalf) {
         std::size_t half = route.body.size() / 2;
         send(client, route.body.data(), half, MSG_NOSIGNAL);
         waitForRelease();

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for download tests, with failures on demand: any status, a
 // body shorter than its declared length, a server that never answers, a body that stops halfway
-// until released.
+// until released, a body dripped a byte at a time.
 
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +18,8 @@ struct Route {
     long declaredLength = -1;  // Content-Length to claim; -1: the body's size
     bool stall = false;        // accept, read the request, never answer
     bool holdHalf = false;     // send half the body, then wait until release()
+    int dripMs = 0;            // send the body one byte every dripMs milliseconds (until release())
+    int delayMs = 0;           // wait this long before answering
 };
 
 class LoopbackServer {

@@ -12,28 +12,14 @@
 #include "BridgeJvm.h"
 #include "LoopbackServer.h"
 #include "NuGamePatcher.h"
+#include "TitleStandIn.h"
 #include "json/json.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 using bridgetest::LoopbackServer;
-
-class TitleStandIn : public NuGamePatcherHandler {
-  public:
-    const char* onNuPatcherCheckToBeUpdatedFile(const char* catalogJson) override {
-        catalogs.push_back(catalogJson);
-        return answer.c_str();
-    }
-    void onNuPatcherEventPopupClosed(bool) override {}
-    void onNuPatcherPatchComplete() override { ++completions; }
-    void onNuPatcherDownloadStatus(float percent) override { percents.push_back(percent); }
-    void onNuPatcherFirstTimeAppInstall() override {}
-
-    std::string answer = "null\n";
-    std::vector<std::string> catalogs;
-    std::vector<float> percents;
-    int completions = 0;
-};
+using bridgetest::TitleStandIn;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,21 +36,9 @@ std::string closedPortBase() {
 
 class PatcherTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        bridgetest::startJvm();
-        patcher->setHandlerImpl(&title);
-    }
-    void TearDown() override {
-        patcher->setHandlerImpl(nullptr);
-        EXPECT_EQ(bridgetest::vmMessages().find("WARNING"), std::string::npos);
-    }
-    void patch() {
-        patcher->initPatcher("cms", "app");
-        ASSERT_TRUE(bridgetest::drainUntil([&] { return title.completions > 0; }));
-        // Nothing else arrives after the completion.
-        for (int i = 0; i < 20; ++i, bridgetest::sleepMs(5))
-            bridgetest::drain();
-    }
+    void SetUp() override { bridgetest::startJvm(); }
+    void TearDown() override { EXPECT_EQ(bridgetest::vmMessages().find("WARNING"), std::string::npos); }
+    void patch() { ASSERT_TRUE(bridgetest::patchOnce(title)); }
 
     NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
     LoopbackServer server;
@@ -83,9 +57,9 @@ TEST_F(PatcherTest, PatchesTheChosenFilesAndCompletesOnceAlsoWithTheServerDown) 
     server.route("/appdata/song1.png", {200, icon});
     server.route("/appdata/song2.png", {200, "tampered"});
     title.answer = "[{\"url\":\"" + chartUrl + "\",\"checksum\":\"" + bridgetest::md5Hex(chart) +
-                   "\",\"size\":15},{\"url\":\"" + iconUrl + "\",\"checksum\":\"" + bridgetest::md5Hex(icon) +
-                   "\"},{\"url\":\"" + badUrl + "\",\"checksum\":\"" + bridgetest::md5Hex("original") +
-                   "\"}]";
+                   "\",\"size\":" + std::to_string(chart.size()) + "},{\"url\":\"" + iconUrl +
+                   "\",\"checksum\":\"" + bridgetest::md5Hex(icon) + "\"},{\"url\":\"" + badUrl +
+                   "\",\"checksum\":\"" + bridgetest::md5Hex("original") + "\"}]";
     bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
 
     patch();
@@ -129,8 +103,9 @@ TEST_F(PatcherTest, AFirstRunWithNoServerStillCompletesOnce) {
 }
 
 TEST_F(PatcherTest, PatchesFromTheLocalDemoContentRoot) {
-    bridgetest::setHostProperty("beatling.contentBase", BEATLING_CONTENT_DIR);
-    std::ifstream in(std::string(BEATLING_CONTENT_DIR) + "/catalog.json");
+    const std::string content = testing_support::sourceDir() + "/content";
+    bridgetest::setHostProperty("beatling.contentBase", content);
+    std::ifstream in(content + "/catalog.json");
     Json::Value catalog;
     ASSERT_TRUE(Json::Reader().parse(in, catalog));
     const Json::Value& first = catalog["item_list"][0];

@@ -10,6 +10,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "support/HeadlessSurface.h"
 
 namespace rendertest {
 
@@ -23,6 +24,7 @@ Context& context(int width, int height) {
         options.width = width;
         options.height = height;
         ctx.window = engine::GLWindow::create(options);
+        testing_support::keepLoadedLibraries();
         if (!ctx.window) {
             ADD_FAILURE() << "no headless GL surface";
             std::abort();

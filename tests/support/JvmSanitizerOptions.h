@@ -3,9 +3,10 @@
 // in exactly one source file of such a program: it defines the function the sanitizer runtime
 // asks for its defaults (a second definition in the same program fails to link).
 //
-// The VM keeps allocations until the process ends and handles its own segmentation faults
-// (implicit null checks), neither of which is a fault of ours.
+// The VM handles its own segmentation faults (implicit null checks), which are no fault of ours.
+// What it allocates for the life of the process is left to the leak checker's suppressions
+// (tests/support/lsan.supp), which name the VM's libraries only.
 
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
+    return "handle_segv=0:allow_user_segv_handler=1";
 }

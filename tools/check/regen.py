@@ -27,7 +27,9 @@ SAMPLE_SONGS = ("twinkle",)
 def generators(songs):
     """(name, command, patterns of the committed files it owns)."""
     return [
-        ("images", [PY, "tools/content/make_images.py"], ["assets/images/*", "assets/fonts/*.fnt", "assets/fonts/*.png"]),
+        ("images", [PY, "tools/content/make_images.py"], ["assets/images/*", "assets/fonts/*.fnt", "assets/fonts/*.png",
+                                                          "assets/fonts/*/*.fnt", "assets/fonts/*/*.png"]),
+        ("fonts", [PY, "tools/content/make_fonts.py"], ["assets/fonts/*.otf"]),
         ("layouts", [PY, "tools/content/make_layouts.py"], ["assets/*.ccbi"]),
         ("strings", [PY, "tools/content/make_strings.py"], ["assets/strings/*"]),
         ("sounds", [PY, "tools/content/make_sounds.py"], ["assets/sounds/*"]),

@@ -262,9 +262,10 @@ def motif(c, name, cx, cy, r, colour=None):
         c.line([(cx, cy - r * 0.35), (cx, cy + r * 0.55)], "white", w * 2)
     elif name == "drum":
         c.rect(cx - r * 0.8, cy - r * 0.35, cx + r * 0.8, cy + r * 0.65, colour or "red", INK, w)
-        for i in range(5):
-            x0 = cx - r * 0.8 + i * r * 0.4
-            c.line([(x0, cy - r * 0.25), (x0 + r * 0.2, cy + r * 0.55), (x0 + r * 0.4, cy - r * 0.25)], "yellow", w)
+        # Four teeth span the body from one rim to the other, kept clear of its outline.
+        for i in range(4):
+            x0 = cx - r * 0.72 + i * r * 0.36
+            c.line([(x0, cy - r * 0.2), (x0 + r * 0.18, cy + r * 0.5), (x0 + r * 0.36, cy - r * 0.2)], "yellow", w)
         c.ellipse(cx, cy - r * 0.35, r * 0.8, r * 0.28, "cream", INK, w)
         c.line([(cx - r * 0.6, cy - r * 1.0), (cx - r * 0.15, cy - r * 0.45)], "dark", w * 1.5)
         c.line([(cx + r * 0.6, cy - r * 1.0), (cx + r * 0.15, cy - r * 0.45)], "dark", w * 1.5)

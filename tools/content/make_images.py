@@ -14,10 +14,32 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 import atlas  # noqa: E402
+import make_strings  # noqa: E402
 from art import INK, Canvas  # noqa: E402
 
 IMAGES = os.path.join(art.OUT_ROOT, "assets", "images")
 FONTS = os.path.join(art.OUT_ROOT, "assets", "fonts")
+
+# Words in pictures come from the string tables, one picture per language: the English ones in
+# images/, the Korean and Japanese ones in images/ko/ and images/ja/ (drawn with the cut-down
+# Noto Sans CJK of make_fonts.py), which the game looks in first for a player of that language.
+LANGUAGES = (("", None), ("ko", "NotoSansCJKkr-Bold-Subset.otf"), ("ja", "NotoSansCJKkr-Bold-Subset.otf"))
+TEXTS = make_strings.tables()
+_language = {"index": 0, "said": False}
+
+
+def say(key):
+    """The text of a string-table key in the language being drawn."""
+    _language["said"] = True
+    return TEXTS[_language["index"]][key]
+
+
+def fitted(text, size, width):
+    """The largest font size up to `size` at which `text` is at most `width` wide."""
+    while size > 8 and art.font(size).getlength(text) > width:
+        size *= 0.94
+    return size
+
 
 LOOK_COLOURS = {1: "red", 2: "blue", 3: "green"}
 LEVEL_COLOURS = {"easy": "green", "normal": "blue", "hard": "red"}
@@ -111,11 +133,13 @@ def digit(ch, size, fill, w, h):
     return draw
 
 
-def word(text, size, fill, extra=None):
+def word(key, size, fill, extra=None, margin=16):
+    text = say(key)
+
     def draw(c, w, h):
         if extra:
             extra(c, w, h)
-        c.text(w / 2, h / 2, text, size, fill, INK, size * 0.12)
+        c.text(w / 2, h / 2, text, fitted(text, size, w - margin), fill, INK, size * 0.12)
     return draw
 
 
@@ -250,7 +274,9 @@ def level_panel(level, selected=None, width=200, height=70):
         for i in range(count):
             art.motif(c, "note", 34 + i * 22, h / 2 - 2, 18, "white")
         notes_end = 34 + (count - 1) * 22 + 14
-        c.text((notes_end + w - 8) / 2, h / 2 - 2, level.upper(), h * (0.36 if level != "normal" else 0.3), "white", INK, 3)
+        text = say("word_" + level)
+        size = fitted(text, h * (0.36 if level != "normal" else 0.3), w - 14 - notes_end)
+        c.text((notes_end + w - 8) / 2, h / 2 - 2, text, size, "white", INK, 3)
         if selected:
             c.star(w - 14, 14, 13, "yellow", width=3)
     return draw
@@ -260,10 +286,11 @@ def speed_button(n, selected):
     def draw(c, w, h):
         fill = "orange" if selected else art.lighter("orange", 0.55)
         pill(fill, 7 if selected else 5)(c, w, h)
+        # The chevrons keep a clear gap before the digit, three of them too.
         for i in range(n):
-            x = 26 + i * 16
+            x = 20 + i * 13
             c.line([(x, h / 2 - 16), (x + 12, h / 2 - 2), (x, h / 2 + 12)], "white", 6)
-        c.text(w - 34, h / 2 - 2, "%dx" % n, h * 0.38, "white", INK, 3)
+        c.text(w - 30, h / 2 - 2, "%dx" % n, h * 0.38, "white", INK, 3)
         if selected:
             c.star(w - 12, 12, 11, "yellow", width=3)
     return draw
@@ -282,7 +309,7 @@ def mark(kind):
             c.circle(w / 2 - 8, h * 0.3, 5, "white")
         else:
             c.star(w / 2, h / 2, min(w, h) / 2 - 2, "red", points=10, inner=0.75, width=3)
-            c.text(w / 2, h / 2, "NEW", h * 0.3, "white", INK, 2)
+            c.text(w / 2, h / 2, say("word_new"), fitted(say("word_new"), h * 0.3, w - 20), "white", INK, 2)
     return draw
 
 
@@ -369,7 +396,7 @@ def common_frames():
         ("dlg_new_record.png", frame(230, 96, lambda c, w, h: (
             c.star(w / 2, h / 2, 46, "red", points=12, inner=0.8, width=4),
             c.rect(24, h / 2 - 22, w - 24, h / 2 + 22, "red", INK, 5, radius=20),
-            c.text(w / 2, h / 2, "NEW!", 34, "yellow", INK, 4),
+            c.text(w / 2, h / 2, say("word_new_record"), fitted(say("word_new_record"), 34, w - 60), "yellow", INK, 4),
             c.star(22, 22, 16, "yellow", width=3), c.star(w - 22, 22, 16, "yellow", width=3)))),
         ("common_coin.png", frame(60, 60, lambda c, w, h: coin(c, w / 2, h / 2, 26))),
         ("dlg_day_box.png", frame(124, 136, lambda c, w, h: (c.rect(6, 6, w - 6, h - 6, "sky", INK, 6, radius=22),
@@ -429,10 +456,10 @@ def game_frames():
                                                              c.circle(w / 2, h / 2, 64, None, INK, 3)))),
         ("game_btn_pause.png", frame(88, 88, button_circle("purple", icon_pause))),
         ("game_btn_lane.png", frame(32, 32, lambda c, w, h: c.rect(0, 0, w, h, (255, 255, 255, 10), radius=10))),
-        ("game_label_perfect.png", frame(270, 96, word("PERFECT", 52, "yellow", lambda c, w, h: (
-            c.star(22, h / 2, 18, "yellow", width=3), c.star(w - 22, h / 2, 18, "yellow", width=3))))),
-        ("game_label_good.png", frame(210, 96, word("GOOD", 56, "green"))),
-        ("game_label_miss.png", frame(200, 96, word("MISS", 54, "grey"))),
+        ("game_label_perfect.png", frame(270, 96, word("word_perfect", 52, "yellow", lambda c, w, h: (
+            c.star(22, h / 2, 18, "yellow", width=3), c.star(w - 22, h / 2, 18, "yellow", width=3)), margin=70))),
+        ("game_label_good.png", frame(210, 96, word("word_good", 56, "green"))),
+        ("game_label_miss.png", frame(200, 96, word("word_miss", 54, "grey"))),
         ("game_cont_cover.png", frame(160, 160, lambda c, w, h: (c.circle(w / 2, h / 2, 70, art.rgba("yellow", 90), art.rgba("yellow", 255), 8),
                                                                  c.circle(w / 2, h / 2, 70, None, INK, 3)))),
         ("game_drum.png", frame(300, 230, drum_picture)),
@@ -445,15 +472,15 @@ def game_frames():
         ("game_drum_clock.png", frame(84, 84, lambda c, w, h: (c.circle(w / 2, h / 2, 38, "white", INK, 5),
                                                                [c.circle(w / 2 + 28 * math.cos(a * math.pi / 6), h / 2 + 28 * math.sin(a * math.pi / 6), 3, INK) for a in range(12)]))),
         ("game_drum_hand.png", frame(12, 36, lambda c, w, h: c.rect(2, 0, w - 2, h, "red", radius=4))),
-        ("game_fx_cheer.png", frame(240, 100, word("YAY!", 70, "yellow"))),
-        ("game_ready.png", frame(360, 120, word("READY", 90, "orange"))),
-        ("game_go.png", frame(280, 160, word("GO!", 130, "green"))),
+        ("game_fx_cheer.png", frame(240, 100, word("word_yay", 70, "yellow"))),
+        ("game_ready.png", frame(360, 120, word("word_ready", 90, "orange"))),
+        ("game_go.png", frame(280, 160, word("word_go", 130, "green"))),
         ("game_score_panel.png", frame(280, 64, pill("dark", 4))),
-        ("game_combo_word.png", frame(180, 48, word("COMBO", 40, "white"))),
-        ("game_combo_word_fever.png", frame(180, 48, word("COMBO", 40, "pink"))),
+        ("game_combo_word.png", frame(180, 48, word("word_combo", 40, "white"))),
+        ("game_combo_word_fever.png", frame(180, 48, word("word_combo", 40, "pink"))),
         ("game_fever_glow.png", frame(240, 90, lambda c, w, h: [c.rect(0, h - (i + 1) * 9, w, h - i * 9, art.rgba(col, 150 - i * 15))
                                                                    for i, col in enumerate(["red", "orange", "yellow", "green", "blue", "purple", "pink", "white", "white", "white"])])),
-        ("game_fever_word.png", frame(300, 100, word("FEVER!", 76, "pink"))),
+        ("game_fever_word.png", frame(300, 100, word("word_fever", 76, "pink"))),
         ("game_gauge_frame.png", frame(48, 300, lambda c, w, h: c.rect(4, 4, w - 4, h - 4, art.rgba("dark", 150), INK, 4, radius=20))),
     ]
     for i, col in enumerate(["red", "orange", "yellow", "green", "sky", "blue", "purple"], 1):
@@ -472,7 +499,7 @@ def home_frames():
         ("home_item_mark_new.png", frame(88, 88, mark("new"))),
         ("home_page_indicator.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 12, art.rgba("white", 200), INK, 3))),
         ("home_page_indicator_selected.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 13, "yellow", INK, 3))),
-        ("home_free_badge.png", frame(120, 60, lambda c, w, h: (pill("green", 4)(c, w, h), c.text(w / 2, h / 2 - 2, "FREE", 28, "white", INK, 3)))),
+        ("home_free_badge.png", frame(120, 60, lambda c, w, h: (pill("green", 4)(c, w, h), c.text(w / 2, h / 2 - 2, say("word_free"), fitted(say("word_free"), 28, w - 20), "white", INK, 3)))),
         ("home_cell_frame.png", frame(240, 240, lambda c, w, h: (c.rect(8, 14, w - 8, h - 4, art.rgba("dark", 90), radius=36),
                                                                   c.rect(8, 8, w - 8, h - 10, "white", INK, 7, radius=36)))),
         ("home_cover_default.png", frame(200, 200, lambda c, w, h: (c.rect(4, 4, w - 4, h - 4, "sky", INK, 6, radius=30),
@@ -595,13 +622,11 @@ def page(n):
         mini_note(c, 1, 149, 490, 52)
         hand(c, 149, 520, 1.2, True)
         c.star(300, 470, 40, "yellow", width=5)
-        c.text(480, 120, "TAP!", 96, "yellow", INK, 8)
     elif n == "t3":  # hold the long note
         c.rect(809 - 44, 150, 809 + 44, 490, "orange", INK, 5)
         c.circle(809, 490, 52, "orange", INK, 6)
         c.face(809, 494, 30)
         hand(c, 809, 520, 1.2, True)
-        c.text(420, 300, "HOLD", 110, "orange", INK, 9)
     elif n == "t4":  # two notes: both hands
         for x in (149, 809):
             mini_note(c, 2, x, 490, 52)
@@ -670,7 +695,7 @@ def backgrounds():
 
 # ---------------------------------------------------------------- bitmap fonts
 
-def bitmap_font(name, chars, size, fill, stroke):
+def bitmap_font(name, chars, size, fill, stroke, folder=FONTS):
     f = art.font(size)
     pad = stroke + 2
     glyphs = []
@@ -691,7 +716,8 @@ def bitmap_font(name, chars, size, fill, stroke):
     for key, im in frames:
         x, y, _, _ = places[key]
         sheet.alpha_composite(im, (x, y))
-    art.save(sheet, os.path.join(FONTS, name + ".png"), 64)
+    os.makedirs(folder, exist_ok=True)
+    art.save(sheet, os.path.join(folder, name + ".png"), 64)
     lines = ['info face="%s" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2'
              % (name, size),
              "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0" % (line_h, ascent + pad, w, h),
@@ -704,8 +730,56 @@ def bitmap_font(name, chars, size, fill, stroke):
             x, y, gw, gh = places["g%d" % ord(ch)]
         lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=0 xadvance=%d page=0 chnl=15"
                      % (ord(ch), x, y, gw, gh, xoff, adv))
-    with open(os.path.join(FONTS, name + ".fnt"), "w") as fh:
+    with open(os.path.join(folder, name + ".fnt"), "w") as fh:
         fh.write("\n".join(lines) + "\n")
+
+
+def tutorial_pages():
+    """(file name, picture, whether it carries words) of every tutorial page."""
+    first = ["t1", "t2", "t3", "t4", "t5", "t6"]
+    review = ["r1", "r2", "r3", "t3", "t4", "t5", "t6"]
+    out = []
+    for name, n in [("tutorial_%d.png" % i, n) for i, n in enumerate(first, 1)] + \
+            [("i_popup_%d.png" % i, n) for i, n in enumerate(review, 1)]:
+        _language["said"] = False
+        out.append((name, page(n), _language["said"]))
+    return out
+
+
+def language_sheets():
+    """The atlases as drawn in the current language, and the names of those that carry words."""
+    makers = {"common": common_frames, "game": game_frames, "home": home_frames, "title": title_frames,
+              "home_appjump": appjump_frames}
+    sheets, worded = {}, set()
+    for base, make in makers.items():
+        _language["said"] = False
+        sheets[base] = make()
+        if _language["said"]:
+            worded.add(base)
+    return sheets, worded
+
+
+def other_languages():
+    """The atlases with words and the text font, in each language but English."""
+    english_font = art.FONT_FILE
+    try:
+        for index, (code, font_file) in enumerate(LANGUAGES):
+            if not code:
+                continue
+            _language["index"] = index
+            art.FONT_FILE = os.path.join(art.ROOT, "assets", "fonts", font_file)
+            sheets, worded = language_sheets()
+            for base in sorted(worded):
+                atlas.write(os.path.join(IMAGES, code), base, sheets[base])
+            for name, im, said in tutorial_pages():
+                if said:
+                    art.save(im, os.path.join(IMAGES, code, name), 64)
+            letters = sorted(set("".join(chr(c) for c in range(32, 127)) + "".join(TEXTS[index].values())))
+            bitmap_font("font_text", "".join(letters), 34, "white", 3, os.path.join(FONTS, code))
+            print("%-13s %s" % (code, " ".join(sorted(worded))))
+    finally:
+        _language["index"] = 0
+        art.FONT_FILE = english_font
 
 
 # ---------------------------------------------------------------- the parents' area
@@ -777,8 +851,7 @@ def parents_frames():
 def main():
     os.makedirs(IMAGES, exist_ok=True)
     os.makedirs(FONTS, exist_ok=True)
-    sheets = {"common": common_frames(), "game": game_frames(), "home": home_frames(), "title": title_frames(),
-              "home_appjump": appjump_frames()}
+    sheets, _ = language_sheets()
     seen = {}
     for base, frames in sheets.items():
         for name, _ in frames:
@@ -790,14 +863,11 @@ def main():
     art.save(empty_cell(), os.path.join(IMAGES, "home_item_empty.png"), 32)
     for name, im in backgrounds():
         art.save(im, os.path.join(IMAGES, name), 64)
-    first = ["t1", "t2", "t3", "t4", "t5", "t6"]
-    for i, n in enumerate(first, 1):
-        art.save(page(n), os.path.join(IMAGES, "tutorial_%d.png" % i), 64)
-    review = ["r1", "r2", "r3", "t3", "t4", "t5", "t6"]
-    for i, n in enumerate(review, 1):
-        art.save(page(n), os.path.join(IMAGES, "i_popup_%d.png" % i), 64)
+    for name, im, _ in tutorial_pages():
+        art.save(im, os.path.join(IMAGES, name), 64)
     bitmap_font("font_number", "0123456789,.%-+x ", 44, "white", 4)
     bitmap_font("font_text", "".join(chr(c) for c in range(32, 127)), 34, "white", 3)
+    other_languages()
 
 
 if __name__ == "__main__":

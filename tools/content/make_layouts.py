@@ -217,8 +217,9 @@ def effects():
 def play_screen():
     lanes = []
     for x in (149, 809):
+        # Dark enough that every note keeps a 3:1 contrast with whatever the slideshow shows behind it.
         lanes.append(node("LayerColor", pos=(x - 80, 0), props={"contentSize": [160, 640], "color": [20, 10, 40],
-                                                                 "opacity": 90}, name="lane"))
+                                                                 "opacity": 225}, name="lane"))
     children = [
         sprite("game_bg.png", (480, 320), name="background"),
         node(member="mCoverBaseNode", pos=(0, 0), name="slideshow"),
@@ -233,11 +234,13 @@ def play_screen():
         node(member="mBaseNode", pos=(0, 0)),
         node(member="mEffectBaseNode", pos=(0, 0)),
         sub("game_navscore.ccbi", (480, 600), member="mNavScore"),
-        # The lane buttons lie outside the drum's zone (192..768 x 128..512) and below the pause
-        # button; they report touch down (1) and touch up inside (32).
-        button("onBtnLeftTouch:", "game_btn_lane.png", (95, 260), (190, 520), events=["touchDown", "touchUpInside"],
+        # The lane buttons cover each hit circle and its lane strip (x 0..232 and 728..960) below
+        # the pause button; they report touch down (1) and touch up inside (32). Where they reach
+        # into the drum's zone (192..768 x 128..512) the drum, which hears touches first, takes
+        # them while a drum section is on screen.
+        button("onBtnLeftTouch:", "game_btn_lane.png", (116, 260), (232, 520), events=["touchDown", "touchUpInside"],
                name="left lane"),
-        button("onBtnRightTouch:", "game_btn_lane.png", (865, 260), (190, 520), events=["touchDown", "touchUpInside"],
+        button("onBtnRightTouch:", "game_btn_lane.png", (844, 260), (232, 520), events=["touchDown", "touchUpInside"],
                name="right lane"),
         # The pause button hears touches before the resume countdown, which swallows every
         # touch at priority 0, so a child can stop the game again while it counts down.
@@ -296,6 +299,9 @@ def play_screen():
                  children=[sub("game_combo_number.ccbi", (16, 16), member="mComboNumber"),
                            sprite(word, (0, -30))])]), ("game",), [seq("Default Timeline", 0.15)])
     layout("game_fever.ccbi", node(children=[
+        # A warm wash over the whole play while the fever lasts, pulsing once as it begins.
+        node("LayerColor", props={"contentSize": [960, 640], "color": [255, 90, 170], "opacity": 70}, anims={
+            "Default Timeline": {"opacity": [kf(0, 140), kf(0.5, 70)]}}, name="fever wash"),
         sprite("game_fever_glow.png", (480, -90), anchor=(0.5, 0), scale=[4.0, 1.4], anims={
             "Default Timeline": {"opacity": [kf(0, 255), kf(0.5, 160)]}}),
         sprite("game_fever_word.png", (480, 40), scale=0.6, anims={
@@ -393,14 +399,15 @@ def ready_dialog(file, custom):
               ("mBtnHard", "onBtnHard:", "home_dlg_hard.png", "mStarRateHard")]
     children = [
         panel(840, 580),
-        sprite("home_title_ribbon.png", (-60, 262), scale=[0.95, 1.0]),
-        bm_label("", (-60, 266), member="mLbTitle", font=FONT_TEXT, scale=0.85),
+        sprite("home_title_ribbon.png", (-130, 262), scale=[0.8, 1.0]),
+        bm_label("", (-130, 266), member="mLbTitle", font=FONT_TEXT, scale=0.75),
         sprite("home_cover_frame.png", (-250, 70)),
         # The song picture (32 x 32) is added at the centre of this layer, scaled up with it.
         node("LayerColor", member="mCoverImgRoot", pos=(-266, 54),
              props={"contentSize": [32, 32], "color": [255, 245, 220], "opacity": 255, "scale": 6.5}),
         sub("home_readygame_point.ccbi", (-250, -130), member="mLbPoint"),
-        sub("home_mypoint.ccbi", (300, 262), member="mLbTotalPoint", scale=0.8),
+        # Exactly over the home screen's balance, so only this one shows.
+        sub("home_mypoint.ccbi", (350, 272), member="mLbTotalPoint"),
     ]
     for i, (member, selector, frame_name, star) in enumerate(levels):
         x = -20 + 160 * i
@@ -413,9 +420,7 @@ def ready_dialog(file, custom):
                                member="mBtnSpeed%dX" % n))
     children += [
         button("onBtnStart:", "btn_start.png", (140, -140), (240, 110), member="mBtnStart"),
-        button("onBtnClose:", "btn_close.png", (395, 265), (96, 96), member="mBtnClose"),
-        node("LayerColor", pos=(-110, -251), props={"contentSize": [500, 26], "color": [40, 30, 70], "opacity": 255},
-             name="progress background"),
+        button("onBtnClose:", "btn_close.png", (150, 262), (96, 96), member="mBtnClose"),
         node("LayerColor", member="mProgress", pos=(-107, -248),
              props={"contentSize": [494, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
                     "scale": [0.0, 1.0]}),
@@ -431,6 +436,8 @@ def daily_present(file, amounts):
     children = [panel(240 + pitch * n, 440), sprite("dlg_icon_gift.png", (0, 130), scale=0.8)]
     for i, amount in enumerate(amounts):
         x = (i - (n - 1) / 2) * pitch
+        # The days still to come wait as faint boxes, so the panel is never empty around today's.
+        children.append(sprite("dlg_day_box.png", (x, -10), scale=scale, opacity=70, name="day to come"))
         day = sprite("dlg_day_box.png", (x, -10), member="mSprDay%d" % (i + 1), scale=scale,
                      children=[bm_label(str(amount), (62, 34), scale=0.6)])
         check = sprite("dlg_day_check.png", (x + 48 * scale, 44 * scale), member="mSprDayCheck%d" % (i + 1),
@@ -510,8 +517,8 @@ def shell():
                                        kf(0.5, [12 if "next" in file else -12, 0], "inOut"), kf(1.0, [0, 0])]}}
         layout(file, node(custom="TutorialNextArrow", children=[sprite(frame_name, anims=anims)]), ("title",),
                [seq("idle", 1.0, True, "idle")])
+    # No backdrop: the movie plays beneath the screen, and the skip arrow shows over it.
     layout("intro_main.ccbi", screen_root("IntroMainLayer", [
-        node("LayerColor", props={"contentSize": [960, 640], "color": [0, 0, 0], "opacity": 255}),
         sub("tutorial_next_arrow.ccbi", (880, 80), member="mNextArrow", visible=False),
         button("onBtnNext:", "btn_clear.png", (880, 80), (140, 140)),
     ]), ("common", "title"))
@@ -529,7 +536,8 @@ def shell():
     ]), ("title",), [seq("Default Timeline", 1.6, True, "Default Timeline")])
     layout("tutorial_main.ccbi", screen_root("TutorialMainLayer", [
         node("LayerColor", props={"contentSize": [960, 640], "color": [150, 215, 255], "opacity": 255}),
-        node(member="mImgBase", pos=(480, 320)),
+        # The pages are shown smaller than the screen so the arrows at its sides cover none of them.
+        node(member="mImgBase", pos=(480, 320), props={"scale": 0.85}),
         sub("tutorial_prev_arrow.ccbi", (64, 320), member="mArrowPrev"),
         sub("tutorial_next_arrow.ccbi", (896, 320), member="mArrowNext"),
         button("onBtnPrev:", "btn_clear.png", (64, 320), (128, 160)),

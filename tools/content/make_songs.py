@@ -56,11 +56,12 @@ def preview_start(song, arr):
 def pictures(song, folder):
     col = song["colour"]
     m = song["motif"]
-    # icon: 32 x 32, shown 6.875 times larger on home, so one bold shape on a round tile
-    c = art.Canvas(128, 128)
-    c.rect(4, 4, 124, 124, art.lighter(col, 0.6), art.INK, 8, radius=28)
-    art.motif(c, m, 64, 68, 44)
-    art.save(c.image().resize((32, 32), art.Image.LANCZOS), os.path.join(folder, "icon.png"), 64)
+    # icon: one bold shape on a round tile, drawn at the 220-point size home shows it at (the
+    # game scales an icon by its pixel width, so a larger file stays the same size, only sharper)
+    c = art.Canvas(224, 224)
+    c.rect(7, 7, 217, 217, art.lighter(col, 0.6), art.INK, 14, radius=49)
+    art.motif(c, m, 112, 119, 77)
+    art.save(c.image(), os.path.join(folder, "icon.png"), 64)
     c = art.Canvas(256, 256)
     c.rect(6, 6, 250, 250, art.lighter(col, 0.6), art.INK, 10, radius=48)
     art.motif(c, m, 128, 136, 90)

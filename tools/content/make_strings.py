@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the string tables (assets/strings/strings.xml and its Korean and Japanese
-overrides): captions of the spoken lines and the names of the dialogs, for labels and for
-anyone who cannot hear the narration. The spoken texts come from make_sounds.py, so a line
-and its caption never differ.
+overrides): every word the game shows, in its labels and in its pictures, the song titles, and
+the captions of the spoken lines for anyone who cannot hear the narration. The spoken texts come
+from voices.py, so a line and its caption never differ.
 """
 
 import os
@@ -11,7 +11,7 @@ from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
-from make_sounds import VOICES  # noqa: E402
+import voices  # noqa: E402
 
 OUT = os.path.join(art.OUT_ROOT, "assets", "strings")
 
@@ -28,6 +28,52 @@ DIALOGS = {
     "level_easy": ("Easy", "쉬움", "かんたん"),
     "level_normal": ("Normal", "보통", "ふつう"),
     "level_hard": ("Hard", "어려움", "むずかしい"),
+}
+
+# The words the pictures carry (drawn in each language by make_images.py) and the texts the game
+# writes into its labels. "{0}" stands for a number the game fills in.
+WORDS = {
+    "word_perfect": ("PERFECT", "최고!", "かんぺき!"),
+    "word_good": ("GOOD", "좋아!", "いいね!"),
+    "word_miss": ("MISS", "아쉬워", "ざんねん"),
+    "word_yay": ("YAY!", "야호!", "やったー!"),
+    "word_ready": ("READY", "준비", "よーい"),
+    "word_go": ("GO!", "시작!", "スタート!"),
+    "word_combo": ("COMBO", "콤보", "コンボ"),
+    "word_fever": ("FEVER!", "피버!", "フィーバー!"),
+    "word_free": ("FREE", "무료", "むりょう"),
+    "word_new": ("NEW", "새곡", "しんきょく"),
+    "word_new_record": ("NEW!", "신기록!", "しんきろく!"),
+    "word_easy": ("EASY", "쉬움", "かんたん"),
+    "word_normal": ("NORMAL", "보통", "ふつう"),
+    "word_hard": ("HARD", "어려움", "むずかしい"),
+    "ready_downloading": ("Download {0}%", "노래 받는 중 {0}%", "ダウンロードちゅう {0}%"),
+    "ready_loaded": ("Load Completed", "다 받았어요", "ダウンロードできたよ"),
+    "appjump_title": ("Have more fun!", "알림", "おしらせ"),
+    "appjump_message": ("Download [Tune Box] for tons of fun! Get free songs and jump easily between your favorite "
+                        "apps. Find out more today!",
+                        "어머나! [통통! 노래상자]가 없네요. 앱을 설치하시면 무료 동요도 보고,바로가기 버튼을 이용하실 수 "
+                        "있습니다. 설치하시겠습니까?",
+                        "[うたのはこ] を いれると、むりょうの どうようが きけて、ボタンひとつで アプリを いききできます。"
+                        "いれてみますか?"),
+    "appjump_install": ("Free Download", "무료 다운로드", "むりょうで いれる"),
+    "appjump_later": ("Later", "취소", "あとで"),
+}
+
+# Song titles by catalog id; a song missing here shows its catalog title.
+TITLES = {
+    "twinkle": ("Twinkle Twinkle Little Star", "반짝반짝 작은 별", "きらきらぼし"),
+    "mary": ("Mary Had a Little Lamb", "메리의 어린 양", "メリーさんのひつじ"),
+    "rowboat": ("Row Row Row Your Boat", "노를 저어라", "こげこげボート"),
+    "londonbridge": ("London Bridge", "런던 다리", "ロンドンばし"),
+    "macdonald": ("Old MacDonald Had a Farm", "맥도널드 할아버지", "ゆかいなまきば"),
+    "frerejacques": ("Frere Jacques", "잘 자니 자크", "グーチョキパーで"),
+    "hotcrossbuns": ("Hot Cross Buns", "따끈한 빵", "ホットクロスバンズ"),
+    "thisoldman": ("This Old Man", "이 할아버지", "このおじいさん"),
+    "odetojoy": ("Ode to Joy", "환희의 송가", "よろこびのうた"),
+    "jinglebells": ("Jingle Bells", "징글벨", "ジングルベル"),
+    "yankeedoodle": ("Yankee Doodle", "양키 두들", "アルプスいちまんじゃく"),
+    "popweasel": ("Pop Goes the Weasel", "팝 고즈 더 위즐", "いたちが ポン"),
 }
 
 
@@ -68,6 +114,19 @@ PARENTS = {
 }
 
 
+def tables():
+    """The three tables, English first: key -> text."""
+    texts = dict(DIALOGS)
+    texts.update(WORDS)
+    texts.update(PARENTS)
+    texts.update({"song_" + k: v for k, v in TITLES.items()})
+    en, ko, ja = ({k: v[i] for k, v in texts.items()} for i in range(3))
+    en.update({"say_" + k: v for k, v in voices.EN.items()})
+    ko.update({"say_" + k: v for k, v in voices.KO.items()})
+    ja.update({"say_" + k: v for k, v in voices.JA.items()})
+    return en, ko, ja
+
+
 def write(path, entries):
     lines = ['<?xml version="1.0" encoding="utf-8"?>', "<resources>"]
     for key in sorted(entries):
@@ -79,13 +138,10 @@ def write(path, entries):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    texts = dict(DIALOGS)
-    texts.update(PARENTS)
-    base = {k: v[0] for k, v in texts.items()}
-    base.update({"say_" + k: v for k, v in VOICES.items()})
-    write(os.path.join(OUT, "strings.xml"), base)
-    write(os.path.join(OUT, "strings-ko.xml"), {k: v[1] for k, v in texts.items()})
-    write(os.path.join(OUT, "strings-ja.xml"), {k: v[2] for k, v in texts.items()})
+    en, ko, ja = tables()
+    write(os.path.join(OUT, "strings.xml"), en)
+    write(os.path.join(OUT, "strings-ko.xml"), ko)
+    write(os.path.join(OUT, "strings-ja.xml"), ja)
 
 
 if __name__ == "__main__":

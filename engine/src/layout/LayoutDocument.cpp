@@ -590,7 +590,13 @@ void Parser::parseCallback(const Json::Value& v, const std::string& path, Layout
         error(path, "expected {\"selector\": ..., ...}");
         return;
     }
-    checkKeys(v, path, {"selector", "target", "events"});
+    checkKeys(v, path, {"selector", "target", "events", "command"});
+    if (v.isMember("command")) {
+        if (control)
+            error(path + ".command", "only a MenuItemImage callback takes a command");
+        else
+            string(v["command"], path + ".command", node.callback.command);
+    }
     if (nonEmptyString(v["selector"], path + ".selector", node.callback.selector) &&
         node.callback.selector.back() != ':')
         warn(path + ".selector",

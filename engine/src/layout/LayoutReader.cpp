@@ -1,5 +1,7 @@
 #include "engine/layout/LayoutReader.h"
 
+#include "engine/base/String.h"
+
 #include <algorithm>
 
 #include "LayoutRenderSupport.h"
@@ -257,6 +259,8 @@ void LayoutReader::bindCallback(const LayoutNode& description, Node* node, FileC
         if (!handler && mResolver)
             handler = mResolver->onResolveMenuItemSelector(target, selector.c_str(), node);
         resolved = handler && layout_detail::setMenuHandler(node, handler);
+        if (!description.callback.command.empty())
+            node->setUserObject(kMenuItemCommandKey, String::create(description.callback.command));
     } else {
         ControlHandler handler;
         if (resolver) handler = resolver->onResolveControlSelector(target, selector.c_str(), node);

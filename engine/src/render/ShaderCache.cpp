@@ -66,9 +66,11 @@ void main() {
 
 }  // namespace
 
+// Never destroyed: what it holds stays reachable to the end, and nothing is freed after the GL
+// context it belongs to is gone.
 ShaderCache* ShaderCache::getInstance() {
-    static ShaderCache instance;
-    return &instance;
+    static ShaderCache* instance = new ShaderCache();
+    return instance;
 }
 
 GLProgram* ShaderCache::makeBuiltIn(const std::string& name) {

@@ -36,9 +36,11 @@ bool readAtlas(const std::string& path, AtlasDocument& doc) {
 }
 }  // namespace
 
+// Never destroyed: what it holds stays reachable to the end, and nothing is freed after the GL
+// context it belongs to is gone.
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache instance;
-    return &instance;
+    static SpriteFrameCache* instance = new SpriteFrameCache();
+    return instance;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {

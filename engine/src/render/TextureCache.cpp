@@ -7,9 +7,11 @@
 
 namespace engine {
 
+// Never destroyed: what it holds stays reachable to the end, and nothing is freed after the GL
+// context it belongs to is gone.
 TextureCache* TextureCache::getInstance() {
-    static TextureCache instance;
-    return &instance;
+    static TextureCache* instance = new TextureCache();
+    return instance;
 }
 
 Texture2D* TextureCache::addImage(const std::string& nameOrPath) {

@@ -1,6 +1,8 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/scene/Director.h"
+#include "support/HeadlessSurface.h"
 
 namespace {
 
@@ -119,6 +123,31 @@ TEST(NativeInit, BackgroundStopsTheLoopAndForegroundRestartsIt) {
     EXPECT_EQ(1, back.count);
     center->removeAllObservers(&away);
     center->removeAllObservers(&back);
+}
+
+// A new GL context (the second initialisation) starts from the director's GL defaults, whatever
+// the lost one was left in: the 2D projection, blending on, no depth test, no scissor.
+TEST(NativeInit, TheSecondCallResetsTheDirectorsGlDefaults) {
+    GameApplication* app = startApp();
+    ASSERT_NE(nullptr, app);
+    std::unique_ptr<engine::GLWindow> surface = testing_support::openHeadlessSurface();
+    ASSERT_NE(surface, nullptr) << "no headless GL surface";
+    engine::GLRenderer renderer;
+    ASSERT_TRUE(renderer.init());
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* before = director->getRenderer();
+    director->setRenderer(&renderer);
+
+    director->setProjection(engine::Projection::ThreeD);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    nativeInit(1920, 1280, "{}");
+    EXPECT_EQ(director->getProjection(), engine::Projection::TwoD);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    director->setRenderer(before);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <SDL_mixer.h>
+#include "JniUtils.h"
 #include "common/SoundManager.h"
 #include "common/TamoSoundManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -81,8 +84,11 @@ TEST_F(SoundManagerTest, StoppingByNameStopsOnlyTheLatestInstance) {
     std::string click = writeWav("click.wav", 20);
     unsigned first = audio->playEffect(click);
     sound->playEffect(click.c_str());
+    const unsigned latest = first + 1;  // the engine numbers its playbacks one after the other
     ASSERT_TRUE(audio->isEffectPlaying(first));
+    ASSERT_TRUE(audio->isEffectPlaying(latest));
     sound->stopEffect(click.c_str());
+    EXPECT_FALSE(audio->isEffectPlaying(latest)) << "the latest instance plays on";
     EXPECT_TRUE(audio->isEffectPlaying(first));
     sound->stopEffect("never-played.wav");
     audio->stopEffect(first);
@@ -113,6 +119,88 @@ TEST_F(SoundManagerTest, UnloadingAllForgetsEveryLoadedEffect) {
     TamoSoundManager::unloadAllEffects();
     EXPECT_TRUE(TamoSoundManager::g_SoundManagerLoadedEffectPaths.empty());
     EXPECT_FALSE(engine::AudioEngine::getInstance()->isEffectLoaded(a));
+}
+
+TEST_F(SoundManagerTest, EachMusicModeDoesItsOwnThingAndOthersNothing) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isReady());
+    std::string tune = writeWav("tune.wav", 30), other = writeWav("other.wav", 30);
+    audio->stopBackgroundMusic(true);
+    struct Step {
+        int mode;
+        const char* file;
+        bool playing;  // afterwards
+        bool loaded;
+    } steps[] = {
+        {7, nullptr, false, false},  // an unknown mode starts nothing
+        {2, "tune", true, true},     // start looping
+        {0, nullptr, false, true},   // pause
+        {7, nullptr, false, true},   // an unknown mode resumes nothing
+        {1, nullptr, true, true},    // resume
+        {7, nullptr, true, true},    // an unknown mode stops nothing
+        {2, "other", true, true},    // another song instead
+        {3, nullptr, false, true},   // stop, keeping the music loaded
+        {-1, nullptr, false, true},
+    };
+    for (const Step& step : steps) {
+        const std::string file =
+            step.file ? (std::string(step.file) == "tune" ? tune : other) : std::string();
+        sound->playBGM(step.file ? file.c_str() : nullptr, step.mode);
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), step.playing) << "mode " << step.mode;
+        EXPECT_EQ(audio->isBackgroundMusicLoaded(), step.loaded) << "mode " << step.mode;
+    }
+    for (float volume : {0.25f, 1.0f, 0.0f}) {
+        sound->setBGMVolume(volume);
+        EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), volume);
+    }
+    sound->setBGMVolume(1.0f);
+    audio->stopBackgroundMusic(true);
+}
+
+// The host's audio player is reached through the bridge; the host trace shows each call the game
+// makes, whether or not a host answers.
+TEST_F(SoundManagerTest, PreviewsLoopOnTheHostPlayerAndStopByPauseThenRelease) {
+    const std::string trace = tempDir() + "/preview-trace.txt";
+    std::filesystem::remove(trace);
+    JniUtils::setTraceFile(trace);
+    sound->playPreviewSong("songs/twinkle/preview.mp3");
+    sound->stopPreviewSong("songs/twinkle/preview.mp3");
+    JniUtils::setTraceFile("");
+    std::ifstream in(trace);
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);)
+        calls.push_back(line);
+    EXPECT_EQ(calls, (std::vector<std::string>{"NuGameAudioPlayer.playAudio(songs/twinkle/preview.mp3, true)",
+                                               "NuGameAudioPlayer.pause()", "NuGameAudioPlayer.release()"}));
+}
+
+// The layout loader's music: asked for the music that already plays, it carries on where it is
+// (the mixer's position tells); a paused one, or another file, starts from the beginning.
+TEST_F(SoundManagerTest, LayoutMusicChangesOnlyWhenItDiffersOrHasStopped) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isReady());
+    std::string tune = writeWav("layout-tune.wav", 30), other = writeWav("layout-other.wav", 30);
+    TamoSoundManager::playBackgroundMusic(tune);
+    ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    ASSERT_EQ(Mix_SetMusicPosition(12.0), 0) << Mix_GetError();
+    const double at = Mix_GetMusicPosition(nullptr);
+    ASSERT_GE(at, 11.5);
+
+    TamoSoundManager::playBackgroundMusic(tune);  // the same, still playing: nothing changes
+    EXPECT_GE(Mix_GetMusicPosition(nullptr), at);
+    EXPECT_EQ(TamoSoundManager::g_strCurrentBGMPath, tune);
+
+    audio->pauseBackgroundMusic();
+    ASSERT_FALSE(audio->isBackgroundMusicPlaying());
+    TamoSoundManager::playBackgroundMusic(tune);  // the same but not playing: starts again
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_LT(Mix_GetMusicPosition(nullptr), 1.0);
+
+    ASSERT_EQ(Mix_SetMusicPosition(12.0), 0);
+    TamoSoundManager::playBackgroundMusic(other);  // another file: changes
+    EXPECT_EQ(TamoSoundManager::g_strCurrentBGMPath, other);
+    EXPECT_LT(Mix_GetMusicPosition(nullptr), 1.0);
+    audio->stopBackgroundMusic(true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "HostJvm.h"
 #include "NuGameProperty.h"
 #include "common/UserInfoManager.h"
+#include "support/HostProperty.h"
 #include "support/JvmSanitizerOptions.h"
 #include "support/TempDataDir.h"
 
@@ -19,7 +20,7 @@ class UserInfoManagerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (HostJvm::vm()) return;
-        const std::string& dir = testing_support::TempDataDir::forProgram("progress").path();
+        dir = testing_support::TempDataDir::forProgram("progress").path();
         HostJvmOptions options;
         options.classPath = {HostJvm::hostJarPath()};
         options.checkJni = true;
@@ -27,6 +28,15 @@ class UserInfoManagerTest : public ::testing::Test {
         std::string error;
         ASSERT_NE(HostJvm::start(options, &error), nullptr) << error;
     }
+    // Every test is a fresh install: a data folder of its own, whatever ran before it.
+    void SetUp() override {
+        const std::string mine = dir + "/" + std::to_string(++tests);
+        std::filesystem::create_directories(mine);
+        ASSERT_TRUE(testing_support::setHostProperty("beatling.dataDir", mine));
+    }
+
+    static inline std::string dir;
+    static inline int tests = 0;
     UserInfoManager* user = UserInfoManager::Inst();
     NuGameProperty* store = NuGameProperty::sharedInstance();
 };

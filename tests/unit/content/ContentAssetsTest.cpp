@@ -185,9 +185,10 @@ TEST(ContentAssets, SongPicturesHaveTheSizesTheScreensScaleThemFor) {
         ASSERT_GT(image.getWidth(), 0) << error;
         std::string name = path.filename().string();
         if (name == "icon.png") {
-            // shown 6.875 times larger in a home cell: 220 points
-            EXPECT_EQ(image.getWidth(), 32);
-            EXPECT_EQ(image.getHeight(), 32);
+            // drawn for the 220 points of a home cell (32 points shown 6.875 times), so it is
+            // never blown up there: square, with at least a pixel a point
+            EXPECT_EQ(image.getWidth(), image.getHeight());
+            EXPECT_GE(image.getWidth(), 220);
         } else if (name.rfind("screenshot", 0) == 0) {
             EXPECT_EQ(image.getWidth(), 960);
             EXPECT_EQ(image.getHeight(), 640);

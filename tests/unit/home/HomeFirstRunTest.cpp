@@ -113,6 +113,11 @@ TEST_F(HomeFirstRunTest, FreeSongTutorialThenCongratulationThenPresentOnlyTheNex
 TEST_F(HomeFirstRunTest, TutorialThatEndsInAGameReportsStartedEvenAfterACloseDuringTheDownload) {
     UserInfoManager* user = UserInfoManager::Inst();
     user->setFreeSongTutorialState(0);
+    // A first run has nothing downloaded yet, whatever earlier plays in this process fetched:
+    // with the song already stored the host answers "present" and no download ever ends.
+    const Song::ItemInfo* first = GameDataManager::Inst()->getItemInfoList().front();
+    for (const Song::DownloadItem* file : {&first->songFile, &first->movieFile})
+        NuGameContentProxy::sharedInstance()->deleteFile(file->url.c_str());
     HomeMainLayer* layer = enterHome();
     auto* tutorial = find<HomeDlgFreeSongTutorial>(layer);
     ASSERT_NE(tutorial, nullptr);

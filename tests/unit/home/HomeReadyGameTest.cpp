@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "HomeFixture.h"
+#include "NuGamePatcher.h"
 #include "NuGameProperty.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/GameScene.h"
@@ -279,6 +280,31 @@ TEST_F(HomeReadyGameTest, FailedDownloadsAndWrongChartsGoToTheNetworkDialog) {
         dialog->onBtnClose(nullptr, 0);
         frame();
     }
+}
+
+// The host reports the chart as finished, yet no local file answers for it (it went between the
+// report and the game's turn): the download ends in the network dialog, not in silence.
+TEST_F(HomeReadyGameTest, AFinishedChartWithNoLocalFileOpensTheNetworkDialog) {
+    Json::Value gone = demoItem("hotcrossbuns");
+    gone["id"] = "chart_gone";
+    gone["levels"][0]["note_file"]["url"] = "songs/gone/gone_easy.json";
+    Json::Value extra(Json::arrayValue);
+    extra.append(gone);
+    loadCatalog(catalogText(0, extra));
+    enterHome();
+    HomeReadyGame* dialog = open("chart_gone");
+    ASSERT_NE(dialog, nullptr);
+    dialog->processReady(HomeReadyGame::StepNoteFile);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepNoteFile);
+    const std::string url = "songs/gone/gone_easy.json";
+    ASSERT_EQ(NuGamePatcher::sharedInstance()->getPatchFilePath(url.c_str()), "");
+    dialog->onNuGameContentProxyDownloadState(url.c_str(), 100, 100, 2);
+    EXPECT_NE(find<HomeDlgNetworkDisabled>(dialog), nullptr);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+    EXPECT_FALSE(dialog->isStarting());
+    runFrames(30);  // the host's own report of the missing file changes nothing
+    EXPECT_EQ(find<GameScene>(runningScene()), nullptr);
+    EXPECT_NE(find<HomeDlgNetworkDisabled>(dialog), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/GLWindow.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/MoviePlayer.h"
+#include "support/HeadlessSurface.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ TEST(MovieOverlay, DrawsTheMovieLetterboxedOverTheGame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::GLWindow::Options options;
     auto window = engine::GLWindow::create(options);
+    testing_support::keepLoadedLibraries();
     ASSERT_NE(nullptr, window);
     engine::GLRenderer renderer;
     ASSERT_TRUE(renderer.init());

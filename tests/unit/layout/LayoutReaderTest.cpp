@@ -88,6 +88,9 @@ class LayoutReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResourceResolver::addSearchPath(testing_support::testDataDir() + "/layouts");
+        // Whatever an earlier test looked up before the fixtures were on the search path (and
+        // the cache remembered as missing) is looked up again.
+        LayoutDocumentCache::getInstance()->clear();
         library.registerDefaultLoaders();
         library.registerClass<TestPanel>("TestPanel", LayoutClass::Node);
         library.registerClass<CallbackPanel>("CallbackPanel", LayoutClass::Node);

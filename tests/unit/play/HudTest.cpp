@@ -35,8 +35,11 @@ TEST_F(HudTest, TheScoreShowsSevenDigitsAndClampsBeyondThem) {
         int score;
         const char* digits;
     };
-    const Case cases[] = {{30, "0000030"},      {-5, "0000000"},       {1234567, "1234567"},
-                          {9999999, "9999999"}, {10000000, "9999999"}, {920, "0000920"}};
+    // Each clamped score follows a smaller one, so a display that ignored it (and kept the
+    // digits before) would show those.
+    const Case cases[] = {{30, "0000030"},       {-5, "0000000"},     {1234567, "1234567"},
+                          {10000000, "9999999"}, {920, "0000920"},    {2147483647, "9999999"},
+                          {9999998, "9999998"},  {9999999, "9999999"}};
     for (const Case& c : cases) {
         score->setScore(c.score);
         for (int i = 0; i < 7; ++i) {

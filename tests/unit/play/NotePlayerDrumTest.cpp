@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <vector>
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "support/NotePlayerFixture.h"
@@ -111,6 +113,29 @@ TEST_F(NotePlayerDrumTest, APendingDrumMarkHoldsTheCursorAndIsStillTakenWhenDue)
     EXPECT_TRUE(drum->isVisible());
     EXPECT_EQ(drum->getProgress()->getProgress(), 3.0f);
     EXPECT_FALSE(player->getNotes()[3].enqueued) << "the next section is left for later";
+}
+
+TEST_F(NotePlayerDrumTest, HeldNotesBehindAPendingMarkAreEachSpawnedOnce) {
+    // While the mark holds the cursor back, each scan for a held note's points starts at the mark:
+    // the points of the held note before it in the lane, already taken, must be passed over, or
+    // that earlier held note is made again on every frame and the later one never.
+    chart.notes = {note(10.0, 1, 200, 200, 40), note(10.2, 2, 300, 300, 41),  note(10.35, 2, 300, 300, 42),
+                   note(10.5, 2, 300, 300, 43), note(10.65, 2, 300, 300, 44), note(13.0, 1, 200, 200, 52)};
+    start(1.0);
+    runUntil(9.9);
+    ASSERT_EQ(player->getCursor(), 0) << "the mark that is not due holds the cursor";
+    auto heldStarts = [&] {
+        std::vector<double> starts;
+        for (NoteNode* n : active())
+            starts.push_back(n->note.time);
+        std::sort(starts.begin(), starts.end());
+        return starts;
+    };
+    EXPECT_EQ(heldStarts(), (std::vector<double>{10.2, 10.5}));
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_EQ(player->getCursor(), 0);
+    EXPECT_EQ(heldStarts(), (std::vector<double>{10.2, 10.5})) << "a held note was made again";
 }
 
 }  // namespace

@@ -4,19 +4,28 @@
 // replay, and the back key on the screen and on each dialog.
 #include <json/json.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "NuGameAudioPlayer.h"
 #include "NuGameProperty.h"
 #include "PlayFixture.h"
+#include "app/GameApplication.h"
+#include "common/BaseLayer.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"
 #include "common/GameScene.h"
 #include "common/UserInfoManager.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelBMFont.h"
@@ -25,6 +34,7 @@
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/StageTimeManager.h"
+#include "home/HomeMainLayer.h"
 #include "launcher/MediaServices.h"
 #include "play/GameComboPanel.h"
 #include "play/GameDlgPause.h"
@@ -34,8 +44,12 @@
 #include "play/GameDlgResultSmallScore.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
+#include "play/GameNavScore.h"
+#include "play/GameNoteNormal.h"
 #include "play/GameResumeCountDown.h"
+#include "play/GameSideFeverGauge.h"
 #include "play/NotePlayer.h"
+#include "support/NodeSearch.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -112,6 +126,7 @@ class PlayScreenTest : public PlayFixture {
         return nullptr;
     }
     GameDlgPause* pauseDialog() const { return dialogOn<GameDlgPause>(layer); }
+    void checkBackgroundInReadyAndStart(const std::function<void()>& away, const std::function<void()>& back);
     GameDlgResult* resultDialog() const { return dialogOn<GameDlgResult>(layer); }
     void back() { director->getKeypadDispatcher()->dispatchKey(engine::KeypadDispatcher::Key::Back); }
     // A real tap at the middle of a dialog button (once the dialog has popped in).
@@ -198,7 +213,10 @@ TEST_F(PlayScreenTest, TheResultCountsUpAndStoresTheHighScoreAndTheStars) {
     engine::SpriteFrame* easy =
         engine::SpriteFrameCache::getInstance()->findSpriteFrame("game_dlg_result_icon_panel_easy.png");
     EXPECT_TRUE(easy && result->getSongLevel()->isFrameDisplayed(easy));
-    EXPECT_FLOAT_EQ(result->getSongIcon()->getScaleX(), 5.6f);
+    // As large as a 32-pixel icon shown 5.6 times, whatever the file's own pixel size.
+    engine::Sprite* icon = result->getSongIcon();
+    ASSERT_TRUE(icon && icon->getTexture());
+    EXPECT_FLOAT_EQ(icon->getScaleX() * float(icon->getTexture()->getPixelsWide()), 32.0f * 5.6f);
 
     runSeconds(1.0);
     EXPECT_NEAR(result->getScoreLabel()->getShownValue(), 12345 / 2.0, 150.0);
@@ -414,27 +432,35 @@ TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
 
 namespace {
 
-TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
+// Sends the app away and back (by `away` and `back`) once in Ready and once in Start: the song
+// stops in both, only a play opens the pause dialog, and it stays paused on return.
+void PlayScreenTest::checkBackgroundInReadyAndStart(const std::function<void()>& away,
+                                                    const std::function<void()>& back) {
     ASSERT_NO_FATAL_FAILURE(openPlay());
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Ready; }, 6));
     const double started = audio();
-    layer->onAppEnterBackground();  // the song has started, the play not yet
+    away();  // the song has started, the play not yet
     services->advance(1.0);
-    EXPECT_EQ(audio(), started);
+    EXPECT_EQ(audio(), started) << "the song plays on in the background";
     EXPECT_EQ(pauseDialog(), nullptr);
-    layer->onAppEnterForeground();
+    back();
     services->advance(0.5);
     EXPECT_NEAR(audio(), started + 0.5, 1e-9);
 
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 3));
     runSeconds(0.5);
-    layer->onAppEnterBackground();
+    away();
     EXPECT_NE(pauseDialog(), nullptr);
-    layer->onAppEnterForeground();  // the play stays paused under its dialog
+    back();  // the play stays paused under its dialog
     const double held = audio();
     runSeconds(1.0);
-    EXPECT_EQ(audio(), held);
+    EXPECT_EQ(audio(), held) << "the play went on after coming back";
     EXPECT_TRUE(StageTimeManager::Inst()->isPaused());
+}
+
+TEST_F(PlayScreenTest, GoingToTheBackgroundStopsTheSongInEveryStateAndPausesOnlyAPlay) {
+    checkBackgroundInReadyAndStart([&] { layer->onAppEnterBackground(); },
+                                   [&] { layer->onAppEnterForeground(); });
 }
 
 TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
@@ -463,6 +489,169 @@ TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
     EXPECT_FALSE(layer->getComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverComboPanel()->isVisible());
     EXPECT_FALSE(layer->getFeverPanel()->isVisible());
+}
+
+// The same through the application object, as the launcher (or a phone) sends the app away.
+TEST_F(PlayScreenTest, TheApplicationsBackgroundAndForegroundStopTheSongInReadyAndPauseAPlay) {
+    GameApplication* app = GameApplication::sharedApplication();
+    std::unique_ptr<GameApplication> own;
+    if (!app) {
+        own = std::make_unique<GameApplication>();
+        app = own.get();
+    }
+    ASSERT_EQ(GameApplication::sharedApplication(), app);
+    checkBackgroundInReadyAndStart([&] { app->applicationDidEnterBackground(); },
+                                   [&] { app->applicationWillEnterForeground(); });
+}
+
+// Any way onto the play screen without a playable song (none chosen, a song whose chart was
+// never loaded) leads straight back home, and nothing of a play starts.
+TEST_F(PlayScreenTest, AnInvalidPlayItemGoesBackHome) {
+    Song::PlayItem noChart = GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Hard);
+    ASSERT_FALSE(noChart.valid);
+    for (const Song::PlayItem& item : {Song::PlayItem(), noChart}) {
+        NotePlayer::setPlayItem(item, 1.0);
+        ASSERT_NO_FATAL_FAILURE(openPlay());
+        runFrames(2);
+        EXPECT_EQ(layer->getScoreManager(), nullptr);
+        EXPECT_EQ(layer->getNotePlayer(), nullptr);
+        EXPECT_TRUE(leftForHome()) << "the play screen stayed up without a song";
+        EXPECT_TRUE(dynamic_cast<HomeMainLayer*>(BaseLayer::getRunningLayer()))
+            << "the screen it left for is not home";
+    }
+}
+
+// A replay sets up a fresh play on the same screen: what the first play put on stage (its note
+// views, pools, drum and its ready-go cue) goes, so the replay's stage at its start is the
+// first play's stage at its start, node for node.
+TEST_F(PlayScreenTest, AReplayStartsOnAStageWithNothingLeftOfTheFirstPlay) {
+    std::function<int(engine::Node*)> nodes = [&](engine::Node* node) {
+        int n = 1;
+        for (engine::Node* child : node->getChildren())
+            n += nodes(child);
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    runSeconds(0.5);  // past the screen's fade-in, which only the first play has
+    const int atFirstStart = nodes(layer);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_GT(nodes(layer), atFirstStart) << "the result dialog is up";
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Init || state() == GameState::Ready; }, 200));
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 600));
+    runSeconds(0.5);
+    EXPECT_EQ(nodes(layer), atFirstStart) << "the first play left nodes behind";
+}
+
+// --- what a child sees of fever and of a replay -----------------------------------------------
+
+using testing_support::collect;
+
+// The lit steps of a side gauge: every visible sprite but its frame, the first child.
+int litSteps(GameSideFeverGauge* gauge) {
+    int lit = 0;
+    const auto& children = gauge->getChildren();
+    for (std::size_t i = 1; i < children.size(); ++i)
+        if (children[i]->isVisible()) ++lit;
+    return lit;
+}
+
+bool shows(engine::Sprite* sprite, const char* frame) {
+    engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame);
+    return wanted && sprite && sprite->isFrameDisplayed(wanted);
+}
+
+TEST_F(PlayScreenTest, TheSideGaugesFillOnTheWayToFeverAndAFeverLightsThemWashesThePlayAndDressesTheNotes) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    std::vector<GameSideFeverGauge*> gauges;
+    collect(layer, gauges);
+    ASSERT_EQ(gauges.size(), 2u);
+    GameScoreManager* scores = layer->getScoreManager();
+    const int threshold = GameScoreManager::feverThreshold(Song::Level::Easy);
+    struct Case {
+        int combo;  // combo steps added so far
+        int lit;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{threshold / 4, 2}, Case{threshold / 2, 4}, Case{threshold - 1, 7}}) {
+        scores->resetCombo();
+        if (c.combo > 0) scores->addCombo(c.combo);
+        ASSERT_FALSE(scores->isFever());
+        for (GameSideFeverGauge* gauge : gauges)
+            EXPECT_EQ(litSteps(gauge), c.lit) << "after " << c.combo << " of " << threshold << " combo steps";
+    }
+
+    scores->setFever(true);
+    frame();
+    for (GameSideFeverGauge* gauge : gauges)
+        EXPECT_EQ(litSteps(gauge), 7) << "all seven steps during fever";
+    ASSERT_NE(layer->getFeverPanel(), nullptr);
+    scores->addCombo(1);
+    EXPECT_TRUE(layer->getFeverPanel()->isVisible());
+    std::vector<engine::LayerColor*> washes;
+    collect(layer->getFeverPanel(), washes);
+    ASSERT_EQ(washes.size(), 1u) << "one colour wash over the play";
+    EXPECT_EQ(washes[0]->getContentSize().width, 960.0f);
+    EXPECT_GT(int(washes[0]->getOpacity()), 40);
+
+    // The chart's first note (left, 1.5 s) comes down during the fever in its fever picture.
+    std::vector<GameNoteNormal*> notes;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            notes.clear();
+            collect(layer, notes);
+            return !notes.empty();
+        },
+        120));
+    EXPECT_TRUE(shows(notes[0]->getNoteSprite(), "fever_node.png"));
+    scores->setFever(false);
+    EXPECT_TRUE(shows(notes[0]->getNoteSprite(), "normal_node_01.png"))
+        << "the fever's end takes its look away";
+    for (GameSideFeverGauge* gauge : gauges)
+        EXPECT_LT(litSteps(gauge), 7);
+}
+
+// The last play's score goes the moment the replay starts: no frame shows it without the dialog.
+TEST_F(PlayScreenTest, AReplayNeverShowsTheLastScoreAgain) {
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    layer->getScoreManager()->addScore(4321);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    std::vector<GameNavScore*> navs;
+    collect(layer, navs);
+    ASSERT_EQ(navs.size(), 1u);
+    ASSERT_TRUE(shows(navs[0]->getDigit(3), "top_point_4.png"));
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return resultDialog() == nullptr; }, 120));
+    for (int power = 0; power < 7; ++power)
+        EXPECT_TRUE(shows(navs[0]->getDigit(power), "top_point_0.png")) << "digit " << power;
+    EXPECT_FALSE(layer->getComboPanel()->isVisible());
+}
+
+// An icon file with more pixels than the 32 the screens are drawn for shows at the same size
+// with all its pixels, so it is sharp.
+TEST_F(PlayScreenTest, ALargeSongIconShowsAtTheResultsIconSizeWithAllItsPixels) {
+    const int pixels = 160;
+    std::vector<unsigned char> rgba(std::size_t(pixels) * pixels * 4, 200);
+    engine::Image icon;
+    ASSERT_TRUE(icon.initWithRGBA(pixels, pixels, rgba.data(), false));
+    ASSERT_TRUE(icon.saveToPng(storePath("songs/tiny/icon_large.png")));
+    std::string text = catalog(100);
+    text.replace(text.find("songs/tiny/icon.png"), std::strlen("songs/tiny/icon.png"),
+                 "songs/tiny/icon_large.png");
+    GameDataManager::Inst()->loadItemData(text.c_str());
+    NotePlayer::setPlayItem(GameDataManager::Inst()->getPlayItemByItemId("tiny", Song::Level::Easy), 1.0);
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    engine::Sprite* shown = resultDialog()->getSongIcon();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getTexture()->getPixelsWide(), pixels);
+    const engine::Point left = shown->convertToWorldSpace(engine::Point(0, 0));
+    const engine::Point right = shown->convertToWorldSpace(engine::Point(shown->getContentSize().width, 0));
+    // As wide as the 32-pixel icon at 5.6 times in the dialog.
+    engine::Node* parent = shown->getParent();
+    const float drawnFor = parent->convertToWorldSpace(engine::Point(32.0f * 5.6f, 0)).x -
+                           parent->convertToWorldSpace(engine::Point(0, 0)).x;
+    EXPECT_NEAR(right.x - left.x, drawnFor, 0.5f) << "the icon's shown width";
 }
 
 // Gentle judging on the play screen: the result shows the badge and keeps the gentle high score

@@ -283,6 +283,46 @@ TEST_F(TamoClipRenderTest, CrossFadeBlendsTheOutgoingPictureIntoTheIncomingOne) 
     fade->release();
 }
 
+// Once its picture is taken, the outgoing scene is done: it leaves the stage, is cleaned up and
+// let go at once, and what only it used (its textures) is dropped before the incoming picture is
+// drawn, so the two scenes never need their memory at the same time.
+TEST_F(TamoClipRenderTest, CrossFadeLetsTheOutgoingSceneGoBeforeItDrawsTheIncomingOne) {
+    struct Witness : Node {
+        ~Witness() override { *gone = true; }
+        bool* gone = nullptr;
+    };
+    Director* director = Director::getInstance();
+    director->setRenderer(gl);
+    const std::string picture =
+        rendertest::writePicture("only_outgoing.png", 32, 32, [](int, int) { return rendertest::kRed; });
+    bool gone = false;
+    Scene* first = Scene::create();
+    auto* witness = new Witness();
+    witness->gone = &gone;
+    witness->autorelease();
+    witness->addChild(Sprite::create(picture));
+    first->addChild(witness);
+    director->replaceScene(first);
+    director->mainLoop();
+    ASSERT_NE(TextureCache::getInstance()->getTextureForKey(picture), nullptr);
+    ASSERT_TRUE(first->isRunning());
+
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    TamoTransition_CrossFade* fade = TamoTransition_CrossFade::create(0.5f, next);
+    ASSERT_NE(fade, nullptr);
+    director->replaceScene(fade);
+    director->mainLoop();  // the transition starts: both pictures are taken
+    ASSERT_TRUE(fade->hasPictures());
+    EXPECT_TRUE(gone) << "the outgoing scene is still held";
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(picture), nullptr) << "its texture is still kept";
+    EXPECT_EQ(fade->getOutScene()->getChildrenCount(), 0u);
+    for (int i = 0; i < 40; ++i)
+        director->mainLoop();
+    EXPECT_EQ(director->getRunningScene(), next);
+    EXPECT_EQ(hex(px(480, 320)), hex(rendertest::kBlue));
+}
+
 TEST_F(TamoClipRenderTest, DemoSceneShowsAScrollingListOfSongsThatTakesTaps) {
     Director* director = Director::getInstance();
     director->setRenderer(gl);

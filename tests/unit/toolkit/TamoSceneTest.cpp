@@ -1,8 +1,11 @@
 #include "TamoScene.h"
+#include "engine/base/String.h"
+#include "engine/ui/MenuItem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +328,34 @@ TEST_F(TamoSceneTest, MenuItemsRunTheCommandTextTheyCarry) {
     handler(item);
     frame();  // runs as an action on the scene
     EXPECT_TRUE(item->hasTagStr("pressed"));
+}
+
+// The command text comes from the layout: a menu item's callback names the scene's command
+// selector and carries the commands, which the reader keeps on the item.
+TEST_F(TamoSceneTest, AMenuItemRunsTheCommandOfItsLayoutCallback) {
+    RecordingScene* scene = RecordingScene::create("toolkit_menu_command.ccbi");
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->replaceScene(scene);
+    frames(2);
+    std::vector<engine::MenuItem*> items;
+    std::function<void(Node*)> collect = [&](Node* node) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(node)) items.push_back(item);
+        for (Node* child : node->getChildren())
+            collect(child);
+    };
+    collect(scene->getMainRootLayoutNode());
+    ASSERT_EQ(items.size(), 2u);
+    auto* text = dynamic_cast<engine::String*>(items[0]->getUserObject(TamoScene::kKeyMenuCommand));
+    ASSERT_NE(text, nullptr) << "the reader keeps the command on the item";
+    EXPECT_EQ(text->getString(), "@tag(pressed, by_layout)");
+    EXPECT_EQ(items[1]->getUserObject(TamoScene::kKeyMenuCommand), nullptr);
+
+    items[0]->activate();
+    items[1]->activate();  // no command: nothing happens
+    frame();               // runs as an action on the scene
+    EXPECT_TRUE(items[0]->hasTagStr("pressed"));
+    EXPECT_TRUE(items[0]->hasTagStr("by_layout"));
+    EXPECT_FALSE(items[1]->hasTagStr("pressed"));
 }
 
 TEST_F(TamoSceneTest, LayoutTypesFitLayoutsMadeForOtherScreens) {

@@ -154,6 +154,9 @@ struct LayoutCallback {
     std::string selector;  // empty: no callback
     BindTarget target = BindTarget::Root;
     unsigned int events = 32;  // control events that fire it (touch up inside by default)
+    // A menu item's command text, kept on the item under LayoutReader::kMenuItemCommandKey for the
+    // scene whose selector runs it; empty: none.
+    std::string command;
 };
 
 // The tracks of one node in one sequence.

@@ -29,6 +29,10 @@ class TimelineManager;
 
 class LayoutReader {
   public:
+    // The user-object key under which a menu item keeps the command text of its layout callback
+    // (an engine::String).
+    static constexpr const char* kMenuItemCommandKey = "#Selector2TamoCmd";
+
     // `library` must outlive the reader (null: the shared registry). The assigner, resolvers and
     // listener are optional fallbacks, asked after the binding target itself (not owned).
     explicit LayoutReader(NodeLoaderLibrary* library, LayoutMemberAssigner* assigner = nullptr,

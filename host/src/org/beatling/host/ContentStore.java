@@ -17,6 +17,7 @@ import java.security.NoSuchAlgorithmException;
  * outside the store. Files arrive atomically: written next to their final name, checked, renamed.
  */
 public final class ContentStore {
+    private static final String TAG = "ContentStore";
     private static ContentStore instance;
     private final Path dir;
 
@@ -25,13 +26,30 @@ public final class ContentStore {
         try {
             Files.createDirectories(this.dir);
         } catch (IOException error) {
-            HostLog.error("ContentStore", "cannot create " + this.dir + ": " + error);
+            HostLog.error(TAG, "cannot create " + this.dir + ": " + error);
         }
+        sweepStaleTemporaries();
     }
 
+    /** The store in the user's data folder, opened on first use and again when the folder changes. */
     public static synchronized ContentStore get() {
-        if (instance == null) instance = new ContentStore(HostConfig.dataDir().resolve("content"));
+        Path wanted = HostConfig.dataDir().resolve("content").toAbsolutePath().normalize();
+        if (instance == null || !instance.dir.equals(wanted)) instance = new ContentStore(wanted);
         return instance;
+    }
+
+    /** A temporary file in the store, named after this process so a later start knows it is stale. */
+    Path newTemporary(String kind) throws IOException {
+        return Files.createTempFile(dir, "." + kind + "-" + ProcessHandle.current().pid() + "-", ".tmp");
+    }
+
+    /** Removes partial downloads and catalogs left by a process that was killed while writing them. */
+    private void sweepStaleTemporaries() {
+        StaleFiles.sweep(dir, TAG, name -> {
+            if (!name.startsWith(".") || !name.endsWith(".tmp")) return null;
+            String[] parts = name.split("-", 3);
+            return parts.length == 3 ? parts[1] : "";
+        });
     }
 
     public Path dir() {
@@ -63,7 +81,7 @@ public final class ContentStore {
 
     /** A temporary file next to the URL's final one. */
     public Path tempFileFor(String url) throws IOException {
-        return Files.createTempFile(dir, ".part-", ".tmp");
+        return newTemporary("part");
     }
 
     /** Moves a finished temporary file into place. */

@@ -7,6 +7,8 @@ import java.net.ConnectException;
 import java.net.HttpURLConnection;
 import java.net.NoRouteToHostException;
 import java.net.SocketTimeoutException;
+import java.net.URI;
+import java.net.URISyntaxException;
 import java.net.URL;
 import java.net.UnknownHostException;
 import java.nio.file.Files;
@@ -15,13 +17,15 @@ import java.nio.file.Paths;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
 import java.util.concurrent.CompletableFuture;
+import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
  * One file fetched into the content store, from the content server over HTTP(S) or from the local
  * content root. Only http, https and URLs under the configured content prefix (served from the
  * local root) are accepted. The body is checked against the expected MD5 before it replaces
- * anything in the store. Answers the download states the game knows: 2 done, 4 cancelled,
- * 5 failed (HTTP error, short body, checksum mismatch, I/O), 6 unreachable or timed out.
+ * anything in the store, and the catalog's "size" bounds it. Answers the download states the game
+ * knows: 2 done, 4 cancelled, 5 failed (HTTP error, short or overlong body, checksum mismatch,
+ * refused URL, I/O), 6 unreachable, timed out or stalled.
  */
 final class Fetch {
     static final int DONE = 2;
@@ -30,6 +34,7 @@ final class Fetch {
     static final int UNREACHABLE = 6;
     private static final String TAG = "NuGameContentProxy";
     private static final long MAX_BYTES = 1L << 30;
+    private static final int MAX_TEXT_BYTES = 64 << 20;
 
     interface Progress {
         void report(long done, long total);
@@ -37,6 +42,8 @@ final class Fetch {
 
     final String url;
     final String checksum;
+    /** The size the catalog promises, or -1 when it names none: more bytes than that is an error. */
+    final long expectedSize;
     volatile long done;
     volatile long total = -1;
     /** Completed once the transfer has ended and posted its final state. */
@@ -45,9 +52,10 @@ final class Fetch {
     private volatile InputStream stream;
     private volatile HttpURLConnection connection;
 
-    Fetch(String url, String checksum) {
+    Fetch(String url, String checksum, long expectedSize) {
         this.url = url;
         this.checksum = checksum == null ? "" : checksum.trim();
+        this.expectedSize = expectedSize > 0 ? expectedSize : -1;
     }
 
     void cancel() {
@@ -109,8 +117,61 @@ final class Fetch {
         if (url == null) return null;
         if (isHttp(url)) return url;
         String base = HostConfig.contentBase();
-        if (isRelative(url) && isHttp(base)) return base.endsWith("/") ? base + url : base + "/" + url;
+        if (isRelative(url) && isHttp(base)) return resolveUnderBase(base, url);
         return null;
+    }
+
+    /**
+     * A relative URL resolved against the content base as a web browser resolves it ("a/../b",
+     * "./c", a query), or null when the result leaves the base's folder, its host or its scheme.
+     */
+    static String resolveUnderBase(String base, String relative) {
+        try {
+            URI root = new URI(base.endsWith("/") ? base : base + "/").normalize();
+            URI resolved = root.resolve(new URI(relative)).normalize();
+            String rootText = root.getScheme().toLowerCase() + "://" + root.getRawAuthority() + root.getRawPath();
+            String path = resolved.getRawPath();
+            if (resolved.getScheme() == null || resolved.getRawAuthority() == null || path == null
+                    || !resolved.getScheme().equalsIgnoreCase(root.getScheme())
+                    || !resolved.getRawAuthority().equalsIgnoreCase(root.getRawAuthority())
+                    || !path.startsWith(root.getRawPath()) || climbs(path) || climbs(resolved.getPath())) {
+                HostLog.error(TAG, "refusing " + relative + ": it leaves the content base " + base);
+                return null;
+            }
+            String query = resolved.getRawQuery();
+            return rootText + path.substring(root.getRawPath().length()) + (query == null ? "" : "?" + query);
+        } catch (URISyntaxException | RuntimeException error) {
+            HostLog.error(TAG, "refusing " + relative + ": not a URL (" + error.getMessage() + ")");
+            return null;
+        }
+    }
+
+    private static boolean climbs(String path) {
+        return path == null || path.contains("/../") || path.endsWith("/..");
+    }
+
+    private static final AtomicBoolean PLAIN_HTTP_WARNED = new AtomicBoolean();
+
+    /** Content over plain http can be changed on its way; fine on this machine, worth a word elsewhere. */
+    static void warnOfPlainHttp(String address) {
+        URI uri;
+        try {
+            uri = new URI(address);
+        } catch (URISyntaxException error) {
+            return;
+        }
+        if (!"http".equalsIgnoreCase(uri.getScheme()) || isLoopback(uri.getHost())) return;
+        if (PLAIN_HTTP_WARNED.compareAndSet(false, true))
+            HostLog.error(TAG, "content comes over plain http from " + uri.getHost()
+                    + ": anyone on the way can change it; use https for a server other than this machine");
+    }
+
+    static boolean isLoopback(String host) {
+        if (host == null) return false;
+        String h = host.toLowerCase();
+        if (h.startsWith("[") && h.endsWith("]")) h = h.substring(1, h.length() - 1);
+        return h.equals("localhost") || h.endsWith(".localhost") || h.startsWith("127.") || h.equals("::1")
+                || h.equals("0:0:0:0:0:0:0:1");
     }
 
     /** `relative` under `root`, or null when it would leave the root. */
@@ -146,20 +207,23 @@ final class Fetch {
                 total = Files.size(local);
                 in = Files.newInputStream(local);
             } else if (httpAddressFor(url) != null) {
-                connection = (HttpURLConnection) new URL(httpAddressFor(url)).openConnection();
+                connection = open(httpAddressFor(url));
                 this.connection = connection;
                 if (cancelled) return CANCELLED;
-                int timeout = HostConfig.timeoutSeconds() * 1000;
-                connection.setConnectTimeout(timeout);
-                connection.setReadTimeout(timeout);
-                connection.setInstanceFollowRedirects(true);
                 int code = connection.getResponseCode();
                 if (code < 200 || code >= 300) {
                     HostLog.debug(TAG, "HTTP " + code + " for " + url);
                     return FAILED;
                 }
                 total = connection.getContentLengthLong();
+                if (expectedSize >= 0 && total > expectedSize) {
+                    HostLog.debug(TAG, "the server offers " + total + " bytes, the catalog promises " + expectedSize
+                            + ": " + url);
+                    return FAILED;
+                }
                 in = connection.getInputStream();
+            } else if (isRelative(url) && isHttp(HostConfig.contentBase())) {
+                return FAILED;  // resolved outside the content base; already said why
             } else {
                 HostLog.debug(TAG, "refusing a URL that is neither http, https nor under the content root: " + url);
                 return FAILED;
@@ -168,6 +232,8 @@ final class Fetch {
             if (cancelled) return CANCELLED;
             MessageDigest md5 = MessageDigest.getInstance("MD5");
             temp = store.tempFileFor(url);
+            long limit = expectedSize >= 0 ? expectedSize : MAX_BYTES;
+            StallWatch stall = new StallWatch();
             try (InputStream body = in; OutputStream out = Files.newOutputStream(temp)) {
                 byte[] buffer = new byte[65536];
                 progress.report(0, total);
@@ -176,9 +242,13 @@ final class Fetch {
                     out.write(buffer, 0, n);
                     md5.update(buffer, 0, n);
                     done += n;
-                    if (done > MAX_BYTES) {
-                        HostLog.debug(TAG, "file too large: " + url);
+                    if (done > limit) {
+                        HostLog.debug(TAG, "more than the " + limit + " bytes promised: " + url);
                         return FAILED;
+                    }
+                    if (stall.stalled(done)) {
+                        HostLog.debug(TAG, "stalled (" + done + " bytes so far): " + url);
+                        return UNREACHABLE;
                     }
                     progress.report(done, total);
                 }
@@ -217,24 +287,62 @@ final class Fetch {
         }
     }
 
+    /** An HTTP connection with the configured timeouts; warns once of plain http to another machine. */
+    static HttpURLConnection open(String address) throws IOException {
+        warnOfPlainHttp(address);
+        HttpURLConnection connection = (HttpURLConnection) new URL(address).openConnection();
+        int timeout = HostConfig.timeoutSeconds() * 1000;
+        connection.setConnectTimeout(timeout);
+        connection.setReadTimeout(timeout);
+        connection.setInstanceFollowRedirects(true);
+        return connection;
+    }
+
+    /**
+     * Whether a transfer has stopped making headway: fewer than MIN_BYTES_PER_WINDOW in a whole
+     * stall window, so a server that drips a byte now and then cannot hold a download for ever
+     * (the read timeout alone ends only one that goes fully silent).
+     */
+    static final class StallWatch {
+        static final long MIN_BYTES_PER_WINDOW = 1024;
+        private final long windowNanos = HostConfig.stallSeconds() * 1_000_000_000L;
+        private long windowStart = System.nanoTime();
+        private long bytesAtWindowStart;
+
+        boolean stalled(long bytes) {
+            long now = System.nanoTime();
+            if (now - windowStart < windowNanos) return false;
+            boolean slow = bytes - bytesAtWindowStart < MIN_BYTES_PER_WINDOW;
+            windowStart = now;
+            bytesAtWindowStart = bytes;
+            return slow;
+        }
+    }
+
     /** Reads a whole small text document from the content source (the catalog). */
     static String readText(String relativeName) throws IOException {
         String base = HostConfig.contentBase();
         if (base.isEmpty()) throw new IOException("no content source configured");
         if (isHttp(base)) {
-            String address = base.endsWith("/") ? base + relativeName : base + "/" + relativeName;
-            HttpURLConnection connection = (HttpURLConnection) new URL(address).openConnection();
-            int timeout = HostConfig.timeoutSeconds() * 1000;
-            connection.setConnectTimeout(timeout);
-            connection.setReadTimeout(timeout);
+            String address = resolveUnderBase(base, relativeName);
+            if (address == null) throw new IOException("bad catalog name " + relativeName);
+            HttpURLConnection connection = open(address);
             try {
                 int code = connection.getResponseCode();
                 if (code < 200 || code >= 300) throw new IOException("HTTP " + code + " for " + address);
+                long expected = connection.getContentLengthLong();
+                if (expected > MAX_TEXT_BYTES) throw new IOException("too large: " + address);
                 try (InputStream in = connection.getInputStream()) {
-                    byte[] bytes = in.readNBytes(64 << 20);
-                    long expected = connection.getContentLengthLong();
-                    if (expected >= 0 && bytes.length != expected) throw new IOException("short body for " + address);
-                    return new String(bytes, java.nio.charset.StandardCharsets.UTF_8);
+                    java.io.ByteArrayOutputStream bytes = new java.io.ByteArrayOutputStream();
+                    byte[] buffer = new byte[65536];
+                    StallWatch stall = new StallWatch();
+                    for (int n; (n = in.read(buffer)) > 0;) {
+                        bytes.write(buffer, 0, n);
+                        if (bytes.size() > MAX_TEXT_BYTES) throw new IOException("too large: " + address);
+                        if (stall.stalled(bytes.size())) throw new SocketTimeoutException("stalled: " + address);
+                    }
+                    if (expected >= 0 && bytes.size() != expected) throw new IOException("short body for " + address);
+                    return new String(bytes.toByteArray(), java.nio.charset.StandardCharsets.UTF_8);
                 }
             } finally {
                 connection.disconnect();

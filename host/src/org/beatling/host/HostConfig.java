@@ -56,4 +56,16 @@ public final class HostConfig {
             return 15;
         }
     }
+
+    /**
+     * Seconds in which a running download must make headway (at least a kilobyte, or its end)
+     * before it counts as stalled; the read timeout by default.
+     */
+    public static int stallSeconds() {
+        try {
+            return Math.max(1, Integer.parseInt(System.getProperty("beatling.stallSeconds", "")));
+        } catch (NumberFormatException error) {
+            return Math.max(1, timeoutSeconds());
+        }
+    }
 }

@@ -46,7 +46,7 @@ public final class NuGameContentProxy {
             report(url, size, size, ALREADY_PRESENT);
             return true;
         }
-        Fetch fetch = new Fetch(url, checksum);
+        Fetch fetch = new Fetch(url, checksum, NuGamePatcher.catalogSize(url));
         RUNNING.put(url, fetch);
         Runnable transfer = () -> {
             try {

@@ -54,15 +54,16 @@ public final class NuGamePatcher {
             boolean fresh = false;
             try {
                 catalog = Fetch.readText(HostConfig.catalogName());
-                Json.parse(catalog);
+                String wrong = shapeProblem(Json.parse(catalog));
+                if (wrong != null) throw new IllegalArgumentException(wrong);
                 fresh = true;
                 saveLastGood(catalog);
             } catch (IOException | IllegalArgumentException error) {
                 HostLog.error(TAG, "cannot get the catalog, using the last good copy: " + error.getMessage());
                 catalog = readLastGood();
             }
+            listConfig = catalog != null ? catalog : "";
             if (catalog != null) {
-                listConfig = catalog;
                 String answer = askGame(catalog);
                 if (fresh) refresh(selectedFiles(answer));
             }
@@ -71,6 +72,59 @@ public final class NuGamePatcher {
         } finally {
             RUNNING.set(false);
             HostQueue.post(NuGamePatcher::onPatchComplete);
+        }
+    }
+
+    /**
+     * What keeps a parsed catalog from being one the game can show songs from, or null when it
+     * is: an object whose "item_list" is a non-empty array of objects, each with a text "id".
+     * Valid JSON of another shape must not replace the last good catalog, or the next start
+     * without a network has no songs.
+     */
+    static String shapeProblem(Object root) {
+        if (!(root instanceof Map)) return "the catalog is not a JSON object";
+        Object list = ((Map<?, ?>) root).get("item_list");
+        if (!(list instanceof List)) return "the catalog has no \"item_list\" array";
+        if (((List<?>) list).isEmpty()) return "the catalog lists no songs";
+        int index = 0;
+        for (Object item : (List<?>) list) {
+            if (!(item instanceof Map)) return "item " + index + " of the catalog is not an object";
+            Object id = ((Map<?, ?>) item).get("id");
+            if (!(id instanceof String) || ((String) id).isEmpty()) return "item " + index + " of the catalog has no id";
+            ++index;
+        }
+        return null;
+    }
+
+    private static volatile String sizesOf = null;
+    private static volatile Map<String, Long> sizes = Map.of();
+
+    /** The size the current catalog gives a URL, or -1 when it names none. */
+    static long catalogSize(String url) {
+        String catalog = getListConfig();
+        if (!catalog.equals(sizesOf)) {
+            Map<String, Long> found = new java.util.HashMap<>();
+            try {
+                collectSizes(Json.parse(catalog), found);
+            } catch (IllegalArgumentException error) {
+                // no catalog yet, or a broken one: no sizes
+            }
+            sizes = found;
+            sizesOf = catalog;
+        }
+        return sizes.getOrDefault(url, -1L);
+    }
+
+    private static void collectSizes(Object node, Map<String, Long> found) {
+        if (node instanceof List) {
+            for (Object item : (List<?>) node) collectSizes(item, found);
+        } else if (node instanceof Map) {
+            Map<?, ?> map = (Map<?, ?>) node;
+            Object url = map.get("url");
+            Object size = map.get("size");
+            if (url instanceof String && size instanceof Double && (Double) size > 0)
+                found.merge((String) url, ((Double) size).longValue(), Math::max);
+            for (Object value : map.values()) collectSizes(value, found);
         }
     }
 
@@ -107,8 +161,10 @@ public final class NuGamePatcher {
             if (!(item instanceof Map)) continue;
             Object url = ((Map<?, ?>) item).get("url");
             Object checksum = ((Map<?, ?>) item).get("checksum");
+            Object size = ((Map<?, ?>) item).get("size");
             if (url instanceof String && !((String) url).isEmpty())
-                files.add(new String[] {(String) url, checksum instanceof String ? (String) checksum : ""});
+                files.add(new String[] {(String) url, checksum instanceof String ? (String) checksum : "",
+                        size instanceof Double && (Double) size > 0 ? Long.toString(((Double) size).longValue()) : "-1"});
         }
         return files;
     }
@@ -119,7 +175,7 @@ public final class NuGamePatcher {
         int done = 0;
         for (String[] file : files) {
             if (!ContentStore.get().isValid(file[0], file[1])) {
-                int state = new Fetch(file[0], file[1]).run((d, t) -> {});
+                int state = new Fetch(file[0], file[1], Long.parseLong(file[2])).run((d, t) -> {});
                 if (state != Fetch.DONE) HostLog.debug(TAG, "could not refresh " + file[0] + " (state " + state + ")");
             }
             int reached = ++done;
@@ -129,7 +185,7 @@ public final class NuGamePatcher {
 
     private static void saveLastGood(String catalog) throws IOException {
         Path target = lastGoodCatalog();
-        Path temp = Files.createTempFile(target.getParent(), ".catalog-", ".tmp");
+        Path temp = ContentStore.get().newTemporary("catalog");
         Files.write(temp, catalog.getBytes(StandardCharsets.UTF_8));
         Files.move(temp, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
     }

@@ -51,4 +51,9 @@ public final class NuGameProperty {
             return defaultValue;
         }
     }
+
+    /** Every stored key and its value as a JSON object (for looking at a player's progress). */
+    public static String dumpJson() {
+        return store().toJson();
+    }
 }
