@@ -676,8 +676,8 @@ def parents_area():
     parents_dialog("home_dlg_parent_progress.ccbi", "HomeDlgParentProgress", "parents_progress", "Progress",
                    headers + [
         node(member="mNodeList", pos=(-400, 172)),
-        text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -72), 0.42),
-        text_label("parents_progress_gentle", "(gentle best)", (400, -72), 0.36, anchor=(1, 0.5)),
+        text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -88), 0.42),
+        text_label("parents_progress_gentle", "(gentle best)", (400, -60), 0.34, anchor=(1, 0.5)),
         node(member="mNodeChart", pos=(-350, -245)),
     ], width=900, height=620)
 
