@@ -3,7 +3,9 @@
 // the cross-promotion button, the settings stored at once, a scripted calibration, the progress
 // page drawn from the records, and the break screen once the day's play time is used up.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "HomeFixture.h"
 #include "NuGameMsgBox.h"
@@ -12,6 +14,7 @@
 #include "common/UserInfoManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Control.h"
@@ -28,6 +31,7 @@
 #include "home/HomeMainLayer.h"
 #include "home/HomeParentsButton.h"
 #include "home/HomeReadyGame.h"
+#include "home/HomeSongItem.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -210,9 +214,24 @@ TEST_F(ParentsAreaTest, EverySettingIsStoredAtOnceAndTheVolumesReachTheEngine) {
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 1.0f);
 }
 
-TEST_F(ParentsAreaTest, FreePlayStartsAPaidSongWithNoCoins) {
+// Every cell's free badge under free play, and the paid songs' badges without it.
+std::vector<bool> freeBadges(engine::Node* node) {
+    std::vector<bool> shown;
+    if (auto* cell = dynamic_cast<HomeSongItem*>(node)) shown.push_back(cell->getFreeBadge()->isVisible());
+    for (engine::Node* child : node->getChildren())
+        for (bool one : freeBadges(child))
+            shown.push_back(one);
+    return shown;
+}
+
+TEST_F(ParentsAreaTest, FreePlayShowsEverySongFreeAndStartsAPaidSongWithNoCoins) {
+    const std::vector<bool> before = freeBadges(enterHome());
+    ASSERT_EQ(before.size(), 8u);
+    EXPECT_NE(std::count(before.begin(), before.end(), false), 0) << "the first page has paid songs";
     ParentSettings::setFreePlay(true);
     HomeMainLayer* layer = enterHome();
+    const std::vector<bool> free = freeBadges(layer);
+    EXPECT_EQ(std::count(free.begin(), free.end(), true), 8);
     layer->showDialogToPlay(GameDataManager::Inst()->getItemInfoById("frerejacques"));  // costs 300
     auto* dialog = find<HomeReadyGame>(layer);
     ASSERT_NE(dialog, nullptr);
