@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # engine
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libfreetype-dev libfontconfig-dev libexpat1-dev
+  libsdl2-dev libsdl2-mixer-dev libmpg123-dev libsdl2-ttf-dev libpng-dev libfreetype-dev libfontconfig-dev libexpat1-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   # game data
   libjsoncpp-dev

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NuGameAudioPlayer.h"
+#include "NuGamePatcher.h"
 #include "NuGameWebLog.h"
 #include "common/Constants.h"
 #include "common/GameObject.h"
@@ -16,8 +17,10 @@
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -172,6 +175,24 @@ void GameMainLayer::onGameStateInit(bool entering) {
         engine::log::error(kTag, "no valid song to play; returning home");
         setTransition(false);
         return;
+    }
+    // The slideshow behind the play shows the song's screenshots from Ready on: decode them in
+    // the background now, so the frame that starts the song does not.
+    for (const Song::DownloadItem& shot : item.itemInfo->screenshotList)
+        engine::TextureCache::getInstance()->preloadImageAsync(
+            NuGamePatcher::sharedInstance()->getPatchFilePath(shot.url.c_str()));
+    if (Constants::Define::PlaySound) {
+        // Decoded in the background while the song starts (Ready), so the play's first taps,
+        // drums and cheers find their sounds ready instead of decoding them in the middle of a
+        // frame.
+        static const char* const kPlaySounds[] = {
+            "game_state1.mp3",        "game_note_default.wav", "game_note_cont.mp3", "game_note_fail.mp3",
+            "note_touch_special.mp3", "game_state9.mp3",       "game_note_drum.mp3", "game_state3.mp3",
+            "game_enter_fever.mp3",   "game_cheer1.mp3",       "game_cheer2.mp3",    "game_cheer3.mp3",
+            "game_cheer4.mp3",        "game_cheer5.mp3",       "game_cheer6.mp3",    "game_cheer7.mp3",
+            "game_cheer8.mp3"};
+        for (const char* sound : kPlaySounds)
+            engine::AudioEngine::getInstance()->preloadEffectAsync(sound);
     }
 
     mResultFrame = -1;

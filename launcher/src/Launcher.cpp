@@ -43,6 +43,7 @@
 #include "launcher/MediaServices.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
+#include "launcher/PlayStats.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/NotePlayer.h"
@@ -178,6 +179,7 @@ struct Launcher::State : FrameStages {
     unsigned int playFrameStart = 0;
     double playCpu = -1.0;
     unsigned int playFrames = 0;
+    PlayStats frameStats;
     InputScript script;
     std::vector<InputAction> actions;
     bool hostRunning = false;
@@ -605,6 +607,7 @@ std::string Launcher::State::environmentJson() const {
 }
 
 void Launcher::State::input(long frame) {
+    if (options.stats) frameStats.frameStarted();
     actions.clear();
     SDL_Event event;
     if (router.isInBackground() && !options.headless) {
@@ -678,6 +681,19 @@ void Launcher::State::present(long frame) {
             std::this_thread::sleep_until(nextFrameAt);
         else
             nextFrameAt = now;
+    }
+    if (options.stats) {
+        GameMainLayer* game = playCpu < 0.0 ? getGameLayer() : nullptr;
+        const GameState state = game ? game->getCurrentGameState() : GameState::Exit;
+        const bool inPlay = state == GameState::Ready || state == GameState::Start;
+        frameStats.frameEnded(inPlay);
+        frameStats.samplePss();
+        if (drawing)
+            frameStats.addDrawing(inPlay   ? PlayStats::Screen::Play
+                                  : onHome ? PlayStats::Screen::Home
+                                           : PlayStats::Screen::Other,
+                                  renderer->getDrawCallsLastFrame(), renderer->getCoveredPixelsLastFrame(),
+                                  renderer->getStateCallsLastFrame());
     }
 }
 
@@ -771,9 +787,10 @@ void Launcher::State::finish() {
     }
     if (options.stats) {
         // One line for scripts: the play's CPU time per frame and the run's peak resident memory.
-        std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f\n", playFrames,
+        frameStats.samplePss(true);
+        std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f%s\n", playFrames,
                     playFrames > 0 && playCpu >= 0.0 ? playCpu * 1000.0 / playFrames : -1.0,
-                    peakResidentKilobytes() / 1024.0);
+                    peakResidentKilobytes() / 1024.0, frameStats.summary().c_str());
         std::fflush(stdout);
     }
     if (options.untilResult && !played && exitCode == kExitOk) {

@@ -110,6 +110,67 @@ void BM_PlayScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMicrosecond);
 
+// A retained screen-sized picture of soft colour ramps, every pixel at `alpha`, centred.
+Sprite* screenPicture(unsigned char alpha) {
+    Image image;
+    image.initWithRGBA(960, 640, nullptr, true);
+    std::vector<unsigned char>& data = image.getData();
+    for (std::size_t i = 0; i < data.size(); i += 4) {
+        data[i] = static_cast<unsigned char>(i / 4 % 960 / 4);
+        data[i + 1] = static_cast<unsigned char>(i / 4 / 960 / 3);
+        data[i + 2] = 128;
+        data[i + 3] = alpha;
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    Sprite* sprite = texture ? Sprite::createWithTexture(texture) : nullptr;
+    if (!sprite) std::abort();
+    sprite->retain();
+    sprite->setPosition(480, 320);
+    return sprite;
+}
+
+// The yardstick of a drawn frame: one screen-sized picture, blended as sprites are, once a
+// frame. tools/bench/frame_cost.sh holds a whole drawn play against it.
+void BM_FullScreenQuad(benchmark::State& state) {
+    GLRenderer& gl = surface().renderer;
+    PoolManager::getInstance()->push();
+    // Not quite opaque: blended, as a picture with soft edges would be.
+    Sprite* sprite = screenPicture(254);
+    for (auto _ : state) {
+        gl.beginFrame();
+        sprite->visit(gl, AffineTransform::identity());
+        gl.endFrame();
+    }
+    state.counters["covered_px"] = static_cast<double>(gl.getCoveredPixelsLastFrame());
+    sprite->release();
+    PoolManager::getInstance()->pop();
+}
+BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMicrosecond);
+
+// A slideshow's fade: an opaque screen picture under a see-through one, in one pass (arg 1) or
+// in two (arg 0, the first flushed before the second comes).
+void BM_CrossFade(benchmark::State& state) {
+    GLRenderer& gl = surface().renderer;
+    PoolManager::getInstance()->push();
+    Sprite* under = screenPicture(255);
+    Sprite* over = screenPicture(255);
+    under->setScale(1.3f);
+    over->setScale(1.3f);
+    over->setOpacity(120);
+    for (auto _ : state) {
+        gl.beginFrame();
+        under->visit(gl, AffineTransform::identity());
+        if (state.range(0) == 0) gl.flush();
+        over->visit(gl, AffineTransform::identity());
+        gl.endFrame();
+    }
+    state.counters["draws"] = gl.getDrawCallsLastFrame();
+    under->release();
+    over->release();
+    PoolManager::getInstance()->pop();
+}
+BENCHMARK(BM_CrossFade)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_TextureUpload(benchmark::State& state) {
     surface();
     Image image;

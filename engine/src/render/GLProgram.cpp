@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -12,6 +13,7 @@ namespace engine {
 const char* const GLProgram::kPositionTextureColor = "PositionTextureColor";
 const char* const GLProgram::kPositionTextureColorAlphaTest = "PositionTextureColorAlphaTest";
 const char* const GLProgram::kPositionColor = "PositionColor";
+const char* const GLProgram::kCrossFade = "CrossFade";
 
 namespace {
 const char* kTag = "GLProgram";
@@ -58,6 +60,7 @@ bool GLProgram::build() {
     glBindAttribLocation(program, kAttribPosition, "a_position");
     glBindAttribLocation(program, kAttribColor, "a_color");
     glBindAttribLocation(program, kAttribTexCoords, "a_texCoord");
+    glBindAttribLocation(program, kAttribTexCoords2, "a_texCoord2");
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -71,12 +74,19 @@ bool GLProgram::build() {
         return false;
     }
     mProgram = program;
+    // A new program has its uniforms at their defaults, whatever was set on the old one.
+    mMVPSet = mAlphaValueSet = false;
     mMVPLocation = glGetUniformLocation(program, "u_MVPMatrix");
     mAlphaValueLocation = glGetUniformLocation(program, "u_alphaValue");
     GLint sampler = glGetUniformLocation(program, "u_texture");
     if (sampler >= 0) {
         GLStateCache::getInstance()->useProgram(program);
         glUniform1i(sampler, 0);
+    }
+    GLint second = glGetUniformLocation(program, "u_texture2");
+    if (second >= 0) {
+        GLStateCache::getInstance()->useProgram(program);
+        glUniform1i(second, 1);
     }
     return true;
 }
@@ -109,13 +119,24 @@ int GLProgram::getUniformLocation(const char* name) const {
 
 void GLProgram::setUniformMVP(const float matrix[16]) const {
     use();
-    if (mMVPLocation >= 0) glUniformMatrix4fv(mMVPLocation, 1, GL_FALSE, matrix);
+    if (mMVPLocation < 0) return;
+    const bool same = mMVPSet && std::memcmp(mMVP, matrix, sizeof mMVP) == 0;
+    GLStateCache::getInstance()->countCall(!same);
+    if (same) return;
+    std::memcpy(mMVP, matrix, sizeof mMVP);
+    mMVPSet = true;
+    glUniformMatrix4fv(mMVPLocation, 1, GL_FALSE, matrix);
 }
 
-void GLProgram::setUniformFloat(const char* name, float value) const {
+void GLProgram::setUniformAlphaValue(float value) const {
     use();
-    GLint location = glGetUniformLocation(mProgram, name);
-    if (location >= 0) glUniform1f(location, value);
+    if (mAlphaValueLocation < 0) return;
+    const bool same = mAlphaValueSet && mAlphaValue == value;
+    GLStateCache::getInstance()->countCall(!same);
+    if (same) return;
+    mAlphaValue = value;
+    mAlphaValueSet = true;
+    glUniform1f(mAlphaValueLocation, value);
 }
 
 }  // namespace engine

@@ -51,7 +51,106 @@ constexpr std::size_t kMaxQuadsPerDraw = 16384;
 V2F_C4B_T2F vertex(const Point& p, const Color4B& c) {
     return {p.x, p.y, c.r, c.g, c.b, c.a, 0.0f, 0.0f};
 }
+
+struct PixelPoint {
+    double x, y;
+};
+
+// Keeps the part of a convex polygon on the inner side of one box edge (Sutherland-Hodgman):
+// `axis` 0 clips x, 1 clips y; `keepAbove` keeps the side at or above `limit`.
+int clipPolygon(const PixelPoint* in, int count, PixelPoint* out, int axis, double limit, bool keepAbove) {
+    int made = 0;
+    auto coord = [axis](const PixelPoint& p) { return axis == 0 ? p.x : p.y; };
+    auto inside = [&](const PixelPoint& p) { return keepAbove ? coord(p) >= limit : coord(p) <= limit; };
+    for (int i = 0; i < count; ++i) {
+        const PixelPoint& a = in[i];
+        const PixelPoint& b = in[(i + 1) % count];
+        const bool aIn = inside(a), bIn = inside(b);
+        if (aIn) out[made++] = a;
+        if (aIn != bIn) {
+            double t = (limit - coord(a)) / (coord(b) - coord(a));
+            out[made++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        }
+    }
+    return made;
+}
+
+// Where `mvp` puts a vertex, in pixels of `viewport`.
+PixelPoint toPixel(const Mat4& mvp, const V2F_C4B_T2F& v, const ScissorBox& viewport) {
+    const float* m = mvp.m;
+    double x = m[0] * v.x + m[4] * v.y + m[12];
+    double y = m[1] * v.x + m[5] * v.y + m[13];
+    double w = m[3] * v.x + m[7] * v.y + m[15];
+    if (w == 0.0) w = 1.0;
+    return {viewport.x + (x / w + 1.0) * 0.5 * viewport.width,
+            viewport.y + (y / w + 1.0) * 0.5 * viewport.height};
+}
+
+// Whether the quad, mapped by `mvp`, contains the whole of `box`.
+bool coversBox(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, const ScissorBox& box) {
+    PixelPoint p[4] = {toPixel(mvp, quad.bl, viewport), toPixel(mvp, quad.br, viewport),
+                       toPixel(mvp, quad.tr, viewport), toPixel(mvp, quad.tl, viewport)};
+    const double corners[4][2] = {{double(box.x), double(box.y)},
+                                  {double(box.x + box.width), double(box.y)},
+                                  {double(box.x), double(box.y + box.height)},
+                                  {double(box.x + box.width), double(box.y + box.height)}};
+    // Inside a convex polygon: on the same side of every edge.
+    for (const auto& c : corners) {
+        int positive = 0, negative = 0;
+        for (int i = 0; i < 4; ++i) {
+            const PixelPoint& a = p[i];
+            const PixelPoint& b = p[(i + 1) % 4];
+            double cross = (b.x - a.x) * (c[1] - a.y) - (b.y - a.y) * (c[0] - a.x);
+            if (cross > 0) ++positive;
+            if (cross < 0) ++negative;
+        }
+        if (positive > 0 && negative > 0) return false;
+    }
+    return true;
+}
+
+// The area in pixels of a quad once mapped by `mvp` onto `box` and cut to it.
+double clippedArea(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, const ScissorBox& box) {
+    // Perimeter order: bl, br, tr, tl.
+    PixelPoint polygon[12] = {toPixel(mvp, quad.bl, viewport), toPixel(mvp, quad.br, viewport),
+                              toPixel(mvp, quad.tr, viewport), toPixel(mvp, quad.tl, viewport)};
+    PixelPoint scratch[12];
+    int count = 4;
+    count = clipPolygon(polygon, count, scratch, 0, box.x, true);
+    count = clipPolygon(scratch, count, polygon, 0, box.x + box.width, false);
+    count = clipPolygon(polygon, count, scratch, 1, box.y, true);
+    count = clipPolygon(scratch, count, polygon, 1, box.y + box.height, false);
+    double twice = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const PixelPoint& a = polygon[i];
+        const PixelPoint& b = polygon[(i + 1) % count];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) * 0.5;
+}
 }  // namespace
+
+ScissorBox GLRenderer::drawableBox() const {
+    const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
+    ScissorBox box = viewport;
+    GLStateCache* cache = GLStateCache::getInstance();
+    if (cache->isScissorEnabled()) {
+        const ScissorBox& s = cache->getScissorBox();
+        int x0 = std::max(box.x, s.x), y0 = std::max(box.y, s.y);
+        int x1 = std::min(box.x + box.width, s.x + s.width),
+            y1 = std::min(box.y + box.height, s.y + s.height);
+        box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    return box;
+}
+
+bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad) {
+    if (texture && !texture->isOpaque()) return false;
+    if (blend != BlendFunc::kAlphaPremultiplied && blend != BlendFunc::kAlphaNonPremultiplied &&
+        blend != BlendFunc::kDisable)
+        return false;
+    return quad.bl.a == 255 && quad.br.a == 255 && quad.tl.a == 255 && quad.tr.a == 255;
+}
 
 Mat4 Mat4::identity() {
     Mat4 r{};
@@ -92,14 +191,17 @@ GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
 GLRenderer::~GLRenderer() {
     safeRelease(mStatsLabel);
     if (mBatchTexture) mBatchTexture->release();
-    if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
-    if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
+    for (unsigned int* buffer : {&mVertexBuffer, &mIndexBuffer}) {
+        if (!*buffer) continue;
+        GLStateCache::getInstance()->deleteBuffer(*buffer);
+        glDeleteBuffers(1, buffer);
+    }
 }
 
 bool GLRenderer::init() {
     GLStateCache::getInstance()->invalidate();
     for (const char* name : {GLProgram::kPositionTextureColor, GLProgram::kPositionTextureColorAlphaTest,
-                             GLProgram::kPositionColor}) {
+                             GLProgram::kPositionColor, GLProgram::kCrossFade}) {
         if (!ShaderCache::getInstance()->getProgram(name)) {
             log::error(kTag, "the built-in shader '%s' does not build", name);
             return false;
@@ -112,8 +214,12 @@ bool GLRenderer::init() {
 }
 
 void GLRenderer::makeBuffers() {
-    if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
-    if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
+    GLStateCache* cache = GLStateCache::getInstance();
+    for (unsigned int* buffer : {&mVertexBuffer, &mIndexBuffer}) {
+        if (!*buffer) continue;
+        cache->deleteBuffer(*buffer);
+        glDeleteBuffers(1, buffer);
+    }
     mVertexBuffer = mIndexBuffer = 0;
     glGenBuffers(1, &mVertexBuffer);
     glGenBuffers(1, &mIndexBuffer);
@@ -129,7 +235,7 @@ void GLRenderer::makeBuffers() {
         i[4] = static_cast<GLushort>(base + 3);
         i[5] = static_cast<GLushort>(base + 2);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+    cache->bindElementArrayBuffer(mIndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
 }
@@ -174,6 +280,7 @@ void GLRenderer::beginFrame() {
     GLStateCache* cache = GLStateCache::getInstance();
     updateViewport();
     mPending.clear();
+    mPendingPixels = 0.0;
     mProjection.assign(1, Mat4::ortho(0, mDesignSize.width, 0, mDesignSize.height));
     mModelView.assign(1, Mat4::identity());
     mTargets.assign(1, screenTarget());
@@ -184,6 +291,8 @@ void GLRenderer::beginFrame() {
     mDrawingStencil = false;
     mDrawCalls = 0;
     mQuads = 0;
+    mCoveredPixels = 0;
+    mStateCallsAtFrameStart = cache->getStateCallsIssued();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     cache->setScissorEnabled(false);
@@ -191,8 +300,9 @@ void GLRenderer::beginFrame() {
     // The whole frame goes black (the letterbox bars), then the design area takes the clear colour.
     glViewport(0, 0, mFrameWidth, mFrameHeight);
     glClearColor(0, 0, 0, 1);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The stencil is left alone: each clipping layer clears its own bit when it opens, so a
+    // frame without clipping never touches it.
+    glClear(GL_COLOR_BUFFER_BIT);
     if (mClear[0] != 0 || mClear[1] != 0 || mClear[2] != 0 || mClear[3] != 1) {
         cache->setScissorEnabled(true);
         cache->setScissorBox(mViewport);
@@ -214,6 +324,9 @@ void GLRenderer::endFrame() {
         log::error(kTag, "a frame ended with clipping, scissor or render target still open");
     mDrawCallsLastFrame = mDrawCalls;
     mQuadsLastFrame = mQuads;
+    mCoveredPixelsLastFrame = mCoveredPixels;
+    mStateCallsLastFrame = static_cast<unsigned int>(GLStateCache::getInstance()->getStateCallsIssued() -
+                                                     mStateCallsAtFrameStart);
 }
 
 void GLRenderer::drawStats() {
@@ -278,30 +391,147 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         alphaReference = mStencilAlphaThreshold;
         if (!program) return;
     }
-    if (!mPending.empty() && (texture != mBatchTexture || program != mBatchProgram || blend != mBatchBlend ||
-                              alphaReference != mBatchAlpha))
-        flush();
-    if (mPending.empty()) {
-        if (texture) texture->retain();
-        if (mBatchTexture) mBatchTexture->release();
-        mBatchTexture = texture;
-        mBatchProgram = program;
-        mBatchBlend = blend;
-        mBatchAlpha = alphaReference;
-    }
-    while (count > 0) {
-        std::size_t room = kMaxQuadsPerDraw - mPending.size();
-        std::size_t take = std::min(room, count);
-        mPending.insert(mPending.end(), quads, quads + take);
-        quads += take;
-        count -= take;
-        if (mPending.size() >= kMaxQuadsPerDraw) flush();
-        if (count > 0 && mPending.empty()) {
+    const Mat4 mvp = mProjection.back() * mModelView.back();
+    const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
+    const ScissorBox box = drawableBox();
+    // An opaque quad over the whole target hides what the batch waiting before it would draw.
+    const bool mayHide =
+        mStencilLayer < 0 && !mDrawingStencil && !GLStateCache::getInstance()->isScissorEnabled();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Quad& quad = quads[i];
+        double area = box.width > 0 && box.height > 0 ? clippedArea(mvp, quad, viewport, box) : 0.0;
+        // Nothing of it inside the target: not worth a vertex.
+        if (area <= 0.0) continue;
+        const bool opaque = isOpaque(texture, blend, quad);
+        if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
+        if (opaque && mayHide && !mPending.empty() && coversBox(mvp, quad, viewport, box)) {
+            mPending.clear();
+            mPendingPixels = 0.0;
+        }
+        if (!mPending.empty() && (texture != mBatchTexture || program != mBatchProgram ||
+                                  blend != mBatchBlend || alphaReference != mBatchAlpha))
+            flush();
+        if (mPending.empty()) {
             if (texture) texture->retain();
             if (mBatchTexture) mBatchTexture->release();
             mBatchTexture = texture;
+            mBatchProgram = program;
+            mBatchBlend = blend;
+            mBatchAlpha = alphaReference;
+            mBatchOpaque = true;
         }
+        mBatchOpaque = mBatchOpaque && opaque;
+        mPending.push_back(quad);
+        mPendingPixels += area;
+        if (mPending.size() >= kMaxQuadsPerDraw) flush();
     }
+}
+
+namespace {
+struct CrossFadeVertex {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+    float u2, v2;
+};
+
+bool sameColor(const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The texture coordinates of `quad` at pixel `p`, when the quad is a parallelogram on screen
+// whose texture coordinates vary evenly across it (every sprite, scaled, moved or turned).
+bool textureCoordinatesAt(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport,
+                          const PixelPoint (&points)[4], float (&uv)[4][2]) {
+    const PixelPoint o = toPixel(mvp, quad.bl, viewport), x = toPixel(mvp, quad.br, viewport),
+                     y = toPixel(mvp, quad.tl, viewport), far = toPixel(mvp, quad.tr, viewport);
+    const double ex = x.x - o.x, ey = x.y - o.y, fx = y.x - o.x, fy = y.y - o.y;
+    if (std::fabs(far.x - (o.x + ex + fx)) > 0.01 || std::fabs(far.y - (o.y + ey + fy)) > 0.01) return false;
+    if (std::fabs(quad.tr.u - (quad.br.u + quad.tl.u - quad.bl.u)) > 1e-5f ||
+        std::fabs(quad.tr.v - (quad.br.v + quad.tl.v - quad.bl.v)) > 1e-5f)
+        return false;
+    const double det = ex * fy - ey * fx;
+    if (std::fabs(det) < 1e-9) return false;
+    for (int i = 0; i < 4; ++i) {
+        const double dx = points[i].x - o.x, dy = points[i].y - o.y;
+        const double s = (dx * fy - dy * fx) / det, t = (ex * dy - ey * dx) / det;
+        uv[i][0] = static_cast<float>(quad.bl.u + s * (quad.br.u - quad.bl.u) + t * (quad.tl.u - quad.bl.u));
+        uv[i][1] = static_cast<float>(quad.bl.v + s * (quad.br.v - quad.bl.v) + t * (quad.tl.v - quad.bl.v));
+    }
+    return true;
+}
+}  // namespace
+
+void GLRenderer::pointVertexArrays(int stride, std::uintptr_t position, std::uintptr_t color,
+                                   std::uintptr_t texCoords) {
+    GLStateCache* cache = GLStateCache::getInstance();
+    for (unsigned int attribute :
+         {GLProgram::kAttribPosition, GLProgram::kAttribColor, GLProgram::kAttribTexCoords})
+        cache->setVertexAttribEnabled(attribute, true);
+    cache->vertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, false, stride, position);
+    cache->vertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, true, stride, color);
+    cache->vertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, false, stride, texCoords);
+}
+
+bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program,
+                               const BlendFunc& blend, float alphaReference, const Quad& over) {
+    // Waiting: one untinted opaque picture over the whole target. Coming: a see-through picture,
+    // one colour, also over the whole target (a slideshow fading from one picture to the next).
+    GLProgram* pictures = getProgram(GLProgram::kPositionTextureColor);
+    if (mPending.size() != 1 || !mBatchOpaque || !mBatchTexture || mBatchProgram != pictures || !texture ||
+        program != pictures || blend != BlendFunc::kAlphaPremultiplied || alphaReference != mBatchAlpha)
+        return false;
+    const Quad& under = mPending.front();
+    if (!(under.bl.r == 255 && under.bl.g == 255 && under.bl.b == 255) || !sameColor(under.bl, under.br) ||
+        !sameColor(under.bl, under.tl) || !sameColor(under.bl, under.tr) || !sameColor(over.bl, over.br) ||
+        !sameColor(over.bl, over.tl) || !sameColor(over.bl, over.tr))
+        return false;
+    const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
+    if (!coversBox(mvp, under, viewport, viewport) || !coversBox(mvp, over, viewport, viewport)) return false;
+    // Corners bl, br, tl, tr of the target, in pixels and in clip space.
+    const PixelPoint corners[4] = {
+        {double(viewport.x), double(viewport.y)},
+        {double(viewport.x + viewport.width), double(viewport.y)},
+        {double(viewport.x), double(viewport.y + viewport.height)},
+        {double(viewport.x + viewport.width), double(viewport.y + viewport.height)}};
+    float underUV[4][2], overUV[4][2];
+    if (!textureCoordinatesAt(mvp, under, viewport, corners, underUV) ||
+        !textureCoordinatesAt(mvp, over, viewport, corners, overUV))
+        return false;
+    GLProgram* crossFade = getProgram(GLProgram::kCrossFade);
+    if (!crossFade) return false;
+    CrossFadeVertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = {
+            i % 2 ? 1.0f : -1.0f, i / 2 ? 1.0f : -1.0f, over.bl.r,    over.bl.g,   over.bl.b, over.bl.a,
+            underUV[i][0],        underUV[i][1],        overUV[i][0], overUV[i][1]};
+
+    GLStateCache* cache = GLStateCache::getInstance();
+    crossFade->setUniformMVP(Mat4::identity().m);
+    cache->bindTexture2D(texture->getName(), 1);
+    cache->bindTexture2D(mBatchTexture->getName(), 0);
+    cache->blendFunc(BlendFunc::kDisable);
+    cache->bindArrayBuffer(mVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
+    const int stride = sizeof(CrossFadeVertex);
+    pointVertexArrays(stride, offsetof(CrossFadeVertex, x), offsetof(CrossFadeVertex, r),
+                      offsetof(CrossFadeVertex, u));
+    cache->setVertexAttribEnabled(GLProgram::kAttribTexCoords2, true);
+    cache->vertexAttribPointer(GLProgram::kAttribTexCoords2, 2, GL_FLOAT, false, stride,
+                               offsetof(CrossFadeVertex, u2));
+    cache->bindElementArrayBuffer(mIndexBuffer);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    // The other programs read three arrays; a fourth left on would be read past its four vertices.
+    cache->setVertexAttribEnabled(GLProgram::kAttribTexCoords2, false);
+    mCoveredPixels +=
+        static_cast<std::uint64_t>(viewport.width) * static_cast<std::uint64_t>(viewport.height);
+    ++mDrawCalls;
+    mQuads += 1;
+    mPending.clear();
+    mPendingPixels = 0.0;
+    mBatchTexture->release();
+    mBatchTexture = nullptr;
+    return true;
 }
 
 void GLRenderer::flush() {
@@ -310,25 +540,20 @@ void GLRenderer::flush() {
     GLProgram* program = mBatchProgram;
     Mat4 mvp = mProjection.back() * mModelView.back();
     program->setUniformMVP(mvp.m);
-    if (program->hasAlphaTest()) program->setUniformFloat("u_alphaValue", mBatchAlpha);
+    if (program->hasAlphaTest()) program->setUniformAlphaValue(mBatchAlpha);
     cache->bindTexture2D(mBatchTexture ? mBatchTexture->getName() : 0);
-    cache->blendFunc(mBatchBlend);
+    // Blending an opaque batch changes no pixel: it only reads the target for nothing.
+    cache->blendFunc(mBatchOpaque ? BlendFunc::kDisable : mBatchBlend);
 
-    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+    cache->bindArrayBuffer(mVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPending.size() * sizeof(Quad)), mPending.data(),
                  GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(V2F_C4B_T2F);
-    glEnableVertexAttribArray(GLProgram::kAttribPosition);
-    glEnableVertexAttribArray(GLProgram::kAttribColor);
-    glEnableVertexAttribArray(GLProgram::kAttribTexCoords);
-    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, x)));
-    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, r)));
-    glVertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, u)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndexBuffer);
+    pointVertexArrays(sizeof(V2F_C4B_T2F), offsetof(V2F_C4B_T2F, x), offsetof(V2F_C4B_T2F, r),
+                      offsetof(V2F_C4B_T2F, u));
+    cache->bindElementArrayBuffer(mIndexBuffer);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mPending.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    mCoveredPixels += static_cast<std::uint64_t>(std::llround(mPendingPixels));
+    mPendingPixels = 0.0;
     ++mDrawCalls;
     mQuads += static_cast<unsigned int>(mPending.size());
     mPending.clear();
@@ -380,12 +605,13 @@ bool GLRenderer::beginStencilLayer(bool inverted, float alphaThreshold) {
     cache->setStencilEnabled(true);
     cache->setStencilWriteMask(bit);
     cache->setDepthWriteMask(false);
-    // Clear this layer's bit everywhere (set it everywhere when inverted), writing no colour.
+    // Clear this layer's bit everywhere the scissor lets through (set it when inverted); the
+    // write mask keeps the enclosing layers' bits.
+    glClearStencil(inverted ? static_cast<int>(bit) : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    // The stencil shape flips the bit where it is drawn, writing no colour.
     cache->setStencilFunc(GL_NEVER, static_cast<int>(bit), bit);
-    cache->setStencilOp(inverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
-    drawFullScreenQuad(Color4B(255, 255, 255, 255));
-    flush();
-    // The stencil shape flips the bit where it is drawn.
     cache->setStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
     mDrawingStencil = true;
     mStencilAlphaThreshold = alphaThreshold;
@@ -565,6 +791,7 @@ std::uint32_t GLRenderer::readPixel(int x, int y) {
 
 void GLRenderer::rebuild() {
     mPending.clear();
+    mPendingPixels = 0.0;
     if (mBatchTexture) {
         mBatchTexture->release();
         mBatchTexture = nullptr;

@@ -45,6 +45,40 @@ void main() {
 }
 )";
 
+const char* kCrossFadeVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+attribute vec2 a_texCoord2;
+uniform mat4 u_MVPMatrix;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump vec2 v_texCoord2;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+    v_texCoord2 = a_texCoord2;
+}
+)";
+
+const char* kCrossFadeFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump vec2 v_texCoord2;
+uniform sampler2D u_texture;
+uniform sampler2D u_texture2;
+// Premultiplied "over", as blending would put the second picture on the first. Blending rounds
+// the first picture to 8 bits before it mixes; this does not, which moves a channel a step or
+// two here and there. Doing the rounding here costs the rasteriser more than the second pass.
+void main() {
+    vec4 under = texture2D(u_texture, v_texCoord);
+    vec4 over = v_color * texture2D(u_texture2, v_texCoord2);
+    gl_FragColor = over + under * (1.0 - over.a);
+}
+)";
+
 const char* kColorVertex = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
@@ -79,6 +113,8 @@ GLProgram* ShaderCache::makeBuiltIn(const std::string& name) {
     if (name == GLProgram::kPositionTextureColorAlphaTest)
         return GLProgram::createWithSources(kTextureVertex, kAlphaTestFragment);
     if (name == GLProgram::kPositionColor) return GLProgram::createWithSources(kColorVertex, kColorFragment);
+    if (name == GLProgram::kCrossFade)
+        return GLProgram::createWithSources(kCrossFadeVertex, kCrossFadeFragment);
     return nullptr;
 }
 

@@ -18,15 +18,47 @@ std::set<Texture2D*>& liveTextures() {
 }
 }  // namespace
 
-Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sourcePath) {
+Texture2D* Texture2D::describing(const Image& image, const std::string& sourcePath) {
     if (image.getWidth() <= 0 || image.getHeight() <= 0) return nullptr;
     Texture2D* texture = new Texture2D();
     texture->mWidth = image.getWidth();
     texture->mHeight = image.getHeight();
     texture->mPremultiplied = image.isPremultiplied();
     texture->mSourcePath = sourcePath;
+    return texture;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& sourcePath) {
+    Texture2D* texture = describing(image, sourcePath);
+    if (!texture) return nullptr;
     if (sourcePath.empty()) texture->mKeptPixels = image.getData();
     return finishCreate(texture, texture->upload(image.getData().data()));
+}
+
+Texture2D* Texture2D::createDeferred(Image&& image, const std::string& sourcePath) {
+    Texture2D* texture = describing(image, sourcePath);
+    if (!texture) return nullptr;
+    texture->mDeferredPixels.swap(image.getData());
+    liveTextures().insert(texture);
+    texture->autorelease();
+    return texture;
+}
+
+unsigned int Texture2D::getName() {
+    if (!mDeferredPixels.empty()) uploadDeferred();
+    return mName;
+}
+
+bool Texture2D::isOpaque() {
+    if (!mDeferredPixels.empty()) uploadDeferred();
+    return mOpaque;
+}
+
+void Texture2D::uploadDeferred() {
+    std::vector<unsigned char> pixels;
+    pixels.swap(mDeferredPixels);
+    if (!upload(pixels.data()))
+        log::error("Texture2D", "'%s' could not be uploaded: it draws as nothing", mSourcePath.c_str());
 }
 
 Texture2D* Texture2D::createEmpty(int width, int height) {
@@ -39,6 +71,11 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
 
 bool Texture2D::upload(const unsigned char* rgba) {
     liveTextures().insert(this);
+    // Opaque pictures can be drawn without blending and hide what lies under them.
+    mOpaque = rgba != nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight) * 4;
+    for (std::size_t i = 3; mOpaque && i < bytes; i += 4)
+        mOpaque = rgba[i] == 255;
     glGenTextures(1, &mName);
     if (!mName) {
         log::error("Texture2D", "cannot make a GL texture");
@@ -63,6 +100,8 @@ bool Texture2D::upload(const unsigned char* rgba) {
 }
 
 void Texture2D::applyFilter() {
+    // A deferred picture takes its filter when it is uploaded.
+    if (!mName) return;
     GLStateCache::getInstance()->bindTexture2D(mName);
     GLint filter = mLinear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -80,6 +119,7 @@ void Texture2D::setAliasTexParameters() {
 }
 
 bool Texture2D::reload() {
+    if (!mDeferredPixels.empty()) return true;  // uploaded on the new context when first drawn
     if (mName) {
         GLStateCache::getInstance()->deleteTexture(mName);
         glDeleteTextures(1, &mName);

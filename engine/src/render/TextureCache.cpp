@@ -19,17 +19,38 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     std::string path = ResourceResolver::fullPath(nameOrPath);
     auto it = mTextures.find(path);
     if (it != mTextures.end()) return it->second;
-    Image image;
-    std::string error;
-    if (!image.initWithFile(path, &error)) {
-        log::error("TextureCache", "cannot load image '%s': %s", nameOrPath.c_str(), error.c_str());
-        return nullptr;
+    std::unique_ptr<Image> image;
+    auto pending = mPending.find(path);
+    if (pending != mPending.end()) {
+        image = pending->second.get();
+        mPending.erase(pending);
     }
-    Texture2D* texture = Texture2D::createWithImage(image, path);
+    if (!image) {
+        image = std::make_unique<Image>();
+        std::string error;
+        if (!image->initWithFile(path, &error)) {
+            log::error("TextureCache", "cannot load image '%s': %s", nameOrPath.c_str(), error.c_str());
+            return nullptr;
+        }
+    }
+    Texture2D* texture = Texture2D::createDeferred(std::move(*image), path);
     if (!texture) return nullptr;
     texture->retain();
     mTextures[path] = texture;
     return texture;
+}
+
+void TextureCache::preloadImageAsync(const std::string& nameOrPath) {
+    if (nameOrPath.empty()) return;
+    std::string path = ResourceResolver::fullPath(nameOrPath);
+    if (mTextures.count(path) || mPending.count(path)) return;
+    // Decoding touches no GL state, so it may run off the main thread; a picture that does not
+    // decode is decoded again by addImage, which reports why.
+    mPending[path] = std::async(std::launch::async, [path]() -> std::unique_ptr<Image> {
+        auto image = std::make_unique<Image>();
+        std::string error;
+        return image->initWithFile(path, &error) ? std::move(image) : nullptr;
+    });
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {

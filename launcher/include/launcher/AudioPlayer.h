@@ -2,26 +2,35 @@
 // The host's audio player: song audio and previews (.mp3, .ogg, .wav), one sound at a time, on
 // a stream of its own beside the engine's effects and music.
 //
-// `play` decodes the whole file before it returns, so the total length is known at once and
-// exactly (decoded sample frames over the device rate). The position counts the sample frames
-// actually handed to the device, so it is exact to one device buffer; it advances only while
-// playing and holds while paused. A looping sound's position wraps at its length; a sound
-// played once stops at its length and then reports that length.
+// `play` opens the file and returns; a worker thread measures it (the exact total length in
+// sample frames at the device rate, a millisecond or two for a song) and then decodes it a
+// block at a time, a little ahead of the device: a song never stalls the frame that starts it
+// and never sits in memory whole. What needs the length (total, position, playing) waits for
+// the measure, so the length is exact from the first question. The position counts the sample frames actually
+// handed to the device, so it is exact to one device buffer; it advances only while playing and holds while
+// paused. A looping sound's position wraps at its length; a sound played once stops at its length and then
+// reports that length.
 //
 // With a virtual clock (fixed-step runs) the position instead advances by the deltas given to
 // `advance`, so a run gives the same positions on every machine; the sound still plays.
 //
 // Calls come from the render thread; the device thread only mixes.
 
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "launcher/MixBus.h"
 
-struct Mix_Chunk;
+struct _SDL_AudioStream;
 
 namespace launcher {
+
+class AudioPlayerDecoder;
 
 class AudioPlayer : public MixSource {
   public:
@@ -59,11 +68,45 @@ class AudioPlayer : public MixSource {
 
     void mixInto(std::uint8_t* stream, int bytes, const MixFormat& format) override;
 
+    // Sample frames decoded ahead of the device, waiting to be mixed.
+    std::uint64_t getFramesBuffered() const;
+
   private:
     double secondsOf(std::uint64_t frames) const;
+    // Holds `lock` until the worker has measured the sound (at once when nothing is loaded).
+    void waitForLength(std::unique_lock<std::mutex>& lock) const;
+    // The decoder's length at the device rate.
+    std::uint64_t deviceFrames(const AudioPlayerDecoder& decoder) const;
+    // The worker: keeps the ring topped up until stopped.
+    void decodeLoop();
+    // Moves decoded samples into the ring as far as it has room, decoding a block when none
+    // wait; false when nothing moved (the ring is full, or the sound has ended).
+    bool topUp();
+    // The next block of device-format samples of the current pass into `out`, cut or padded to
+    // the exact length; false once a sound played once has given its last.
+    bool produce(std::vector<std::uint8_t>& out);
+    void stopWorker();
 
     mutable std::mutex mMutex;
-    Mix_Chunk* mChunk = nullptr;  // owned
+    std::condition_variable mRoom;              // the device took samples, or the worker is to stop
+    mutable std::condition_variable mMeasured;  // the worker knows the length
+    bool mLengthKnown = false;
+    std::unique_ptr<AudioPlayerDecoder> mDecoder;  // worker side once started
+    _SDL_AudioStream* mConverter = nullptr;        // decoder format to device format
+    std::thread mWorker;
+    bool mStopWorker = false;
+    bool mLoaded = false;
+    // Device-format samples between the worker and the device.
+    std::vector<std::uint8_t> mRing;
+    std::size_t mRingRead = 0;
+    std::size_t mRingFill = 0;
+    // Worker side: the pass being decoded, and decoded samples not yet in the ring.
+    std::uint64_t mPassFrames = 0;
+    bool mPassDecoded = false;
+    bool mEnded = false;
+    std::vector<std::uint8_t> mBlock;
+    std::vector<std::uint8_t> mStaging;
+    std::size_t mStagingAt = 0;
     std::string mPath;
     std::uint64_t mTotalFrames = 0;
     std::uint64_t mFramesSent = 0;  // frames mixed, counting every loop

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -107,6 +110,50 @@ TEST_F(AudioPlayerTest, PositionStaysWithinOneBufferOfWhatTheDeviceTookAndPauseH
     EXPECT_EQ(0.0, player.getCurrentPlayTime());
     bus->remove(&counter);
     std::remove(wav.c_str());
+}
+
+// Songs stream: the length is exact before a sample is decoded, only a fraction of a second is
+// ever held decoded, and the device gets every frame of the length, then the position stops.
+TEST_F(AudioPlayerTest, AStreamedMp3HasItsExactLengthHoldsLittleAndPlaysToItsEnd) {
+    const int rate = bus->format().frequency;
+    struct Case {
+        int fileRate;
+        int frames;
+        bool loop;
+    };
+    for (const Case& c :
+         {Case{rate, rate * 3 / 5, false}, Case{rate / 2, rate / 4, false}, Case{rate, rate / 2, true}}) {
+        SCOPED_TRACE(testing::Message() << c.fileRate << " Hz, " << c.frames << " frames");
+        std::string mp3 = media_files::tempPath("song.mp3");
+        std::string error;
+        ASSERT_TRUE(media_files::writeMp3(mp3, c.fileRate, c.frames, &error)) << error;
+        AudioPlayer player;
+        ASSERT_TRUE(player.play(mp3, c.loop));
+        const double seconds = static_cast<double>(c.frames) / c.fileRate;
+        if (c.fileRate == rate)
+            EXPECT_DOUBLE_EQ(seconds, player.getTotalPlayTime());
+        else
+            EXPECT_NEAR(seconds, player.getTotalPlayTime(), 1.0 / rate);
+        const std::uint64_t total =
+            static_cast<std::uint64_t>(std::llround(player.getTotalPlayTime() * rate));
+        std::uint64_t mostBuffered = 0;
+        for (int i = 0; i < 4000 && (c.loop ? player.getFramesSent() < 3 * total : player.isPlaying()); ++i) {
+            mostBuffered = std::max(mostBuffered, player.getFramesBuffered());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_LE(mostBuffered, static_cast<std::uint64_t>(rate / 2));
+        if (c.loop) {
+            EXPECT_TRUE(player.isPlaying());
+            EXPECT_GE(player.getFramesSent(), 3 * total);
+            EXPECT_LT(player.getCurrentPlayTime(), player.getTotalPlayTime());
+        } else {
+            EXPECT_FALSE(player.isPlaying());
+            EXPECT_EQ(total, player.getFramesSent());
+            EXPECT_DOUBLE_EQ(player.getTotalPlayTime(), player.getCurrentPlayTime());
+        }
+        player.release();
+        std::remove(mp3.c_str());
+    }
 }
 
 TEST_F(AudioPlayerTest, AVirtualClockFollowsTheFixedStepAndStopsAtTheEnd) {

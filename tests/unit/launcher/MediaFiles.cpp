@@ -60,6 +60,9 @@ bool addAudio(AVFormatContext* out, Track& track, AVCodecID id, const char* name
     track.codec->sample_rate = rate;
     av_channel_layout_default(&track.codec->ch_layout, 2);
     track.codec->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    // Planar float where the encoder takes it: the tone is written as float or 16-bit.
+    for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+        if (*f == AV_SAMPLE_FMT_FLTP) track.codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
     track.codec->bit_rate = 96000;
     track.codec->time_base = AVRational{1, rate};
     if (out->oformat->flags & AVFMT_GLOBALHEADER) track.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -141,11 +144,13 @@ bool writeWav(const std::string& path, int rate, int channels, int frames) {
     return std::fclose(f) == 0;
 }
 
-bool writeOgg(const std::string& path, int rate, int frames, std::string* error) {
+namespace {
+bool writeSound(const std::string& path, const char* container, AVCodecID id, const char* encoder, int rate,
+                int frames, std::string* error) {
     AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, "ogg", path.c_str()) < 0) return false;
+    if (avformat_alloc_output_context2(&out, nullptr, container, path.c_str()) < 0) return false;
     Track audio;
-    if (!addAudio(out, audio, AV_CODEC_ID_VORBIS, "libvorbis", rate, error)) return false;
+    if (!addAudio(out, audio, id, encoder, rate, error)) return false;
     if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(out, nullptr) < 0) {
         if (error) *error = "cannot write " + path;
         return false;
@@ -153,6 +158,15 @@ bool writeOgg(const std::string& path, int rate, int frames, std::string* error)
     writeTone(out, audio, frames);
     finish(out, {&audio});
     return true;
+}
+}  // namespace
+
+bool writeOgg(const std::string& path, int rate, int frames, std::string* error) {
+    return writeSound(path, "ogg", AV_CODEC_ID_VORBIS, "libvorbis", rate, frames, error);
+}
+
+bool writeMp3(const std::string& path, int rate, int frames, std::string* error) {
+    return writeSound(path, "mp3", AV_CODEC_ID_MP3, "libmp3lame", rate, frames, error);
 }
 
 bool writeMp4(const std::string& path, int width, int height, int fps, int pictures, bool withSound,

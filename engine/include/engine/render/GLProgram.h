@@ -15,12 +15,16 @@ namespace engine {
 
 class GLProgram : public Ref {
   public:
-    enum Attribute { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoords = 2 };
+    enum Attribute { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoords = 2, kAttribTexCoords2 = 3 };
 
     // The names of the built-in programs in the shader cache.
     static const char* const kPositionTextureColor;
     static const char* const kPositionTextureColorAlphaTest;
     static const char* const kPositionColor;
+    // A picture over an opaque one in one pass: "u_texture" (unit 0) at "a_texCoord" under
+    // "u_texture2" (unit 1) at "a_texCoord2" tinted by "a_color", as premultiplied blending
+    // would put the second over the first.
+    static const char* const kCrossFade;
 
     // Answers an autoreleased program, or null with the compiler's log written to the log.
     static GLProgram* createWithSources(const std::string& vertex, const std::string& fragment);
@@ -32,9 +36,10 @@ class GLProgram : public Ref {
     unsigned int getProgram() const { return mProgram; }
     int getUniformLocation(const char* name) const;
 
-    // Sets uniforms on this program (it becomes the current program).
+    // Set uniforms on this program (it becomes the current program); a value the program
+    // already holds is not sent again.
     void setUniformMVP(const float matrix[16]) const;
-    void setUniformFloat(const char* name, float value) const;
+    void setUniformAlphaValue(float value) const;
     bool hasAlphaTest() const { return mAlphaValueLocation >= 0; }
 
     ~GLProgram() override;
@@ -48,6 +53,10 @@ class GLProgram : public Ref {
     unsigned int mProgram = 0;
     int mMVPLocation = -1;
     int mAlphaValueLocation = -1;
+    mutable float mMVP[16] = {};
+    mutable bool mMVPSet = false;
+    mutable float mAlphaValue = 0.0f;
+    mutable bool mAlphaValueSet = false;
 };
 
 }  // namespace engine

@@ -150,6 +150,12 @@ class GLRenderer : public Renderer {
     unsigned int getDrawCallsLastFrame() const { return mDrawCallsLastFrame; }
     unsigned int getDrawCalls() const { return mDrawCalls; }
     unsigned int getQuadsLastFrame() const { return mQuadsLastFrame; }
+    // The pixels the last frame's quads covered, each quad counted over its area inside the
+    // viewport and the scissor in force: the frame's fill work (a screen covered twice counts
+    // twice its size). Clears are not counted.
+    std::uint64_t getCoveredPixelsLastFrame() const { return mCoveredPixelsLastFrame; }
+    // The GL state calls that reached the driver during the last frame (see GLStateCache).
+    unsigned int getStateCallsLastFrame() const { return mStateCallsLastFrame; }
     // While the director's frame statistics are on, each frame ends with a line at the bottom
     // left: frames per second, draw calls and quads of the previous frame.
     const std::string& getStatsText() const { return mStatsText; }
@@ -180,6 +186,18 @@ class GLRenderer : public Renderer {
     ScissorBox toPixels(const Rect& worldRect) const;
     void makeBuffers();
     void drawStats();
+    // A see-through picture coming over the one opaque picture waiting, both over the whole
+    // target, drawn as one pass of both; false (nothing done) when they are not such a pair.
+    bool drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                       float alphaReference, const Quad& over);
+    // Points the three arrays every program reads at the vertex buffer: interleaved vertices of
+    // `stride` bytes, position, colour and texture coordinates at the given offsets.
+    static void pointVertexArrays(int stride, std::uintptr_t position, std::uintptr_t color,
+                                  std::uintptr_t texCoords);
+    // The current target's viewport cut to the scissor in force, in pixels.
+    ScissorBox drawableBox() const;
+    // Whether drawing the quad leaves nothing of what is under it.
+    static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad);
 
     std::unique_ptr<GLView> mOwnView;
     GLView* mView = nullptr;  // not owned unless it is mOwnView
@@ -197,6 +215,8 @@ class GLRenderer : public Renderer {
     GLProgram* mBatchProgram = nullptr;  // not owned
     BlendFunc mBatchBlend = BlendFunc::kAlphaPremultiplied;
     float mBatchAlpha = 0.0f;
+    bool mBatchOpaque = true;
+    double mPendingPixels = 0.0;  // the area the pending quads cover
 
     std::vector<Mat4> mProjection;
     std::vector<Mat4> mModelView;
@@ -214,6 +234,10 @@ class GLRenderer : public Renderer {
     unsigned int mDrawCallsLastFrame = 0;
     unsigned int mQuads = 0;
     unsigned int mQuadsLastFrame = 0;
+    std::uint64_t mCoveredPixels = 0;
+    std::uint64_t mCoveredPixelsLastFrame = 0;
+    std::uint64_t mStateCallsAtFrameStart = 0;
+    unsigned int mStateCallsLastFrame = 0;
     bool mReady = false;
     LabelTTF* mStatsLabel = nullptr;  // retained
     std::string mStatsText;

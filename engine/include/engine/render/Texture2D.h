@@ -17,14 +17,20 @@ class Texture2D : public Ref {
   public:
     // Autoreleased; null when the image is empty or the upload fails.
     static Texture2D* createWithImage(const Image& image, const std::string& sourcePath = "");
+    // A picture of a file, taking the image's pixels: uploaded when first drawn, so a screen
+    // that makes several pictures at once does not upload them all in one frame.
+    static Texture2D* createDeferred(Image&& image, const std::string& sourcePath);
     // An uninitialised texture (render targets draw into it).
     static Texture2D* createEmpty(int width, int height);
 
-    unsigned int getName() const { return mName; }
+    // The GL name; a deferred picture is uploaded now.
+    unsigned int getName();
     int getPixelsWide() const { return mWidth; }
     int getPixelsHigh() const { return mHeight; }
     bool hasPremultipliedAlpha() const { return mPremultiplied; }
     const std::string& getSourcePath() const { return mSourcePath; }
+    // Every pixel fully opaque (known for pictures; an empty texture, drawn into, is not).
+    bool isOpaque();
 
     // Linear filtering (smooth) or nearest (crisp pixels). Linear by default.
     void setAntiAliasTexParameters();
@@ -44,16 +50,21 @@ class Texture2D : public Ref {
 
   private:
     Texture2D() = default;
+    // A texture of the image's size and kind, nothing uploaded yet; null for an empty image.
+    static Texture2D* describing(const Image& image, const std::string& sourcePath);
     bool upload(const unsigned char* rgba);
     void applyFilter();
+    void uploadDeferred();
 
     unsigned int mName = 0;
     int mWidth = 0;
     int mHeight = 0;
     bool mPremultiplied = true;
     bool mLinear = true;
+    bool mOpaque = false;
     std::string mSourcePath;
     std::vector<unsigned char> mKeptPixels;
+    std::vector<unsigned char> mDeferredPixels;  // not uploaded yet
 };
 
 }  // namespace engine

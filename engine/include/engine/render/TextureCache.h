@@ -3,7 +3,9 @@
 // `addImage` takes a resource name or a host path. The cache retains what it holds and answers
 // borrowed pointers (retain one to keep it past `removeUnusedTextures`).
 
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -17,6 +19,9 @@ class TextureCache {
 
     // Loads (or finds) the texture of an image file; null, with a logged reason, on failure.
     Texture2D* addImage(const std::string& nameOrPath);
+    // Decodes the picture on a worker thread; the next `addImage` of it only uploads it
+    // (waiting for the worker if it is still busy). For pictures a screen is about to show.
+    void preloadImageAsync(const std::string& nameOrPath);
     // Keeps a texture made from pixels under a key of the caller's choosing.
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& nameOrPath) const;
@@ -33,6 +38,7 @@ class TextureCache {
   private:
     TextureCache() = default;
     std::map<std::string, Texture2D*> mTextures;
+    std::map<std::string, std::future<std::unique_ptr<Image>>> mPending;  // by full path
 };
 
 }  // namespace engine

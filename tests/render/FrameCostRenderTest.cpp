@@ -1,0 +1,186 @@
+// What a frame costs the rasteriser and the driver: the pixels its quads cover (each counted
+// inside the screen only, hidden batches not at all) and the GL state calls that reach the
+// driver. Counts, not timings: the same scene gives the same numbers on every machine.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+using namespace engine;
+using namespace rendertest;
+
+using FrameCostRenderTest = NodePixelTest;
+
+constexpr std::uint64_t kScreen = 960 * 640;
+
+TEST_F(FrameCostRenderTest, CoveredPixelsCountWhatEachQuadPutsOnTheScreen) {
+    const Color4B seeThrough(255, 0, 0, 128), solid(0, 0, 255, 255);
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> build;
+        std::uint64_t pixels;
+        unsigned int draws;
+    };
+    const Case cases[] = {
+        {"a box", [&](Node* r) { r->addChild(box(10, 10, 100, 50, seeThrough)); }, 5000, 1},
+        {"half off the screen", [&](Node* r) { r->addChild(box(-50, 0, 100, 10, seeThrough)); }, 500, 1},
+        {"wholly off the screen", [&](Node* r) { r->addChild(box(1000, 0, 100, 10, seeThrough)); }, 0, 0},
+        {"larger than the screen", [&](Node* r) { r->addChild(box(-500, -500, 2000, 2000, seeThrough)); },
+         kScreen, 1},
+        {"an opaque layer over a box",
+         [&](Node* r) {
+             r->addChild(box(10, 10, 100, 50, seeThrough));
+             r->addChild(box(0, 0, 960, 640, solid));
+         },
+         kScreen, 1},
+        {"a box over an opaque layer",
+         [&](Node* r) {
+             r->addChild(box(0, 0, 960, 640, solid));
+             r->addChild(box(10, 10, 100, 50, seeThrough));
+         },
+         kScreen + 5000, 1},
+        {"a see-through layer over a box",
+         [&](Node* r) {
+             r->addChild(box(10, 10, 100, 50, seeThrough));
+             r->addChild(box(0, 0, 960, 640, Color4B(0, 0, 255, 254)));
+         },
+         kScreen + 5000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root->removeAllChildrenWithCleanup(true);
+        c.build(root);
+        drawFrame();
+        EXPECT_EQ(c.pixels, gl->getCoveredPixelsLastFrame());
+        EXPECT_EQ(c.draws, gl->getDrawCallsLastFrame());
+    }
+}
+
+// Hiding and not blending must not change a pixel.
+TEST_F(FrameCostRenderTest, AnOpaquePictureHidesWhatIsUnderItAndLooksAsBlendedWould) {
+    std::string opaque =
+        writePicture("opaque.png", 960, 640, [](int x, int) { return x < 480 ? kGreen : kBlue; });
+    std::string halfSeen = writePicture("half.png", 960, 640, [](int, int) { return 0x00FF0080u; });
+    for (const std::string& file : {opaque, halfSeen}) {
+        SCOPED_TRACE(file);
+        root->removeAllChildrenWithCleanup(true);
+        root->addChild(box(100, 100, 200, 100, Color4B(255, 0, 0, 255)));
+        Sprite* picture = Sprite::create(file);
+        ASSERT_NE(nullptr, picture);
+        picture->setPosition(480, 320);
+        root->addChild(picture);
+        drawFrame();
+        if (file == opaque) {
+            EXPECT_EQ(kScreen, gl->getCoveredPixelsLastFrame());
+            EXPECT_EQ(hex(kGreen), hex(px(150, 150)));
+            EXPECT_EQ(hex(kBlue), hex(px(700, 150)));
+        } else {
+            EXPECT_EQ(kScreen + 20000, gl->getCoveredPixelsLastFrame());
+            // Half green over the red box, half green over black.
+            std::uint32_t over = px(150, 150);
+            EXPECT_NEAR(static_cast<int>(over >> 24), 127, 2) << hex(over);
+            EXPECT_NEAR(static_cast<int>((over >> 16) & 0xFF), 128, 2) << hex(over);
+            EXPECT_EQ(0u, (px(700, 150) >> 24) & 0xFF);
+        }
+    }
+}
+
+// A slideshow fading one picture into the next: one pass of both pictures, looking as the two
+// passes, one blended over the other, would (to a step of a channel, here and there).
+TEST_F(FrameCostRenderTest, AFadeBetweenTwoScreenPicturesIsOnePassThatLooksAsTwo) {
+    std::string first = writePicture("first.png", 960, 640, [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>((x * 255 / 959) << 16) |
+               static_cast<std::uint32_t>((y * 255 / 639) << 8) | 0xFFu;
+    });
+    std::string second = writePicture("second.png", 960, 640, [](int x, int y) {
+        return ((x / 40 + y / 40) % 2 ? 0x20C04000u : 0xF0F0F000u) |
+               static_cast<std::uint32_t>(128 + (x % 128));
+    });
+    Sprite* under = Sprite::create(first);
+    Sprite* over = Sprite::create(second);
+    ASSERT_NE(nullptr, under);
+    ASSERT_NE(nullptr, over);
+    under->setPosition(470, 330);
+    under->setScale(1.2f);
+    over->setPosition(500, 300);
+    over->setScale(1.5f);
+    over->setRotation(4.0f);
+    over->setOpacity(150);
+    root->addChild(under);
+    root->addChild(over);
+    drawFrame();
+    EXPECT_EQ(kScreen, gl->getCoveredPixelsLastFrame());
+    EXPECT_EQ(1u, gl->getDrawCallsLastFrame());
+    Image onePass;
+    ASSERT_TRUE(gl->readDesignArea(onePass));
+
+    // The same frame in two passes: what waits is drawn before the second picture comes.
+    gl->beginFrame();
+    under->visit(*gl, AffineTransform::identity());
+    gl->flush();
+    over->visit(*gl, AffineTransform::identity());
+    Image twoPasses;
+    ASSERT_TRUE(gl->readDesignArea(twoPasses));
+    gl->endFrame();
+    EXPECT_EQ(2 * kScreen, gl->getCoveredPixelsLastFrame());
+    EXPECT_EQ(2u, gl->getDrawCallsLastFrame());
+
+    ASSERT_EQ(onePass.getData().size(), twoPasses.getData().size());
+    int largest = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < onePass.getData().size(); ++i) {
+        const int d = std::abs(int(onePass.getData()[i]) - int(twoPasses.getData()[i]));
+        largest = std::max(largest, d);
+        differing += d > 0;
+    }
+    // Mixing before the first picture is rounded to 8 bits, and filtering it at coordinates
+    // worked out for the screen's corners, move a channel by a step or two, nothing more.
+    EXPECT_LE(largest, 2);
+    EXPECT_LT(differing, onePass.getData().size() / 3);
+}
+
+TEST_F(FrameCostRenderTest, AFrameThatRepeatsTheLastSetsNoStateAndAChangeSetsOnlyWhatChanged) {
+    std::string file = writePicture("dot.png", 16, 16, [](int, int) { return 0xFFFFFF80u; });
+    Sprite* sprite = Sprite::create(file);
+    ASSERT_NE(nullptr, sprite);
+    sprite->setPosition(200, 200);
+    root->addChild(box(10, 10, 50, 50, Color4B(255, 0, 0, 128)));
+    root->addChild(sprite);
+    GLStateCache* cache = GLStateCache::getInstance();
+    drawFrame();
+    const std::uint64_t requested = cache->getStateCallsRequested();
+    drawFrame();
+    EXPECT_GT(cache->getStateCallsRequested(), requested);
+    // Two batches: the frame ends as the last began, so the colour batch switches program,
+    // texture and blend function back, and the picture's batch switches them again.
+    EXPECT_EQ(6u, gl->getStateCallsLastFrame());
+
+    root->removeAllChildrenWithCleanup(true);
+    root->addChild(box(10, 10, 50, 50, Color4B(255, 0, 0, 128)));
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(0u, gl->getStateCallsLastFrame());
+    // Moving the box changes vertices only: still no state.
+    root->getChildren()[0]->setPosition(20, 20);
+    drawFrame();
+    EXPECT_EQ(0u, gl->getStateCallsLastFrame());
+
+    // A lost context remembers nothing: the next frame sets everything it uses again.
+    cache->invalidate();
+    drawFrame();
+    EXPECT_GT(gl->getStateCallsLastFrame(), 5u);
+}
+
+}  // namespace
