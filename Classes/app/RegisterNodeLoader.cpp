@@ -10,6 +10,7 @@
 #include "engine/layout/TimelineManager.h"
 #include "home/CommonChargePoint.h"
 #include "home/HomeAppJump.h"
+#include "home/HomeDlgBreakTime.h"
 #include "home/HomeDlgCancelDownload.h"
 #include "home/HomeDlgDailyPresent.h"
 #include "home/HomeDlgExitGame.h"
@@ -18,8 +19,13 @@
 #include "home/HomeDlgFreeSongTutorialFinished.h"
 #include "home/HomeDlgNeedPoint.h"
 #include "home/HomeDlgNetworkDisabled.h"
+#include "home/HomeDlgParentCalibration.h"
+#include "home/HomeDlgParentGate.h"
+#include "home/HomeDlgParentProgress.h"
+#include "home/HomeDlgParents.h"
 #include "home/HomeMainLayer.h"
 #include "home/HomePageIndicator.h"
+#include "home/HomeParentsButton.h"
 #include "home/HomeReadyGame.h"
 #include "home/HomeSongItem.h"
 #include "home/HomeTopAni.h"
@@ -27,6 +33,7 @@
 #include "play/GameComboPanel.h"
 #include "play/GameDlgPause.h"
 #include "play/GameDlgResult.h"
+#include "play/GameDlgResultGentleBadge.h"
 #include "play/GameDlgResultPoint.h"
 #include "play/GameDlgResultScore.h"
 #include "play/GameDlgResultSmallScore.h"
@@ -129,4 +136,12 @@ void RegisterNodeLoader::Register() {
     registerClass<TutorialMainLayer>("TutorialMainLayer", LayoutClass::Layer);
     registerClass<TutorialNextArrow>("TutorialNextArrow", LayoutClass::Node);
     registerClass<TutorialDlgComplete>("TutorialDlgComplete", LayoutClass::Node);
+    // the parents' area
+    registerClass<HomeParentsButton>("HomeParentsButton", LayoutClass::Node);
+    registerClass<HomeDlgParentGate>("HomeDlgParentGate", LayoutClass::Node);
+    registerClass<HomeDlgParents>("HomeDlgParents", LayoutClass::Node);
+    registerClass<HomeDlgParentCalibration>("HomeDlgParentCalibration", LayoutClass::Node);
+    registerClass<HomeDlgParentProgress>("HomeDlgParentProgress", LayoutClass::Node);
+    registerClass<HomeDlgBreakTime>("HomeDlgBreakTime", LayoutClass::Node);
+    registerClass<GameDlgResultGentleBadge>("GameDlgResultGentleBadge", LayoutClass::Node);
 }

@@ -34,11 +34,15 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/ControlButton.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/PlayRecords.h"
 #include "home/CommonChargePoint.h"
 #include "home/HomeAppJump.h"
+#include "home/HomeDlgBreakTime.h"
 #include "home/HomeDlgDailyPresent.h"
 #include "home/HomeDlgExitGame.h"
 #include "home/HomeDlgFreeSongTutorial.h"
+#include "home/HomeDlgParentGate.h"
+#include "home/HomeDlgParents.h"
 #include "home/HomePageIndicator.h"
 #include "home/HomeReadyGame.h"
 #include "home/HomeSongItem.h"
@@ -172,6 +176,10 @@ void HomeMainLayer::setPageItemSelectFromExternal(float x, float y) {
 
 void HomeMainLayer::showDialogToPlay(Song::ItemInfo* item) {
     if (mSceneChanging) return;
+    if (PlayRecords::dailyLimitReached()) {
+        HomeParentsDialog::open<HomeDlgBreakTime>(this);
+        return;
+    }
     auto* dialog = dynamic_cast<HomeReadyGame*>(HomeReadyGame::createDialog(this));
     if (!dialog) return;
     dialog->setItemInfo(item);
@@ -375,6 +383,15 @@ void HomeMainLayer::onBtnAppJump(engine::Ref*, unsigned int) {
                                          later.c_str(), nullptr);
 }
 
+void HomeMainLayer::onBtnAppJumpGated(engine::Ref*, unsigned int) {
+    // A child never reaches a store or another app without a grown-up.
+    HomeDlgParentGate::guard(this, FastDelegate<void(int)>(this, &HomeMainLayer::onAppJumpGate));
+}
+
+void HomeMainLayer::onAppJumpGate(int result) {
+    if (result == 1) onBtnAppJump(nullptr, 0);
+}
+
 void HomeMainLayer::onNuGameMsgBoxResult(int msgId, int button) {
     if (msgId != kAppJumpMsgId || button != 0) return;
     NuGameAppLaunch::sharedInstance()->installApp(*GameDataManager::Inst()->getHomeAppLaunchInfo());
@@ -412,7 +429,7 @@ void HomeMainLayer::onEnter() {
     }
     if (mPageIndicator) mPageIndicator->setMaxPage(getPageMaxIndex() + 1);
     if (mPointChargeEffect) mPointChargeEffect->setVisible(false);
-    SoundManager::Inst()->setBGMVolume(1.0f);
+    HomeDlgParents::applyVolumes();
     inflateItemPanel(LastPageIdx, 0);
     checkTutorial();
     showDailyPresentDlg();
@@ -454,7 +471,7 @@ engine::ControlHandler HomeMainLayer::onResolveControlSelector(engine::Ref*, con
     if (std::strcmp(selectorName, "onBtnNotice:") == 0) return H(this, &HomeMainLayer::onBtnNotice);
     if (std::strcmp(selectorName, "onBtnPrev:") == 0) return H(this, &HomeMainLayer::onBtnPrev);
     if (std::strcmp(selectorName, "onBtnNext:") == 0) return H(this, &HomeMainLayer::onBtnNext);
-    if (std::strcmp(selectorName, "onBtnAppJump:") == 0) return H(this, &HomeMainLayer::onBtnAppJump);
+    if (std::strcmp(selectorName, "onBtnAppJump:") == 0) return H(this, &HomeMainLayer::onBtnAppJumpGated);
     if (std::strcmp(selectorName, "onBtnInviteKatalkFriend:") == 0)
         return H(this, &HomeMainLayer::onBtnInviteKatalkFriend);
     return H();

@@ -84,6 +84,9 @@ class HomeMainLayer : public BaseLayer,
     void onBackBtnClicked() override;
     void onDlgExitGame(int result);
     void onBtnAppJump(engine::Ref* sender, unsigned int controlEvent);
+    // The cross-promotion button: the parental gate first, then onBtnAppJump when it is passed.
+    void onBtnAppJumpGated(engine::Ref* sender, unsigned int controlEvent);
+    void onAppJumpGate(int result);
     void onNuGameMsgBoxResult(int msgId, int button) override;
     void onBtnInviteKatalkFriend(engine::Ref* sender, unsigned int controlEvent);
     void showKatalkFriendRewardDlg();

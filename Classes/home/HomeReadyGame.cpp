@@ -25,6 +25,7 @@
 #include "engine/ui/ControlButton.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/ParentSettings.h"
 #include "home/HomeMainLayer.h"
 #include "widgets/HomeMyPoint.h"
 #include "widgets/HomeReadyGamePoint.h"
@@ -81,7 +82,7 @@ void HomeReadyGame::setItemInfo(Song::ItemInfo* item) {
     if (mLbTitle) mLbTitle->setString(game_strings::get("song_" + item->id, item->title));
     if (mLbDownload) mLbDownload->setString("");
     if (mLbTotalPoint) mLbTotalPoint->setPoint(UserInfoManager::Inst()->getPoint(), false);
-    if (mLbPoint) mLbPoint->setPoint(item->point);
+    if (mLbPoint) mLbPoint->setPoint(ParentSettings::priceOf(item->point));
 
     if (mCoverImgRoot) {
         const std::string path =
@@ -248,7 +249,7 @@ void HomeReadyGame::onBtnStart(engine::Ref*, unsigned int) {
 
 void HomeReadyGame::readyGame() {
     if (!mItem) return;
-    if (UserInfoManager::Inst()->getPoint() < mItem->point) {
+    if (UserInfoManager::Inst()->getPoint() < ParentSettings::priceOf(mItem->point)) {
         if (auto* box = dynamic_cast<DlgMessageBox*>(openMessageBox("home_dlg_needpoint.ccbi")))
             box->setHandler(FastDelegate<void(int)>(this, &HomeReadyGame::onDlgNeedPointMsg));
         return;
@@ -383,7 +384,7 @@ DialogBase* HomeReadyGame::openMessageBox(const char* file) {
 // --- the start ------------------------------------------------------------------------------
 
 void HomeReadyGame::preStartGame() {
-    const bool isFree = !mItem || GameDataManager::isFreeItem(mItem->point);
+    const bool isFree = !mItem || GameDataManager::isFreeItem(ParentSettings::priceOf(mItem->point));
     if (!isFree) {
         if (engine::Node* effect = view_support::loadLayout("home_pointout.ccbi")) {
             effect->setScale(0.7f);

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/ParentSettings.h"
 #include "home/HomeMainLayer.h"
 
 HomeSongItem::~HomeSongItem() {
@@ -42,7 +43,7 @@ void HomeSongItem::setSongItem(Song::ItemInfo* item) {
         }
     }
 
-    if (mSprFree) mSprFree->setVisible(GameDataManager::isFreeItem(item->point));
+    if (mSprFree) mSprFree->setVisible(GameDataManager::isFreeItem(ParentSettings::priceOf(item->point)));
 
     if (mSprItemMark) {
         mSprItemMark->setVisible(false);

@@ -20,6 +20,7 @@
 #include "engine/text/LabelBMFont.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
+#include "gameplay/ParentSettings.h"
 #include "play/GameDlgEventHandler.h"
 #include "play/GameDlgResultPoint.h"
 #include "play/GameDlgResultScore.h"
@@ -77,7 +78,8 @@ void GameDlgResult::setInfo() {
     setNumberInfo();
 
     const Song::PlayItem& item = NotePlayer::mPlayItem;
-    const std::string key = item.noteInfo ? item.noteInfo->id : std::string();
+    const std::string key = ParentSettings::highScoreId(item.noteInfo ? item.noteInfo->id : std::string(),
+                                                        NotePlayer::getJudging().gentle);
     UserInfoManager* user = UserInfoManager::Inst();
     SoundManager* sound = SoundManager::Inst();
     if (info.score > user->getHighScore(key.c_str())) {
@@ -92,7 +94,7 @@ void GameDlgResult::setInfo() {
     sound->enqueueEffect("game_dlg_result_shows.mp3");
     setStringHelper(mLbHighScore, user->getHighScore(key.c_str()), true);
 
-    const int price = item.itemInfo ? item.itemInfo->point : 0;
+    const int price = ParentSettings::priceOf(item.itemInfo ? item.itemInfo->point : 0);
     if (price > 0 && mNeedPoint) {
         mNeedPoint->changeAnimation("paid");
         mNeedPoint->setPoint(price);
@@ -209,7 +211,8 @@ void GameDlgResult::onBtnReplay(engine::Ref*, unsigned int) {
     UserInfoManager* user = UserInfoManager::Inst();
     if (user->getFreeSongTutorialState() == 0) return;
     if (mReplaying) return;
-    const int price = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0;
+    const int price =
+        ParentSettings::priceOf(NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0);
     if (user->getPoint() < price) {
         if (DialogBase* box = DlgMessageBox::createDialog(this, "home_dlg_needpoint.ccbi")) {
             if (DialogBaseAdapter* adapter = box->getAdapter())

@@ -26,6 +26,8 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/LabelTTF.h"
 #include "gameplay/GameScoreManager.h"
+#include "gameplay/ParentSettings.h"
+#include "gameplay/PlayRecords.h"
 #include "gameplay/StageTimeManager.h"
 #include "play/GameComboPanel.h"
 #include "play/GameDlgPause.h"
@@ -285,10 +287,14 @@ void GameMainLayer::onGameStateEnd(bool entering) {
     // Every play that ends is paid for, finished or abandoned. The catalog's price is taken as
     // it stands: a price below zero credits the player, which the content server may use for
     // promotions; our own catalog linter keeps prices at zero or above.
-    const int price = NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0;
+    const int price =
+        ParentSettings::priceOf(NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0);
     UserInfoManager::Inst()->addPoint(-price);
     if (songCompleted) {
         songCompleted = false;
+        if (NotePlayer::mPlayItem.itemInfo)
+            PlayRecords::recordFinishedPlay(NotePlayer::mPlayItem.itemInfo->id,
+                                            moviePlayer ? moviePlayer->getCurrentPlayTime() : 0.0);
         GameDlgResult* result = GameDlgResult::createDialog(this);
         if (result) {
             mResultFrame = static_cast<long>(engine::Director::getInstance()->getTotalFrames());

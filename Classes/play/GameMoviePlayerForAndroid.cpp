@@ -6,6 +6,7 @@
 #include "NuGameAudioPlayer.h"
 #include "NuGameContentProxy.h"
 #include "engine/scene/Node.h"
+#include "gameplay/ParentSettings.h"
 #include "play/GameImageMoviePlayer.h"
 
 GameMoviePlayerForAndroid::~GameMoviePlayerForAndroid() {
@@ -26,13 +27,23 @@ void GameMoviePlayerForAndroid::playMovie(Song::PlayItem& item) {
             engine::safeAssign(mImageMoviePlayer, slideshow);
         }
     }
-    mFallbackEndTime = 0.0;
+    double fallbackEnd = 0.0;
     if (item.noteInfo && !item.noteInfo->notes.empty()) {
         double last = 0.0;
         for (const Song::Note& note : item.noteInfo->notes)
             last = std::max(last, note.time);
-        mFallbackEndTime = last + kEndMarginSeconds;
+        fallbackEnd = last + kEndMarginSeconds;
     }
+    playFile(path, fallbackEnd);
+}
+
+void GameMoviePlayerForAndroid::playFile(const std::string& path, double fallbackEndTime) {
+    mFallbackEndTime = fallbackEndTime;
+    // A parent's music volume; the host's player is left as it is until a parent turns it down.
+    static bool volumeChanged = false;
+    const int volume = ParentSettings::musicVolume();
+    volumeChanged = volumeChanged || volume < 100;
+    if (volumeChanged) NuGameAudioPlayer::sharedInstance()->setVolume(float(volume) / 100.0f);
     NuGameAudioPlayer::sharedInstance()->playAudio(path.c_str(), false);
     mState = 0;
 }

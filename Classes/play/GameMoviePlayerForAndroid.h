@@ -8,6 +8,8 @@
 // host does not know yet is asked again on later frames; when none ever comes, the song ends 3 s
 // after the chart's last note, so a play can always reach its result.
 
+#include <string>
+
 #include "play/GameMoviePlayer.h"
 
 namespace engine {
@@ -30,6 +32,9 @@ class GameMoviePlayerForAndroid : public GameMoviePlayer {
     void resume() override;
     void resetElapsedTime() override;
     void playMovie(Song::PlayItem& item) override;
+    // Plays an audio file by its full path on the same clock, ending with the file (or at
+    // `fallbackEndTime` when the host never tells its length; 0 for never).
+    void playFile(const std::string& path, double fallbackEndTime);
     double getTotalPlayTime() override;
     double getCurrentPlayTime() override { return mCurrentPlayTime; }
 

@@ -22,7 +22,8 @@ bool NoteNode::addHitCnt() {
 
 int NoteNode::checkHitType() const {
     if (view == nullptr) return 0;
-    return NotePlayer::hitTypeAt(std::fabs(double(view->getPositionY()) - NotePlayer::kHitLineY), 0);
+    const double y = double(view->getPositionY()) + NotePlayer::getJudging().offsetPoints();
+    return NotePlayer::hitTypeAt(std::fabs(y - NotePlayer::kHitLineY), 0);
 }
 
 int NoteNode::checkUpHitType() const {
@@ -38,7 +39,7 @@ void NoteNode::addElapsedTime(double seconds) {
     elapsedTime += seconds;
 }
 
-bool NoteNode::isReadyToFail(int limitY) const {
+bool NoteNode::isReadyToFail(double limitY) const {
     if (view == nullptr) return false;
-    return view->getPositionY() < float(limitY) && !fail && !finish;
+    return double(view->getPositionY()) < limitY && !fail && !finish;
 }

@@ -49,5 +49,5 @@ class NoteNode {
     void setCanMove(bool move) { canMove = move; }
     bool isCanMove() const { return canMove; }
     // The view has passed below limitY while neither failed nor finished.
-    bool isReadyToFail(int limitY) const;
+    bool isReadyToFail(double limitY) const;
 };

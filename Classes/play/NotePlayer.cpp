@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/LabelTTF.h"
 #include "gameplay/GameScoreManager.h"
+#include "gameplay/ParentSettings.h"
 #include "play/GameNoteBarBase.h"
 #include "play/GameNoteCont.h"
 #include "play/GameNoteDrum.h"
@@ -29,6 +30,8 @@ constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 NotePlayer::LayoutLoader g_layoutLoader;
 int g_cheerCount = 0;
+// How the current play is judged (see NotePlayer::Judging); the plain rules until a play sets it.
+NotePlayer::Judging g_judging;
 
 engine::Node* loadLayout(const char* file) {
     engine::Node* node = g_layoutLoader.empty() ? view_support::loadLayout(file) : g_layoutLoader(file);
@@ -81,6 +84,7 @@ std::vector<NoteNode*> NotePlayer::getActiveNotes() const {
 
 NotePlayer::~NotePlayer() {
     clearPlay();
+    g_judging = Judging();
 }
 
 void NotePlayer::clearPlay() {
@@ -169,7 +173,10 @@ void NotePlayer::makeBonusNotes() {
 
 int NotePlayer::hitTypeAt(double distance, int outside) {
     double perfect = 30.0, good = 60.0;
-    if (mSpeed == 2.0) {
+    if (g_judging.gentle) {
+        perfect = g_judging.laneSpeed * kGentlePerfectSeconds;
+        good = g_judging.laneSpeed * kGentleGoodSeconds;
+    } else if (mSpeed == 2.0) {
         perfect = 37.5;
         good = 75.0;
     } else if (mSpeed == 3.0) {
@@ -211,6 +218,16 @@ void NotePlayer::calcScrollInfo() {
     const double speedFactor = speedFromSpeed(int(mSpeed));
     scrollTime = secondsPerBeat * double(Constants::Define::ScreenHeight / 132) / speedFactor;
     travelTime = scrollTime * (1.0 - 150.0 / double(Constants::Define::ScreenHeight));
+    g_judging = Judging{ParentSettings::gentle(), getLaneSpeed(), ParentSettings::audioOffsetMs() / 1000.0};
+}
+
+const NotePlayer::Judging& NotePlayer::getJudging() {
+    return g_judging;
+}
+
+double NotePlayer::Judging::failLineY() const {
+    const double line = gentle ? kHitLineY - laneSpeed * kGentleGoodSeconds : double(kFailLineY);
+    return line - offsetPoints();
 }
 
 double NotePlayer::getLaneSpeed() const {
@@ -426,7 +443,7 @@ void NotePlayer::updateNode() {
         if (auto* cont = dynamic_cast<GameNoteCont*>(record->view);
             cont != nullptr && record->note.category == kCategoryContinuous) {
             if (record->canMove) cont->setPositionY(y);
-            if (record->hitCnt == 0 && record->isReadyToFail(kFailLineY)) failNote(record);
+            if (record->hitCnt == 0 && record->isReadyToFail(g_judging.failLineY())) failNote(record);
             if (record->hitCnt == 1 && !record->fail) {
                 cont->setIdentyChangePos(v * delta);
                 cont->setTouchedTime(record->touchKeepTime);
@@ -440,8 +457,10 @@ void NotePlayer::updateNode() {
             if (cont->isReadyToRelease()) disposalNotes.insert(record);
         } else if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) {
             if (record->canMove) normal->setPositionY(y);
-            if (record->isReadyToFail(kFailLineY)) failNote(record);
-            if (normal->getPositionY() + 66.0f < 0.0f) disposalNotes.insert(record);
+            if (record->isReadyToFail(g_judging.failLineY())) failNote(record);
+            // Only a failed note leaves at the bottom: where judging reaches below the screen,
+            // a note still goes out as a miss.
+            if (record->fail && normal->getPositionY() + 66.0f < 0.0f) disposalNotes.insert(record);
         } else {
             continue;
         }

@@ -39,6 +39,23 @@ class NotePlayer {
     static constexpr float kRightLaneX = 809.0f;
     static constexpr double kHitLineY = 150.0;
     static constexpr int kFailLineY = 90;
+    // Gentle judging's windows, early and late, at every speed.
+    static constexpr double kGentlePerfectSeconds = 0.1;
+    static constexpr double kGentleGoodSeconds = 0.2;
+
+    // How a play is judged, fixed when it is set up (initPlayer) and back to the plain rules when
+    // its player goes: gentle windows or the speed's, and how late the player hears the song.
+    // A note is judged where it was `audioOffset` seconds before the tap, and an unhit note
+    // fails that much later too.
+    struct Judging {
+        bool gentle = false;
+        double laneSpeed = 0.0;    // points per second
+        double audioOffset = 0.0;  // seconds; positive: the player hears the song late
+        double offsetPoints() const { return laneSpeed * audioOffset; }
+        // An unhit note below this y has failed.
+        double failLineY() const;
+    };
+    static const Judging& getJudging();
 
     // Button events the lanes act on: pressed, and released inside the button.
     static constexpr unsigned kEventTouchDown = 1;
@@ -98,7 +115,7 @@ class NotePlayer {
     static bool isDoubleNoteTouched(const Song::Note& a, const Song::Note& b);
     // The hit type of a note `distance` points from where it is judged: 3 (perfect) or 2 (good)
     // inside the windows, which widen with the scroll speed (30/60 at 1x, 37.5/75 at 2x, 45/90
-    // at 3x), `outside` beyond them.
+    // at 3x), or in gentle judging span 0.1 s and 0.2 s of the lane's travel; `outside` beyond.
     static int hitTypeAt(double distance, int outside);
     void processHit(bool leftDown, bool leftHit, bool rightDown, bool rightHit);
     void processDefaultNoteLineAnimation(bool leftDown, bool leftHit, bool rightDown, bool rightHit);

@@ -78,13 +78,13 @@ void AutoplayBot::plan() {
         } else if (note.category == kCategoryContinuous) {
             if (openHeld[lane] < 0) {
                 openHeld[lane] = static_cast<int>(mPlan.size());
-                mPlan.push_back({lane, note.time, note.time, true});
+                mPlan.push_back({lane, note.time + mLate, note.time + mLate, true});
             } else {
-                mPlan[static_cast<std::size_t>(openHeld[lane])].up = note.time;
+                mPlan[static_cast<std::size_t>(openHeld[lane])].up = note.time + mLate;
                 openHeld[lane] = -1;
             }
         } else {
-            mPlan.push_back({lane, note.time, note.time, false});
+            mPlan.push_back({lane, note.time + mLate, note.time + mLate, false});
         }
     }
     std::stable_sort(mPlan.begin(), mPlan.end(),

@@ -69,6 +69,14 @@ struct Option {
     std::function<std::string(LaunchOptions&, const std::string&)> apply;
 };
 
+// A time shift of the parents' options: whole milliseconds within half a second either way.
+std::string parseMilliseconds(const std::string& value, int& field) {
+    long ms = 0;
+    if (!parseLong(value, -500, 500, ms)) return "expects whole milliseconds from -500 to 500";
+    field = static_cast<int>(ms);
+    return {};
+}
+
 std::string needFile(const std::string& value, std::string& field) {
     if (value.empty()) return "expects a file name";
     field = value;
@@ -206,6 +214,22 @@ const std::vector<Option>& optionTable() {
              o.autoplay = true;
              return std::string();
          }},
+        {"audio-offset", "MS",
+         "judge this run as if the player hears the song MS late (-500 to 500; default: the stored offset)",
+         [](LaunchOptions& o, const std::string& v) {
+             int ms = 0;
+             std::string problem = parseMilliseconds(v, ms);
+             if (problem.empty()) o.audioOffsetMs = ms;
+             return problem;
+         }},
+        {"gentle", nullptr, "judge this run gently: perfect within 100 ms, good within 200 ms",
+         [](LaunchOptions& o, const std::string&) {
+             o.gentle = true;
+             return std::string();
+         }},
+        {"autoplay-late", "MS",
+         "the bot presses and lets go every note MS late (-500 to 500; needs --autoplay)",
+         [](LaunchOptions& o, const std::string& v) { return parseMilliseconds(v, o.autoplayLateMs); }},
         {"until-result", nullptr, "end once a play's result dialog has counted up (or after --frames)",
          [](LaunchOptions& o, const std::string&) {
              o.untilResult = true;
@@ -323,6 +347,10 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
     }
     if (!options.demo.empty() && !options.play.empty()) {
         result.error = "--demo and --play cannot go together";
+        return result;
+    }
+    if (options.autoplayLateMs != 0 && !options.autoplay) {
+        result.error = "--autoplay-late needs --autoplay";
         return result;
     }
     if (options.noDraw && !options.headless) {

@@ -32,6 +32,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/ParentSettings.h"
 #include "launcher/AutoplayBot.h"
 #include "launcher/BackdropRenderer.h"
 #include "launcher/DataDirectory.h"
@@ -228,7 +229,10 @@ void Launcher::State::watchPlay() {
         // A new play (or a replay on a new screen): the high score it has to beat.
         watchedGame = game;
         const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
-        highScoreBefore = chart ? UserInfoManager::Inst()->getHighScore(chart->id.c_str()) : 0;
+        highScoreBefore =
+            chart ? UserInfoManager::Inst()->getHighScore(
+                        ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
+                  : 0;
         engine::log::debug(kTag, "a play of %s began at frame %u", chart ? chart->id.c_str() : "?",
                            engine::Director::getInstance()->getTotalFrames());
         framesSinceResult = -1;
@@ -482,6 +486,9 @@ int Launcher::State::setUpMediaAndClock() {
     if (o.fixedStep) TitleMainLayer::setPatchWaitClock(&patchWaitClock);
     director->setRenderer(drawing ? renderer.get() : nullptr);
     if (o.seed) GameApplication::setRandomSeedOverride(static_cast<long>(*o.seed));
+    ParentSettings::overrideAudioOffsetMs(o.audioOffsetMs);
+    if (o.gentle) ParentSettings::overrideGentle(true);
+    bot.setLateBy(o.autoplayLateMs / 1000.0);
     // The game asks the application for the device language; --lang stands in for the locale.
     if (!o.lang.empty()) engine::Application::setLocaleOverride(o.lang);
     return kExitOk;

@@ -128,8 +128,10 @@ TEST_F(KillSoak, KillsAtRandomMomentsOfAPlayLoseNoAcknowledgedWrite) {
                                      << readFile(dir / "run.log");
         for (const std::string& key : acknowledged.getMemberNames()) {
             ASSERT_TRUE(after.isMember(key)) << key << " was lost by a kill at " << at << " ms";
-            // A play the kill did not reach may still have beaten a score, never lowered one.
-            if (key.rfind("highscore_", 0) == 0 || key.rfind("starrate_", 0) == 0)
+            // A play the kill did not reach may still have beaten a score, never lowered one, and
+            // may have added itself to the play records, never taken one away.
+            if (key.rfind("highscore_", 0) == 0 || key.rfind("starrate_", 0) == 0 ||
+                key.rfind("playcount_", 0) == 0 || key.rfind("playseconds_", 0) == 0)
                 EXPECT_GE(after[key].asInt(), acknowledged[key].asInt())
                     << key << " after a kill at " << at << " ms";
             else

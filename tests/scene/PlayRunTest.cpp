@@ -2,6 +2,7 @@
 // the process fetching the song from the bundled content.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -360,6 +361,101 @@ TEST_F(PlayRun, AfterThePlayTheResultsHomeButtonGoesToTheHomeScreen) {
     ASSERT_EQ(0, code) << output;
     EXPECT_NE(std::string::npos, output.find("on the home screen")) << output;
     EXPECT_LT(output.find("play ended"), output.find("on the home screen")) << output;
+}
+
+// --- the parents' settings for one run and the records of finished plays ----------------------
+
+// Taps that all come 90 ms late (the bot hearing the song late) at 2x, where the perfect window
+// is 37.5 points (61 ms at this chart's lane speed): every press is good without an offset, and
+// perfect with --audio-offset 90. The releases of held notes are judged by the tail, late or not.
+TEST_F(PlayRun, TapsNinetyMillisecondsLateAreGoodWithoutTheOffsetAndPerfectWithIt) {
+    const Song::NoteInfo chart = loadChart("twinkle", "normal");
+    int held = 0;
+    for (const Song::Note& note : chart.notes)
+        held += note.category == kCategoryContinuous;
+    const int presses = judgementsOf(chart) - held / 2;
+    const std::string play =
+        "--play twinkle --level normal --speed 2 --autoplay --autoplay-late 90 "
+        "--until-result --frames 30000";
+    int code = -1;
+    std::string output;
+    Json::Value late = summary(play, code, output);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_EQ(presses, late["good"].asInt());
+    EXPECT_EQ(0, late["miss"].asInt());
+    Json::Value offset = summary(play + " --audio-offset 90", code, output);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_EQ(judgementsOf(chart), offset["perfect"].asInt());
+    EXPECT_EQ(0, offset["good"].asInt());
+    EXPECT_EQ(0, progress()["audio_offset_ms"].asInt()) << "a run's offset is never stored";
+}
+
+// A gentle run's high score is kept apart from the normal one, and the summary compares it with
+// the gentle one.
+TEST_F(PlayRun, AGentleRunKeepsItsHighScoreApart) {
+    int code = -1;
+    std::string output;
+    Json::Value gentle =
+        summary("--play twinkle --autoplay --gentle --until-result --frames 20000", code, output);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_TRUE(gentle["newRecord"].asBool());
+    Json::Value stored = progress();
+    EXPECT_EQ(gentle["score"].asInt(), stored["highscore_gentle_twinkle_easy"].asInt());
+    EXPECT_EQ(0, stored["highscore_twinkle_easy"].asInt());
+    EXPECT_FALSE(stored["gentle_mode"].asBool()) << "--gentle is for one run";
+    Json::Value normal = summary("--play twinkle --autoplay --until-result --frames 20000", code, output);
+    EXPECT_TRUE(normal["newRecord"].asBool()) << "the gentle score is not the one to beat";
+    EXPECT_EQ(normal["score"].asInt(), progress()["highscore_twinkle_easy"].asInt());
+}
+
+// A play played to its end is recorded once (the song's count and the day's seconds); one left
+// through the pause dialog is not; and the record is in the store as soon as the play has ended,
+// so killing the app at once keeps it.
+TEST_F(PlayRun, AFinishedPlayIsRecordedOnceAnAbandonedOneNeverAndAKillKeepsTheRecord) {
+    int code = -1;
+    std::string output;
+    Json::Value before = progress();
+    EXPECT_EQ(0, before["playcount_twinkle"].asInt());
+    Json::Value once = summary("--play twinkle --autoplay --until-result --frames 20000", code, output);
+    ASSERT_EQ(0, code) << output;
+    Json::Value after = progress();
+    EXPECT_EQ(1, after["playcount_twinkle"].asInt());
+    int seconds = 0;
+    for (const std::string& key : after.getMemberNames())
+        if (key.rfind("playseconds_", 0) == 0) seconds += after[key].asInt();
+    EXPECT_NEAR(seconds, once["frames"].asInt() / 60, 8) << "the song's length, about a minute";
+
+    // Paused with the back key, then home from the pause dialog.
+    script("600 back\n680 tap 588 262\n");
+    code = launch("--play twinkle --autoplay --frames 900 " + scriptArg(), &output);
+    ASSERT_EQ(0, code) << output;
+    EXPECT_NE(std::string::npos, output.find("on the home screen")) << output;
+    EXPECT_EQ(1, progress()["playcount_twinkle"].asInt());
+
+    // To the end and home, then killed.
+    script(std::to_string(once["resultFrame"].asInt64() + 70) + " tap 510 100\n");
+    const fs::path log = dir / "killed.log";
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy exec '") + BEATLING_LAUNCHER +
+                                "' --headless --fixed-step --no-draw --seed 7 --data-dir '" +
+                                (dir / "data").string() + "' --play twinkle --autoplay --frames 1000000 " +
+                                scriptArg() + " > '" + log.string() + "' 2>&1";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool home = false;
+    for (int wait = 0; wait < 1200 && !home; ++wait) {
+        usleep(50000);
+        home = readFile(log).find("on the home screen") != std::string::npos;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(home) << readFile(log);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(2, progress()["playcount_twinkle"].asInt());
 }
 
 }  // namespace

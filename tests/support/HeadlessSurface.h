@@ -41,8 +41,8 @@ inline std::unique_ptr<engine::GLWindow> openHeadlessSurface() {
 }
 
 // Adds the given folders below the repository's "assets" to the search path, in order.
-inline void addAssetFolders(std::initializer_list<const char*> folders = {"", "/images", "/fonts",
-                                                                          "/sounds"}) {
+inline void addAssetFolders(std::initializer_list<const char*> folders = {"", "/images", "/fonts", "/sounds",
+                                                                          "/strings"}) {
     for (const char* folder : folders)
         engine::ResourceResolver::addSearchPath(testing_support::sourceDir() + "/assets" + folder);
 }

@@ -522,7 +522,7 @@ def home_frames():
     for level in ("easy", "normal", "hard"):
         f.append(("home_dlg_%s.png" % level, frame(200, 84, level_panel(level, False))))
         f.append(("home_dlg_%s_t.png" % level, frame(200, 84, level_panel(level, True))))
-    return f
+    return f + parents_frames()
 
 
 def logo(c, w, h):
@@ -780,6 +780,72 @@ def other_languages():
     finally:
         _language["index"] = 0
         art.FONT_FILE = english_font
+
+
+# ---------------------------------------------------------------- the parents' area
+# Pictures without words (the labels over them carry the words): the cog on home, the gate's two
+# hand buttons, the settings' buttons, the calibration pad, the break picture and the gentle badge.
+
+def cog(c, w, h):
+    cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 8
+    teeth = []
+    for i in range(16):
+        a = math.radians(i * 22.5 - 11.25)
+        rr = r if i % 2 == 0 else r * 0.78
+        teeth.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        a2 = math.radians(i * 22.5 + 11.25)
+        teeth.append((cx + rr * math.cos(a2), cy + rr * math.sin(a2)))
+    c.polygon(teeth, "grey", INK, 4)
+    c.circle(cx, cy, r * 0.36, "white", INK, 4)
+
+
+def hand_button(c, w, h):
+    c.circle(w / 2, h / 2 + 4, w / 2 - 6, art.darker("orange", 0.35))
+    c.circle(w / 2, h / 2, w / 2 - 6, "orange", INK, 6)
+    hand(c, w / 2, h / 2 - 52, 0.9, False)
+
+
+def sign_button(fill, plus):
+    def draw(c, w, h):
+        button_circle(fill, lambda c2, x, y, r: (c2.line([(x - r, y), (x + r, y)], "white", r * 0.4),
+                                                 c2.line([(x, y - r), (x, y + r)], "white", r * 0.4) if plus else None))(c, w, h)
+    return draw
+
+
+def tap_pad(c, w, h):
+    drum = Canvas(300, 230)
+    drum_picture(drum, 300, 230)
+    c.circle(w / 2, h / 2, w / 2 - 6, art.rgba("white", 120), INK, 5)
+    c.paste(drum, (w - 300) / 2, (h - 230) / 2)
+
+
+def sleepy_moon(c, w, h):
+    c.circle(w / 2, h / 2, 110, "dark")
+    for i, (x, y) in enumerate(((50, 50), (250, 40), (230, 200), (70, 190))):
+        c.star(x, y, 14 + 3 * (i % 2), "yellow", width=3)
+    c.circle(w / 2 - 10, h / 2, 80, "yellow", INK, 6)
+    c.circle(w / 2 + 30, h / 2 - 25, 70, "dark")
+    c.arc(w / 2 - 40, h / 2 + 5, 12, 20, 160, INK, 5)
+    c.arc(w / 2 - 40, h / 2 + 40, 18, 20, 160, INK, 5)
+
+
+def gentle_badge(c, w, h):
+    c.circle(w / 2, h / 2, w / 2 - 4, "pink", INK, 5)
+    c.heart(w / 2, h / 2 + 2, w / 2 - 22, "white", INK, 4)
+
+
+def parents_frames():
+    return [
+        ("home_btn_parents.png", frame(76, 76, cog)),
+        ("parents_hold.png", frame(170, 170, hand_button)),
+        ("parents_btn_minus.png", frame(60, 60, sign_button("blue", False))),
+        ("parents_btn_plus.png", frame(60, 60, sign_button("blue", True))),
+        ("parents_btn_toggle.png", frame(200, 60, pill("green", 4))),
+        ("parents_btn_wide.png", frame(320, 84, pill("purple", 5))),
+        ("parents_tap_pad.png", frame(280, 280, tap_pad)),
+        ("parents_break.png", frame(300, 240, sleepy_moon)),
+        ("parents_badge_gentle.png", frame(84, 84, gentle_badge)),
+    ]
 
 
 def main():

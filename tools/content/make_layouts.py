@@ -495,6 +495,7 @@ def dialogs():
         sub("game_dlg_result_point.ccbi", (-290, -150), member="mNeedPoint"),
         sub("game_dlg_result_starrate.ccbi", (100, 210), member="mStarRate"),
         sprite("dlg_new_record.png", (330, 120), member="mSprNewRecord", scale=0.8),
+        sub("game_dlg_result_gentle.ccbi", (-380, 230)),
         node(member="mScoreRoot", children=[
             sub("game_dlg_result_score.ccbi", (100, 100), member="mLbScore"),
             sprite("home_item_mark_best.png", (-10, 35), scale=0.5),
@@ -584,7 +585,110 @@ def shell():
                member="mBtnInviteKatalkFriend"),
         sub("home_mypoint.ccbi", (830, 592), member="mLbTotalPoint"),
         sub("common_chargepoint.ccbi", (760, 592), member="mPointChargeEffect"),
+        sub("home_parents_button.ccbi", (56, 56)),
     ]), ("common", "home", "title"))
+
+
+# ---------------------------------------------------------------- the parents' area
+# The cog on home, the parental gate, the settings, calibration, the progress page, the break
+# screen and the gentle badge of the result dialog. Labels bound as "text:<key>" show the string
+# table's text of <key>; the text written here is the English one.
+
+def text_label(key, english, pos, scale=0.55, anchor=None):
+    return bm_label(english, pos, member="text:" + key, font=FONT_TEXT, scale=scale, anchor=anchor)
+
+
+def value_label(member, pos, scale=0.6, anchor=None):
+    return bm_label("", pos, member=member, font=FONT_TEXT, scale=scale, anchor=anchor)
+
+
+def wide_button(selector, key, english, pos, width=300):
+    return [button(selector, "parents_btn_wide.png", pos, (width, 84), member="mBtn" + selector[5:-1]),
+            text_label(key, english, pos, 0.5)]
+
+
+def parents_dialog(file, custom, title_key, title, children, width=860, height=600):
+    layout(file, dialog_root(custom, [
+        panel(width, height),
+        sprite("home_title_ribbon.png", (0, height / 2 - 40), scale=[0.9, 1.0]),
+        text_label(title_key, title, (0, height / 2 - 36), 0.65),
+    ] + children + [
+        button("onBtnClose:", "btn_close.png", (width / 2 - 40, height / 2 - 40), (96, 96), member="mBtnClose"),
+    ]), ("common", "home"))
+
+
+def parents_area():
+    layout("home_parents_button.ccbi", node(custom="HomeParentsButton", children=[
+        button("onBtnParents:", "home_btn_parents.png", (0, 0), (76, 76), name="parents")]), ("home",))
+
+    hold = {"events": ["touchDown", "touchUpInside", "touchUpOutside", "touchCancel"]}
+    parents_dialog("home_dlg_parent_gate.ccbi", "HomeDlgParentGate", "parents_gate_title", "For grown-ups", [
+        text_label("parents_gate_hold", "Hold both hands for 3 seconds", (0, 150), 0.55),
+        button("onBtnHoldLeft:", "parents_hold.png", (-330, -20), (170, 170), member="mBtnHoldLeft", **hold),
+        button("onBtnHoldRight:", "parents_hold.png", (330, -20), (170, 170), member="mBtnHoldRight", **hold),
+        node("LayerColor", pos=(-200, -200), props={"contentSize": [400, 28], "color": [40, 30, 70], "opacity": 255},
+             name="progress background"),
+        node("LayerColor", member="mNodeProgress", pos=(-196, -196),
+             props={"contentSize": [392, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
+                    "scale": [0.0, 1.0]}),
+    ], width=920, height=560)
+
+    rows = []
+    for i, (key, english, kind, what) in enumerate((
+            ("parents_gentle", "Gentle judging", "toggle", "Gentle"),
+            ("parents_music", "Music volume", "steps", "Music"),
+            ("parents_effects", "Effects volume", "steps", "Effects"),
+            ("parents_free_play", "Free play", "toggle", "FreePlay"),
+            ("parents_limit", "Daily play time", "steps", "Limit"),
+            ("parents_offset", "Audio offset", "calibrate", "Offset"))):
+        y = 190 - 68 * i
+        rows.append(text_label(key, english, (-390, y), 0.5, anchor=(0, 0.5)))
+        if kind == "toggle":
+            rows += [button("onBtn%s:" % what, "parents_btn_toggle.png", (150, y), (200, 60), member="mBtn" + what),
+                     value_label("mLb" + what, (150, y))]
+        elif kind == "steps":
+            rows += [button("onBtn%sDown:" % what, "parents_btn_minus.png", (20, y), (60, 60),
+                            member="mBtn%sDown" % what),
+                     value_label("mLb" + what, (150, y)),
+                     button("onBtn%sUp:" % what, "parents_btn_plus.png", (280, y), (60, 60), member="mBtn%sUp" % what)]
+        else:
+            rows += [value_label("mLb" + what, (20, y), anchor=(0, 0.5))]
+            rows += wide_button("onBtnCalibrate:", "parents_calibrate", "Calibrate", (260, y), 240)
+    rows += wide_button("onBtnProgress:", "parents_progress", "Progress", (0, -245), 320)
+    parents_dialog("home_dlg_parents.ccbi", "HomeDlgParents", "parents_title", "Parents", rows)
+
+    parents_dialog("home_dlg_parent_calibration.ccbi", "HomeDlgParentCalibration", "parents_calibration_title",
+                   "Audio offset", [
+        text_label("parents_calibration_hint", "Press start, then tap the drum on every click", (0, 185), 0.45),
+        button("onBtnTap:", "parents_tap_pad.png", (-170, -20), (280, 280), member="mBtnTap", events=["touchDown"]),
+        text_label("parents_calibration_taps", "Taps", (200, 80), 0.5),
+        value_label("mLbTaps", (200, 40)),
+        text_label("parents_calibration_result", "Offset", (200, -20), 0.5),
+        value_label("mLbResult", (200, -60), 0.7),
+    ] + wide_button("onBtnStart:", "parents_calibration_start", "Start", (-170, -225), 260) + [
+        button("onBtnOk:", "btn_ok.png", (200, -200), (124, 124), member="mBtnOk"),
+    ])
+
+    headers = [text_label("parents_progress_song", "Song", (-400, 205), 0.42, anchor=(0, 0.5))]
+    for i, (key, english) in enumerate((("level_easy", "Easy"), ("level_normal", "Normal"), ("level_hard", "Hard"))):
+        headers.append(text_label(key, english, (-150 + 170 * i, 205), 0.42))
+    headers.append(text_label("parents_progress_plays", "Plays", (360, 205), 0.42, anchor=(1, 0.5)))
+    parents_dialog("home_dlg_parent_progress.ccbi", "HomeDlgParentProgress", "parents_progress", "Progress",
+                   headers + [
+        node(member="mNodeList", pos=(-400, 172)),
+        text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -88), 0.42),
+        text_label("parents_progress_gentle", "(gentle best)", (400, -60), 0.34, anchor=(1, 0.5)),
+        node(member="mNodeChart", pos=(-350, -245)),
+    ], width=900, height=620)
+
+    parents_dialog("home_dlg_breaktime.ccbi", "HomeDlgBreakTime", "parents_break_title", "Time for a break!", [
+        sprite("parents_break.png", (0, 40)),
+        text_label("parents_break_text", "Let's play again tomorrow", (0, -90), 0.55),
+        button("onBtnOk:", "btn_ok.png", (0, -180), (124, 124), member="mBtnOk"),
+    ], width=640, height=520)
+
+    layout("game_dlg_result_gentle.ccbi", node(custom="GameDlgResultGentleBadge", children=[
+        sprite("parents_badge_gentle.png", (0, 0))]), ("home",))
 
 
 def main():
@@ -592,6 +696,7 @@ def main():
     play_screen()
     dialogs()
     shell()
+    parents_area()
     names = [n for n, _ in ALL]
     assert len(names) == len(set(names)), "a layout is written twice"
     os.makedirs(OUT, exist_ok=True)

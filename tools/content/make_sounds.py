@@ -370,6 +370,24 @@ def render_bgm(tmp, out_path, lufs=BGM_LUFS):
     audio.master(wav, out_path, bitrate="160k", start=loop, length=loop, target_lufs=lufs)
 
 
+# ---------------------------------------------------------------- the parents' area
+# The calibration metronome: 20 short clicks 0.6 s apart, the first at 1.0 s, every fourth one
+# higher, so a grown-up hears the beat at once. The times must match AudioCalibration in the game.
+METRONOME = {"file": "parents_metronome.wav", "clicks": 20, "first": 1.0, "interval": 0.6}
+
+
+def write_metronome(path):
+    length = METRONOME["first"] + METRONOME["interval"] * METRONOME["clicks"] + 0.5
+    sig = np.zeros(int(round(length * SR)))
+    t = np.arange(int(0.04 * SR)) / SR
+    for k in range(METRONOME["clicks"]):
+        pitch = 1760.0 if k % 4 == 0 else 1320.0
+        click = np.sin(2 * np.pi * pitch * t) * np.exp(-t / 0.008) * 0.6
+        at = int(round((METRONOME["first"] + METRONOME["interval"] * k) * SR))
+        sig[at:at + len(click)] += click
+    write_wav(path, sig)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for lang in voices.LANGUAGES:
@@ -379,6 +397,7 @@ def main():
         for lang, (texts, speak) in voices.LANGUAGES.items():
             jobs += [(make_voice, (tmp, lang, name, text, speak)) for name, text in texts.items()]
         jobs.append((render_bgm, (tmp, os.path.join(OUT, "bgm.mp3"))))
+        jobs.append((write_metronome, (os.path.join(OUT, METRONOME["file"]),)))
         # each job runs its own programs on its own temporary files, so they may overlap
         with ThreadPoolExecutor(max_workers=min(4, len(os.sched_getaffinity(0)))) as pool:
             for f in [pool.submit(fn, *args) for fn, args in jobs]:

@@ -77,10 +77,48 @@ TITLES = {
 }
 
 
+# ---------------------------------------------------------------- the parents' area
+# The words of the parental gate, the parents' settings, calibration, the progress page and the
+# break screen.
+PARENTS = {
+    "parents_gate_title": ("For grown-ups", "어른만 들어와요", "おとなのかたへ"),
+    "parents_gate_hold": ("Hold both hands for 3 seconds", "두 손을 3초 동안 눌러 주세요", "りょうてを3びょう おしてください"),
+    "parents_title": ("Parents", "부모님 설정", "ほごしゃ せってい"),
+    "parents_gentle": ("Gentle judging", "너그러운 판정", "やさしい はんてい"),
+    "parents_music": ("Music volume", "음악 소리", "おんがくの おおきさ"),
+    "parents_effects": ("Effects volume", "효과음 소리", "こうかおんの おおきさ"),
+    "parents_free_play": ("Free play", "무료로 놀기", "むりょうで あそぶ"),
+    "parents_limit": ("Daily play time", "하루 놀이 시간", "1にちの あそぶ じかん"),
+    "parents_offset": ("Audio offset", "소리 지연 보정", "おとの ずれ"),
+    "parents_on": ("On", "켜짐", "オン"),
+    "parents_off": ("Off", "꺼짐", "オフ"),
+    "parents_no_limit": ("No limit", "제한 없음", "せいげん なし"),
+    "parents_minutes": ("min", "분", "ふん"),
+    "parents_calibrate": ("Calibrate", "맞추기", "あわせる"),
+    "parents_progress": ("Progress", "기록 보기", "きろく"),
+    "parents_calibration_title": ("Audio offset", "소리 지연 보정", "おとの ずれ"),
+    "parents_calibration_hint": ("Press start, then tap the drum on every click",
+                                 "시작을 누르고 딸깍 소리마다 북을 치세요",
+                                 "スタートを おして、カチッと なるたびに たいこを たたいてね"),
+    "parents_calibration_start": ("Start", "시작", "スタート"),
+    "parents_calibration_taps": ("Taps", "두드린 수", "たたいた かず"),
+    "parents_calibration_result": ("Offset", "지연", "ずれ"),
+    "parents_calibration_again": ("Try again", "다시 해 보세요", "もういちど"),
+    "parents_progress_song": ("Song", "노래", "うた"),
+    "parents_progress_plays": ("Plays", "횟수", "かいすう"),
+    "parents_progress_gentle": ("(gentle best)", "(너그러운 판정 최고 점수)", "(やさしい はんていの さいこう)"),
+    "parents_progress_minutes": ("Minutes played, last 14 days", "최근 14일 동안 논 시간(분)",
+                                 "さいきん14にちの あそんだ じかん(ふん)"),
+    "parents_break_title": ("Time for a break!", "이제 쉬어요!", "ひと休みしよう!"),
+    "parents_break_text": ("Let's play again tomorrow", "내일 또 놀아요", "また あした あそぼうね"),
+}
+
+
 def tables():
     """The three tables, English first: key -> text."""
     texts = dict(DIALOGS)
     texts.update(WORDS)
+    texts.update(PARENTS)
     texts.update({"song_" + k: v for k, v in TITLES.items()})
     en, ko, ja = ({k: v[i] for k, v in texts.items()} for i in range(3))
     en.update({"say_" + k: v for k, v in voices.EN.items()})

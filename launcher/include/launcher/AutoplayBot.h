@@ -37,6 +37,9 @@ class AutoplayBot {
     // One frame's touches, given before the frame runs (the frame's delta is `step`).
     void step(GameMainLayer* game, double step);
 
+    // Every press and release comes this many seconds after the note's time (negative: before).
+    void setLateBy(double seconds) { mLate = seconds; }
+
     int getPresses() const { return mPresses; }
     int getDrumTaps() const { return mDrumTaps; }
 
@@ -70,6 +73,7 @@ class AutoplayBot {
     double mLastDrumTap = -1.0;     // stage time of the last drum tap
     int mPresses = 0;
     int mDrumTaps = 0;
+    double mLate = 0.0;
 };
 
 }  // namespace launcher

@@ -34,6 +34,11 @@ struct LaunchOptions {
     std::string speed;        // --speed: 1, 2 or 3 (overrides the one in --play)
     std::string demo;         // --demo NAME: a demo scene instead of the game ("toolkit")
     bool autoplay = false;
+    // The parents' settings for one run: --audio-offset MS, --gentle; and --autoplay-late MS, how
+    // late the bot presses (a player who hears the song that late).
+    std::optional<int> audioOffsetMs;
+    bool gentle = false;
+    int autoplayLateMs = 0;
     bool untilResult = false;
     std::string summaryFile;
     bool dumpProgress = false;

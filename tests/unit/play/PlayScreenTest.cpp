@@ -32,12 +32,14 @@
 #include "engine/ui/ControlButton.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
+#include "gameplay/ParentSettings.h"
 #include "gameplay/StageTimeManager.h"
 #include "home/HomeMainLayer.h"
 #include "launcher/MediaServices.h"
 #include "play/GameComboPanel.h"
 #include "play/GameDlgPause.h"
 #include "play/GameDlgResult.h"
+#include "play/GameDlgResultGentleBadge.h"
 #include "play/GameDlgResultScore.h"
 #include "play/GameDlgResultSmallScore.h"
 #include "play/GameMainLayer.h"
@@ -650,6 +652,37 @@ TEST_F(PlayScreenTest, ALargeSongIconShowsAtTheResultsIconSizeWithAllItsPixels) 
     const float drawnFor = parent->convertToWorldSpace(engine::Point(32.0f * 5.6f, 0)).x -
                            parent->convertToWorldSpace(engine::Point(0, 0)).x;
     EXPECT_NEAR(right.x - left.x, drawnFor, 0.5f) << "the icon's shown width";
+}
+
+// Gentle judging on the play screen: the result shows the badge and keeps the gentle high score
+// apart; a plain play shows no badge. Free play charges nothing.
+TEST_F(PlayScreenTest, AGentlePlayShowsItsBadgeAndKeepsItsHighScoreApartAndFreePlayChargesNothing) {
+    store->setInt("highscore_gentle_tiny_easy", 0);
+    ParentSettings::setGentle(true);
+    ParentSettings::setFreePlay(true);
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    layer->getScoreManager()->addScore(4321);
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    auto badgeOf = [](GameDlgResult* result) -> GameDlgResultGentleBadge* {
+        for (engine::Node* child : result->getChildren())
+            if (auto* found = dynamic_cast<GameDlgResultGentleBadge*>(child)) return found;
+        return nullptr;
+    };
+    GameDlgResultGentleBadge* badge = badgeOf(resultDialog());
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(store->getInt("highscore_gentle_tiny_easy", 0), 4321);
+    EXPECT_EQ(store->getInt("highscore_tiny_easy", 0), 0);
+    EXPECT_EQ(user->getPoint(), 1000) << "free play";
+    ParentSettings::setGentle(false);
+    ParentSettings::setFreePlay(false);
+
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    badge = badgeOf(resultDialog());
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_EQ(user->getPoint(), 900);
 }
 
 }  // namespace

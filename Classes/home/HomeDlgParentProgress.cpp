@@ -1,0 +1,131 @@
+#include "home/HomeDlgParentProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/UserInfoManager.h"
+#include "common/Util.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/text/LabelBMFont.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/ParentSettings.h"
+#include "gameplay/PlayRecords.h"
+
+namespace {
+
+const char* const kFont = "font_text.fnt";
+constexpr float kRowPitch = 30.0f;
+constexpr float kTitleWidth = 170.0f;
+constexpr float kLevelX[3] = {250.0f, 420.0f, 590.0f};
+constexpr float kPlaysX = 760.0f;
+
+engine::LabelBMFont* addLabel(engine::Node* parent, const std::string& text, float x, float y, float scale,
+                              float anchorX) {
+    engine::LabelBMFont* label = engine::LabelBMFont::create(text, kFont);
+    if (!label) return nullptr;
+    label->setAnchorPoint(engine::Point(anchorX, 0.5f));
+    label->setScale(scale);
+    label->setPosition(x, y);
+    parent->addChild(label);
+    return label;
+}
+
+}  // namespace
+
+std::vector<HomeDlgParentProgress::Row> HomeDlgParentProgress::readRows() {
+    std::vector<Row> rows;
+    UserInfoManager* user = UserInfoManager::Inst();
+    for (const Song::ItemInfo* item : GameDataManager::Inst()->getItemInfoList()) {
+        if (!item) continue;
+        Row row;
+        row.songId = item->id;
+        row.title = text("song_" + item->id, item->title);
+        for (int level = 1; level <= 3; ++level) {
+            row.stars[level - 1] = std::clamp(user->getStarRate(item->id.c_str(), level), 0, 3);
+            auto found = item->levels.find(Song::Level(level));
+            if (found == item->levels.end()) continue;
+            const std::string& chart = found->second.noteId;
+            row.best[level - 1] =
+                std::max(0, user->getHighScore(ParentSettings::highScoreId(chart, false).c_str()));
+            row.gentleBest[level - 1] =
+                std::max(0, user->getHighScore(ParentSettings::highScoreId(chart, true).c_str()));
+        }
+        row.plays = PlayRecords::playCount(item->id);
+        rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.plays > b.plays; });
+    return rows;
+}
+
+std::vector<int> HomeDlgParentProgress::readMinutes() {
+    std::vector<int> minutes;
+    for (int day : PlayRecords::lastDays(kDays))
+        minutes.push_back(int(std::lround(PlayRecords::secondsPlayedOn(day) / 60.0)));
+    return minutes;
+}
+
+void HomeDlgParentProgress::buildList() {
+    engine::Node* list = getNode("mNodeList");
+    if (!list) return;
+    list->removeAllChildrenWithCleanup(true);
+    const std::vector<Row> rows = readRows();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (std::size_t i = 0; i < rows.size() && int(i) < kRows; ++i) {
+        const Row& row = rows[i];
+        const float y = -kRowPitch * float(i);
+        // Long titles shrink to their column.
+        if (engine::LabelBMFont* title = addLabel(list, row.title, 0.0f, y, 0.45f, 0.0f)) {
+            const float width = title->getContentSize().width * title->getScale();
+            if (width > kTitleWidth) title->setScale(title->getScale() * kTitleWidth / width);
+        }
+        for (int level = 0; level < 3; ++level) {
+            const std::string frame = "home_songitem_star" + std::to_string(row.stars[level]) + ".png";
+            if (engine::SpriteFrame* picture = frames->findSpriteFrame(frame)) {
+                engine::Sprite* stars = engine::Sprite::createWithSpriteFrame(picture);
+                stars->setScale(0.42f);
+                stars->setPosition(kLevelX[level] - 35.0f, y);
+                list->addChild(stars);
+            }
+            std::string score = Util::convertToMoney(std::to_string(row.best[level]));
+            if (row.gentleBest[level] > 0)
+                score += " (" + Util::convertToMoney(std::to_string(row.gentleBest[level])) + ")";
+            addLabel(list, score, kLevelX[level] + 5.0f, y, 0.36f, 0.0f);
+        }
+        addLabel(list, std::to_string(row.plays), kPlaysX, y, 0.45f, 1.0f);
+    }
+}
+
+void HomeDlgParentProgress::buildChart() {
+    engine::Node* chart = getNode("mNodeChart");
+    mBars.clear();
+    if (!chart) return;
+    chart->removeAllChildrenWithCleanup(true);
+    const std::vector<int> minutes = readMinutes();
+    const std::vector<int> days = PlayRecords::lastDays(kDays);
+    const int most = std::max(1, *std::max_element(minutes.begin(), minutes.end()));
+    const float pitch = kChartWidth / float(kDays);
+    const float barWidth = pitch * 0.6f;
+    for (int i = 0; i < kDays; ++i) {
+        const float height = kChartHeight * float(minutes[std::size_t(i)]) / float(most);
+        const float x = pitch * (float(i) + 0.5f);
+        const bool today = i == kDays - 1;
+        engine::LayerColor* bar = engine::LayerColor::create(
+            today ? engine::Color4B(255, 160, 50, 255) : engine::Color4B(70, 160, 255, 255), barWidth,
+            std::max(2.0f, height));
+        bar->setPosition(x - barWidth / 2.0f, 0.0f);
+        chart->addChild(bar);
+        mBars.push_back(bar);
+        if (minutes[std::size_t(i)] > 0)
+            addLabel(chart, std::to_string(minutes[std::size_t(i)]), x, height + 14.0f, 0.36f, 0.5f);
+        const int day = days[std::size_t(i)];
+        addLabel(chart, day > 0 ? std::to_string(day % 100) : std::string("-"), x, -16.0f, 0.36f, 0.5f);
+    }
+}
+
+void HomeDlgParentProgress::onEnter() {
+    HomeParentsDialog::onEnter();
+    buildList();
+    buildChart();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The progress page ("home_dlg_parent_progress.ccbi"), for a parent to read at a glance. Under
+// "mNodeList", one row per song, the most played first (at most kRows): its title, for each
+// level the best stars and the best score (a gentle best beside it when there is one), and how
+// many times it was played to its end. Under "mNodeChart", a bar for each of the last kDays
+// days, as high as the minutes played that day, with the minutes above and the day of the month
+// below. Everything is drawn from the property store each time the page opens.
+
+#include <string>
+#include <vector>
+
+#include "home/HomeParentsDialog.h"
+
+class HomeDlgParentProgress : public HomeParentsDialog {
+  public:
+    ENGINE_CREATE_FUNC(HomeDlgParentProgress)
+
+    static constexpr const char* kLayoutFile = "home_dlg_parent_progress.ccbi";
+    static constexpr int kRows = 8;
+    static constexpr int kDays = 14;
+    static constexpr float kChartWidth = 700.0f;
+    static constexpr float kChartHeight = 120.0f;
+
+    // What one row shows, in the order of the page.
+    struct Row {
+        std::string songId;
+        std::string title;
+        int stars[3] = {0, 0, 0};       // easy, normal, hard
+        int best[3] = {0, 0, 0};        // high scores
+        int gentleBest[3] = {0, 0, 0};  // high scores of gentle plays
+        int plays = 0;
+    };
+    // The rows of the catalog as stored now, most played first (equal counts in catalog order).
+    static std::vector<Row> readRows();
+    // Minutes played on each of the last kDays days, oldest first.
+    static std::vector<int> readMinutes();
+
+    // The bars drawn under "mNodeChart", oldest first.
+    const std::vector<engine::Node*>& getBars() const { return mBars; }
+
+    void onEnter() override;
+
+  protected:
+    HomeDlgParentProgress() = default;
+
+  private:
+    void buildList();
+    void buildChart();
+
+    std::vector<engine::Node*> mBars;  // children of the chart node
+};

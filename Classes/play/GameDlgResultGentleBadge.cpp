@@ -1,0 +1,8 @@
+#include "play/GameDlgResultGentleBadge.h"
+
+#include "play/NotePlayer.h"
+
+void GameDlgResultGentleBadge::onEnter() {
+    GameObject::onEnter();
+    setVisible(NotePlayer::getJudging().gentle);
+}

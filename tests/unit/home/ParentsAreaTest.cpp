@@ -1,0 +1,359 @@
+// The parents' area on the real home screen with the real host's property store: the gate in
+// front of it (passed with two real fingers, failed, closed, the back key), the gate in front of
+// the cross-promotion button, the settings stored at once, a scripted calibration, the progress
+// page drawn from the records, and the break screen once the day's play time is used up.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "HomeFixture.h"
+#include "NuGameMsgBox.h"
+#include "NuGameProperty.h"
+#include "common/BackBtnManager.h"
+#include "common/UserInfoManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/ControlButton.h"
+#include "gameplay/GameDataManager.h"
+#include "gameplay/ParentSettings.h"
+#include "gameplay/PlayRecords.h"
+#include "home/HomeDlgBreakTime.h"
+#include "home/HomeDlgExitGame.h"
+#include "home/HomeDlgParentCalibration.h"
+#include "home/HomeDlgParentGate.h"
+#include "home/HomeDlgParentProgress.h"
+#include "home/HomeDlgParents.h"
+#include "home/HomeMainLayer.h"
+#include "home/HomeParentsButton.h"
+#include "home/HomeReadyGame.h"
+#include "home/HomeSongItem.h"
+#include "support/TouchScript.h"
+
+namespace {
+
+class ParentsAreaTest : public HomeFixture {
+  protected:
+    void SetUp() override {
+        HomeFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // Every setting at its default, as on a fresh install.
+        ParentSettings::setGentle(false);
+        ParentSettings::setFreePlay(false);
+        ParentSettings::setMusicVolume(100);
+        ParentSettings::setEffectsVolume(100);
+        ParentSettings::setDailyLimitMinutes(0);
+        ParentSettings::setAudioOffsetMs(0);
+    }
+
+    HomeDlgParentGate* openGate() {
+        HomeMainLayer* layer = enterHome();
+        auto* cog = find<HomeParentsButton>(layer);
+        EXPECT_NE(cog, nullptr) << "the cog is on home";
+        if (!cog) return nullptr;
+        cog->onBtnParents(nullptr, 0);
+        frame();
+        return find<HomeDlgParentGate>(layer);
+    }
+    static void hold(HomeDlgParentGate* gate, bool left, bool down) {
+        const unsigned event = down ? engine::kControlEventTouchDown : engine::kControlEventTouchUpInside;
+        if (left)
+            gate->onBtnHoldLeft(nullptr, event);
+        else
+            gate->onBtnHoldRight(nullptr, event);
+    }
+    // The settings as the store has them, to see that a closed gate changed nothing.
+    static std::string settingsNow() {
+        NuGameProperty* store = NuGameProperty::sharedInstance();
+        std::string all;
+        for (const char* key : {ParentSettings::kAudioOffsetKey, ParentSettings::kMusicVolumeKey,
+                                ParentSettings::kEffectsVolumeKey, ParentSettings::kDailyLimitKey})
+            all += std::to_string(store->getInt(key, -7)) + ",";
+        for (const char* key : {ParentSettings::kGentleKey, ParentSettings::kFreePlayKey})
+            all += store->getBool(key, false) ? "1," : "0,";
+        return all;
+    }
+    HomeDlgParents* openSettings() {
+        HomeDlgParentGate* gate = openGate();
+        if (!gate) return nullptr;
+        hold(gate, true, true);
+        hold(gate, false, true);
+        runFrames(185);
+        return find<HomeDlgParents>(home());
+    }
+};
+
+TEST_F(ParentsAreaTest, TwoFingersHeldOnBothButtonsForThreeSecondsOpenTheSettings) {
+    HomeDlgParentGate* gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    runFrames(15);  // the dialog's pop-in is over
+    auto* left = gate->getButtonMap().at("mBtnHoldLeft");
+    auto* right = gate->getButtonMap().at("mBtnHoldRight");
+    const engine::Point a = left->convertToWorldSpace(
+        engine::Point(left->getContentSize().width / 2, left->getContentSize().height / 2));
+    const engine::Point b = right->convertToWorldSpace(
+        engine::Point(right->getContentSize().width / 2, right->getContentSize().height / 2));
+    ASSERT_GT(b.x - a.x, 500.0f) << "the buttons are far apart";
+    testing_support::TouchScript touches(engine::Director::getInstance()->getTouchDispatcher());
+    touches.began(1, a);
+    runFrames(60);
+    EXPECT_EQ(gate->getGate().getProgress(), 0.0) << "one finger counts nothing";
+    touches.began(2, b);
+    runFrames(170);
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr) << "not before three seconds";
+    EXPECT_GT(gate->getGate().getProgress(), 0.9);
+    runFrames(15);
+    touches.ended(1, a);
+    touches.ended(2, b);
+    EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
+    EXPECT_NE(find<HomeDlgParents>(home()), nullptr);
+}
+
+TEST_F(ParentsAreaTest, AFailedClosedOrBackedOutGateReturnsHomeWithNothingChanged) {
+    const std::string before = settingsNow();
+    // Failed: let go early three times.
+    HomeDlgParentGate* gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    for (int attempt = 0; attempt < ParentGate::kMaxBrokenHolds; ++attempt) {
+        hold(gate, true, true);
+        hold(gate, false, true);
+        runFrames(90);
+        hold(gate, true, false);
+        hold(gate, false, false);
+    }
+    frame();
+    EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
+    // Closed.
+    gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    gate->onBtnClose(nullptr, 0);
+    frame();
+    EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
+    // The back key closes the gate, and only the gate: home's exit question does not open.
+    gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), gate);
+    BackBtnManager::Inst()->process();
+    frame();
+    EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
+    EXPECT_EQ(find<HomeDlgExitGame>(home()), nullptr);
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), home());
+    EXPECT_EQ(settingsNow(), before);
+}
+
+TEST_F(ParentsAreaTest, TheCrossPromotionOfferWaitsBehindTheGate) {
+    HomeMainLayer* layer = enterHome();
+    const int seqBefore = NuGameMsgBox::g_iCurrentSeqId;
+    layer->onBtnAppJumpGated(nullptr, 0);
+    frame();
+    auto* gate = find<HomeDlgParentGate>(layer);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore) << "no store offer before the gate";
+    gate->onBtnClose(nullptr, 0);
+    frame();
+    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore) << "nor after closing it";
+
+    layer->onBtnAppJumpGated(nullptr, 0);
+    frame();
+    gate = find<HomeDlgParentGate>(layer);
+    ASSERT_NE(gate, nullptr);
+    hold(gate, true, true);
+    hold(gate, false, true);
+    runFrames(185);
+    // The sibling app is not installed here: passing the gate shows the install offer.
+    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore + 1);
+}
+
+TEST_F(ParentsAreaTest, EverySettingIsStoredAtOnceAndTheVolumesReachTheEngine) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getLabel("mLbGentle")->getString(), "Off");
+    EXPECT_EQ(settings->getLabel("mLbLimit")->getString(), "No limit");
+    EXPECT_FALSE(settings->press("onBtnNothing:"));
+    EXPECT_TRUE(settings->press("onBtnGentle:"));
+    settings->press("onBtnFreePlay:");
+    settings->press("onBtnMusicDown:");
+    settings->press("onBtnMusicDown:");
+    settings->press("onBtnEffectsDown:");
+    settings->press("onBtnLimitUp:");
+    settings->press("onBtnLimitUp:");
+    settings->press("onBtnLimitUp:");
+    settings->press("onBtnLimitDown:");
+    NuGameProperty* store = NuGameProperty::sharedInstance();
+    EXPECT_TRUE(store->getBool("gentle_mode", false));
+    EXPECT_TRUE(store->getBool("free_play", false));
+    EXPECT_EQ(store->getInt("music_volume", 0), 80);
+    EXPECT_EQ(store->getInt("effects_volume", 0), 90);
+    EXPECT_EQ(store->getInt("daily_limit_minutes", 0), 30);
+    EXPECT_EQ(settings->getLabel("mLbGentle")->getString(), "On");
+    EXPECT_EQ(settings->getLabel("mLbMusic")->getString(), "80%");
+    EXPECT_EQ(settings->getLabel("mLbLimit")->getString(), "30 min");
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.9f);
+    for (int i = 0; i < 15; ++i)
+        settings->press("onBtnMusicDown:");
+    EXPECT_EQ(ParentSettings::musicVolume(), 0) << "volumes stop at 0";
+    // Free play: a paid song costs nothing and shows free.
+    EXPECT_EQ(ParentSettings::priceOf(300), 0);
+    settings->press("onBtnFreePlay:");
+    EXPECT_EQ(ParentSettings::priceOf(300), 300);
+    // Home applies the stored volumes each time it is entered.
+    enterHome();
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.0f);
+    ParentSettings::setMusicVolume(100);
+    ParentSettings::setEffectsVolume(100);
+    enterHome();
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 1.0f);
+}
+
+// Every cell's free badge under free play, and the paid songs' badges without it.
+std::vector<bool> freeBadges(engine::Node* node) {
+    std::vector<bool> shown;
+    if (auto* cell = dynamic_cast<HomeSongItem*>(node)) shown.push_back(cell->getFreeBadge()->isVisible());
+    for (engine::Node* child : node->getChildren())
+        for (bool one : freeBadges(child))
+            shown.push_back(one);
+    return shown;
+}
+
+TEST_F(ParentsAreaTest, FreePlayShowsEverySongFreeAndStartsAPaidSongWithNoCoins) {
+    const std::vector<bool> before = freeBadges(enterHome());
+    ASSERT_EQ(before.size(), 8u);
+    EXPECT_NE(std::count(before.begin(), before.end(), false), 0) << "the first page has paid songs";
+    ParentSettings::setFreePlay(true);
+    HomeMainLayer* layer = enterHome();
+    const std::vector<bool> free = freeBadges(layer);
+    EXPECT_EQ(std::count(free.begin(), free.end(), true), 8);
+    layer->showDialogToPlay(GameDataManager::Inst()->getItemInfoById("frerejacques"));  // costs 300
+    auto* dialog = find<HomeReadyGame>(layer);
+    ASSERT_NE(dialog, nullptr);
+    dialog->onBtnStart(nullptr, 0);
+    EXPECT_TRUE(runUntil([&] { return dialog->getStep() == HomeReadyGame::StepStart; }))
+        << "no need-point box with 0 coins";
+}
+
+TEST_F(ParentsAreaTest, ACalibrationTappedNinetyMillisecondsLateStoresAboutNinety) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->press("onBtnCalibrate:");
+    frame();
+    auto* calibration = find<HomeDlgParentCalibration>(home());
+    ASSERT_NE(calibration, nullptr);
+    calibration->onBtnStart(nullptr, 0);
+    EXPECT_EQ(calibration->getStep(), HomeDlgParentCalibration::Step::Running);
+    // A tap lands on the frame after it is made, at that frame's clock: tap on the frame before
+    // the one whose clock is nearest 90 ms after each click.
+    int next = 0;
+    for (int guard = 0; guard < 2000 && calibration->getStep() == HomeDlgParentCalibration::Step::Running;
+         ++guard) {
+        const double after = calibration->getClock() + 1.0 / 60.0;
+        if (next < AudioCalibration::kClicks &&
+            std::fabs(after - (AudioCalibration::clickTime(next) + 0.090)) <= 0.5 / 60.0 + 1e-9) {
+            calibration->onBtnTap(nullptr, 0);
+            ++next;
+        }
+        frame();
+    }
+    ASSERT_EQ(calibration->getStep(), HomeDlgParentCalibration::Step::Done);
+    EXPECT_EQ(calibration->getCalibration().usableTaps(), AudioCalibration::kClicks);
+    ASSERT_TRUE(calibration->getCalibration().offsetMs());
+    EXPECT_NEAR(*calibration->getCalibration().offsetMs(), 90, 9);
+    EXPECT_EQ(ParentSettings::audioOffsetMs(), 0) << "nothing is stored before OK";
+    const int found = *calibration->getCalibration().offsetMs();
+    calibration->onBtnOk(nullptr, 0);
+    frame();  // the dialog is gone after this frame
+    EXPECT_NEAR(NuGameProperty::sharedInstance()->getInt("audio_offset_ms", 0), 90, 9);
+    EXPECT_EQ(ParentSettings::audioOffsetMs(), found);
+    settings = find<HomeDlgParents>(home());
+    ASSERT_NE(settings, nullptr) << "OK returns to the settings";
+    EXPECT_EQ(settings->getLabel("mLbOffset")->getString(),
+              std::to_string(ParentSettings::audioOffsetMs()) + " ms");
+}
+
+TEST_F(ParentsAreaTest, ClosingACalibrationKeepsTheStoredOffset) {
+    ParentSettings::setAudioOffsetMs(40);
+    HomeMainLayer* layer = enterHome();
+    auto* calibration = HomeParentsDialog::open<HomeDlgParentCalibration>(layer);
+    ASSERT_NE(calibration, nullptr);
+    frame();
+    calibration->onBtnStart(nullptr, 0);
+    runFrames(100);
+    for (int i = 0; i < 10; ++i) {
+        calibration->onBtnTap(nullptr, 0);
+        runFrames(36);
+    }
+    calibration->onBtnClose(nullptr, 0);
+    frame();
+    EXPECT_EQ(find<HomeDlgParentCalibration>(layer), nullptr);
+    EXPECT_EQ(ParentSettings::audioOffsetMs(), 40);
+}
+
+TEST_F(ParentsAreaTest, TheProgressPageShowsTheMostPlayedSongFirstAndTodaysMinutes) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    const int day = PlayRecords::today();
+    ASSERT_GT(day, 20000000);
+    const int todayBefore = PlayRecords::secondsPlayedOn(day);
+    const int twinkleBefore = PlayRecords::playCount("twinkle");
+    for (int i = 0; i < 3; ++i)
+        PlayRecords::recordFinishedPlay("mary", 60.0);
+    for (int i = 0; i < 5 - twinkleBefore; ++i)
+        PlayRecords::recordFinishedPlay("twinkle", 0.0);
+    user->setHighScore("twinkle_easy", 5000);
+    user->setHighScore("gentle_twinkle_easy", 7000);
+    user->setStarRate("twinkle", 1, 3);
+    const std::vector<HomeDlgParentProgress::Row> rows = HomeDlgParentProgress::readRows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].songId, "twinkle");
+    EXPECT_EQ(rows[0].plays, 5);
+    EXPECT_EQ(rows[0].stars[0], 3);
+    EXPECT_EQ(rows[0].best[0], 5000);
+    EXPECT_EQ(rows[0].gentleBest[0], 7000);
+    EXPECT_EQ(rows[1].songId, "mary");
+    EXPECT_GE(rows[1].plays, 3);
+    EXPECT_EQ(PlayRecords::secondsPlayedOn(day), todayBefore + 180);
+
+    HomeDlgParentProgress* page = HomeParentsDialog::open<HomeDlgParentProgress>(enterHome());
+    ASSERT_NE(page, nullptr);
+    frame();
+    ASSERT_EQ(page->getBars().size(), std::size_t(HomeDlgParentProgress::kDays));
+    const std::vector<int> minutes = HomeDlgParentProgress::readMinutes();
+    EXPECT_EQ(minutes.back(), int(std::lround((todayBefore + 180) / 60.0)));
+    // Today's bar is the last, as high as the chart when it is the busiest day.
+    const float highest = page->getBars().back()->getContentSize().height;
+    for (engine::Node* bar : page->getBars())
+        EXPECT_LE(bar->getContentSize().height, highest + 0.01f);
+    EXPECT_FLOAT_EQ(highest, HomeDlgParentProgress::kChartHeight);
+    EXPECT_NE(find<engine::LabelBMFont>(page->getNode("mNodeList")), nullptr);
+}
+
+TEST_F(ParentsAreaTest, OnceTheDaysPlayTimeIsUsedUpHomeOffersABreakInsteadOfASong) {
+    HomeMainLayer* layer = enterHome();
+    Song::ItemInfo* song = GameDataManager::Inst()->getItemInfoById("twinkle");
+    ParentSettings::setDailyLimitMinutes(15);
+    const int played = PlayRecords::secondsPlayedOn(PlayRecords::today());
+    if (played < 15 * 60) PlayRecords::recordFinishedPlay("yankeedoodle", 15 * 60 - played);
+    layer->showDialogToPlay(song);
+    frame();
+    EXPECT_EQ(find<HomeReadyGame>(layer), nullptr);
+    auto* rest = find<HomeDlgBreakTime>(layer);
+    ASSERT_NE(rest, nullptr);
+    BackBtnManager::Inst()->process();
+    frame();
+    EXPECT_EQ(find<HomeDlgBreakTime>(layer), nullptr);
+    // Without a limit the same tap opens the song.
+    ParentSettings::setDailyLimitMinutes(0);
+    layer->showDialogToPlay(song);
+    frame();
+    EXPECT_NE(find<HomeReadyGame>(layer), nullptr);
+    EXPECT_EQ(find<HomeDlgBreakTime>(layer), nullptr);
+}
+
+}  // namespace
