@@ -258,6 +258,8 @@ void HomeReadyGame::readyGame() {
 }
 
 bool HomeReadyGame::startDownload(const std::string& url, const std::string& checksum, bool flag) {
+    // Set before the request: a file already at hand is reported from inside download().
+    mAwaitedUrl = url;
     if (downloader()->download(url.c_str(), checksum.c_str(), flag, kDownloadTag)) return true;
     // A download that does not start never reports; waiting for it would hang the dialog.
     engine::log::error(kTag, "the download of \"%s\" did not start", url.c_str());
@@ -300,6 +302,9 @@ void HomeReadyGame::processReady(int step) {
 void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned long long downloaded,
                                                       unsigned long long total, DownloadState state) {
     const char* url = name ? name : "";
+    // A cancelled download can still report after the preparation started again; its file is
+    // not the one this step waits for (a late song file would be read as the chart).
+    if (url != mAwaitedUrl) return;
     if (mStep == StepSongFile) {
         switch (state) {
             case kDownloadFailed:

@@ -123,6 +123,7 @@ class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
     int mSpeed = 1;
     Song::ItemInfo* mItem = nullptr;  // not owned
     int mStep = StepIdle;
+    std::string mAwaitedUrl;  // the one file the current step waits for
     bool mStarting = false;
     std::map<engine::Node*, float> mRestScale;  // the scale each pulsed node came with
 };

@@ -9,6 +9,7 @@
 #include "HomeFixture.h"
 #include "NuGamePatcher.h"
 #include "NuGameProperty.h"
+#include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/GameScene.h"
 #include "common/UserInfoManager.h"
@@ -242,6 +243,29 @@ TEST_F(HomeReadyGameTest, CloseDuringADownloadAsksAndKeepDownloadingStartsAgain)
     frame();
     EXPECT_EQ(find<HomeReadyGame>(home()), dialog);
     EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+}
+
+// Closing and keeping the download restarts it, so the song file can be reported twice: once by
+// the cancelled request and once by the new one. The second report arrives while the chart is
+// awaited and must not be read as the chart.
+TEST_F(HomeReadyGameTest, ALateReportOfTheSongFileIsNotTakenForTheChart) {
+    HomeReadyGame* dialog = open("rowboat");
+    ASSERT_NE(dialog, nullptr);
+    Song::ItemInfo* item = GameDataManager::Inst()->getItemInfoById("rowboat");
+    ASSERT_NE(item, nullptr);
+    const std::string song = (Constants::Define::IsAndroid ? item->songFile : item->movieFile).url;
+    for (const std::string& url : {item->songFile.url, item->movieFile.url})
+        NuGameContentProxy::sharedInstance()->deleteFile(url.c_str());
+    dialog->onBtnStart(nullptr, 0);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    dialog->onNuGameContentProxyDownloadState("songs/other/song.mp3", 1, 1, kDownloadDone);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile) << "another file's report moved the step";
+    dialog->onNuGameContentProxyDownloadState(song.c_str(), 1, 1, kDownloadDone);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepNoteFile);
+    dialog->onNuGameContentProxyDownloadState(song.c_str(), 1, 1, kDownloadDone);
+    EXPECT_EQ(find<HomeDlgNetworkDisabled>(dialog), nullptr);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepNoteFile);
+    EXPECT_TRUE(runUntil([&] { return home()->isSceneChanging(); })) << "the song never started";
 }
 
 // Each broken song ends at the network dialog with the ready dialog idle and home still running.
