@@ -45,6 +45,14 @@ TEST_F(FrameCostRenderTest, CoveredPixelsCountWhatEachQuadPutsOnTheScreen) {
              r->addChild(box(0, 0, 960, 640, solid));
          },
          kScreen, 1},
+        {"boxes and a picture of other batches under an opaque layer",
+         [&](Node* r) {
+             r->addChild(box(10, 10, 100, 50, seeThrough));
+             r->addChild(Sprite::create(writePicture("under.png", 64, 64, [](int, int) { return kGreen; })));
+             r->addChild(box(300, 10, 100, 50, seeThrough));
+             r->addChild(box(0, 0, 960, 640, solid));
+         },
+         kScreen, 1},
         {"a box over an opaque layer",
          [&](Node* r) {
              r->addChild(box(0, 0, 960, 640, solid));
@@ -66,6 +74,21 @@ TEST_F(FrameCostRenderTest, CoveredPixelsCountWhatEachQuadPutsOnTheScreen) {
         EXPECT_EQ(c.pixels, gl->getCoveredPixelsLastFrame());
         EXPECT_EQ(c.draws, gl->getDrawCallsLastFrame());
     }
+}
+
+// Batches held back for an opaque screen to hide reach the screen before anything the renderer
+// cannot hold back: a box drawn before a scissor is neither cut by that scissor nor hidden by an
+// opaque layer that comes after it.
+TEST_F(FrameCostRenderTest, WhatIsDrawnBeforeAScissorIsDrawnUnclippedAndStaysSeen) {
+    gl->beginFrame();
+    gl->fillRect(Rect(10, 10, 100, 50), Color4B(255, 0, 0, 255), AffineTransform::identity());
+    gl->pushScissor(Rect(480, 0, 480, 640));
+    gl->fillRect(Rect(0, 0, 960, 640), Color4B(0, 0, 255, 255), AffineTransform::identity());
+    gl->popScissor();
+    gl->endFrame();
+    EXPECT_EQ(0xFF0000FFu, gl->readPixel(50, 30));
+    EXPECT_EQ(0x0000FFFFu, gl->readPixel(700, 30));
+    EXPECT_EQ(2u, gl->getDrawCallsLastFrame());
 }
 
 // Hiding and not blending must not change a pixel.

@@ -191,6 +191,7 @@ GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
 GLRenderer::~GLRenderer() {
     safeRelease(mStatsLabel);
     if (mBatchTexture) mBatchTexture->release();
+    discardHeld();
     for (unsigned int* buffer : {&mVertexBuffer, &mIndexBuffer}) {
         if (!*buffer) continue;
         GLStateCache::getInstance()->deleteBuffer(*buffer);
@@ -279,6 +280,7 @@ void GLRenderer::setClearColor(float r, float g, float b, float a) {
 void GLRenderer::beginFrame() {
     GLStateCache* cache = GLStateCache::getInstance();
     updateViewport();
+    discardHeld();
     mPending.clear();
     mPendingPixels = 0.0;
     mProjection.assign(1, Mat4::ortho(0, mDesignSize.width, 0, mDesignSize.height));
@@ -404,13 +406,15 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         if (area <= 0.0) continue;
         const bool opaque = isOpaque(texture, blend, quad);
         if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
-        if (opaque && mayHide && !mPending.empty() && coversBox(mvp, quad, viewport, box)) {
+        if (opaque && mayHide && (!mPending.empty() || !mHeld.empty()) &&
+            coversBox(mvp, quad, viewport, box)) {
             mPending.clear();
             mPendingPixels = 0.0;
+            if (mTargets.size() <= 1) discardHeld();
         }
         if (!mPending.empty() && (texture != mBatchTexture || program != mBatchProgram ||
                                   blend != mBatchBlend || alphaReference != mBatchAlpha))
-            flush();
+            closeBatch();
         if (mPending.empty()) {
             if (texture) texture->retain();
             if (mBatchTexture) mBatchTexture->release();
@@ -423,7 +427,7 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         mBatchOpaque = mBatchOpaque && opaque;
         mPending.push_back(quad);
         mPendingPixels += area;
-        if (mPending.size() >= kMaxQuadsPerDraw) flush();
+        if (mPending.size() >= kMaxQuadsPerDraw) closeBatch();
     }
 }
 
@@ -506,6 +510,7 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
             i % 2 ? 1.0f : -1.0f, i / 2 ? 1.0f : -1.0f, over.bl.r,    over.bl.g,   over.bl.b, over.bl.a,
             underUV[i][0],        underUV[i][1],        overUV[i][0], overUV[i][1]};
 
+    drawHeld();
     GLStateCache* cache = GLStateCache::getInstance();
     crossFade->setUniformMVP(Mat4::identity().m);
     cache->bindTexture2D(texture->getName(), 1);
@@ -535,32 +540,66 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
 }
 
 void GLRenderer::flush() {
+    closeBatch();
+    drawHeld();
+}
+
+void GLRenderer::closeBatch() {
     if (mPending.empty()) return;
+    const Mat4 mvp = mProjection.back() * mModelView.back();
+    const bool hold = mTargets.size() <= 1 && mStencilLayer < 0 && !mDrawingStencil &&
+                      !GLStateCache::getInstance()->isScissorEnabled();
+    if (hold) {
+        // The texture's reference passes from the batch to the held batch.
+        mHeld.push_back({mBatchTexture, mBatchProgram, mBatchBlend, mBatchAlpha, mBatchOpaque, mvp,
+                         mHeldQuads.size(), mPending.size(), mPendingPixels});
+        mHeldQuads.insert(mHeldQuads.end(), mPending.begin(), mPending.end());
+    } else {
+        drawHeld();
+        issue(mBatchTexture, mBatchProgram, mBatchBlend, mBatchAlpha, mBatchOpaque, mvp, mPending.data(),
+              mPending.size(), mPendingPixels);
+        if (mBatchTexture) mBatchTexture->release();
+    }
+    mBatchTexture = nullptr;
+    mPending.clear();
+    mPendingPixels = 0.0;
+}
+
+void GLRenderer::drawHeld() {
+    for (const HeldBatch& b : mHeld) {
+        issue(b.texture, b.program, b.blend, b.alpha, b.opaque, b.mvp, mHeldQuads.data() + b.first, b.count,
+              b.pixels);
+        if (b.texture) b.texture->release();
+    }
+    mHeld.clear();
+    mHeldQuads.clear();
+}
+
+void GLRenderer::discardHeld() {
+    for (const HeldBatch& b : mHeld)
+        if (b.texture) b.texture->release();
+    mHeld.clear();
+    mHeldQuads.clear();
+}
+
+void GLRenderer::issue(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alpha,
+                       bool opaque, const Mat4& mvp, const Quad* quads, std::size_t count, double pixels) {
     GLStateCache* cache = GLStateCache::getInstance();
-    GLProgram* program = mBatchProgram;
-    Mat4 mvp = mProjection.back() * mModelView.back();
     program->setUniformMVP(mvp.m);
-    if (program->hasAlphaTest()) program->setUniformAlphaValue(mBatchAlpha);
-    cache->bindTexture2D(mBatchTexture ? mBatchTexture->getName() : 0);
+    if (program->hasAlphaTest()) program->setUniformAlphaValue(alpha);
+    cache->bindTexture2D(texture ? texture->getName() : 0);
     // Blending an opaque batch changes no pixel: it only reads the target for nothing.
-    cache->blendFunc(mBatchOpaque ? BlendFunc::kDisable : mBatchBlend);
+    cache->blendFunc(opaque ? BlendFunc::kDisable : blend);
 
     cache->bindArrayBuffer(mVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPending.size() * sizeof(Quad)), mPending.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), quads, GL_STREAM_DRAW);
     pointVertexArrays(sizeof(V2F_C4B_T2F), offsetof(V2F_C4B_T2F, x), offsetof(V2F_C4B_T2F, r),
                       offsetof(V2F_C4B_T2F, u));
     cache->bindElementArrayBuffer(mIndexBuffer);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mPending.size() * 6), GL_UNSIGNED_SHORT, nullptr);
-    mCoveredPixels += static_cast<std::uint64_t>(std::llround(mPendingPixels));
-    mPendingPixels = 0.0;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    mCoveredPixels += static_cast<std::uint64_t>(std::llround(pixels));
     ++mDrawCalls;
-    mQuads += static_cast<unsigned int>(mPending.size());
-    mPending.clear();
-    if (mBatchTexture) {
-        mBatchTexture->release();
-        mBatchTexture = nullptr;
-    }
+    mQuads += static_cast<unsigned int>(count);
 }
 
 void GLRenderer::pushMatrix(MatrixMode mode) {
@@ -574,7 +613,7 @@ void GLRenderer::popMatrix(MatrixMode mode) {
         log::error(kTag, "matrix stack popped more often than pushed");
         return;
     }
-    flush();
+    closeBatch();
     stack.pop_back();
 }
 
@@ -583,7 +622,7 @@ void GLRenderer::loadIdentity(MatrixMode mode) {
 }
 
 void GLRenderer::loadMatrix(MatrixMode mode, const Mat4& matrix) {
-    flush();
+    closeBatch();
     auto& stack = mode == MatrixMode::Projection ? mProjection : mModelView;
     stack.back() = matrix;
 }
@@ -790,6 +829,7 @@ std::uint32_t GLRenderer::readPixel(int x, int y) {
 }
 
 void GLRenderer::rebuild() {
+    discardHeld();
     mPending.clear();
     mPendingPixels = 0.0;
     if (mBatchTexture) {

@@ -198,6 +198,13 @@ class GLRenderer : public Renderer {
     ScissorBox drawableBox() const;
     // Whether drawing the quad leaves nothing of what is under it.
     static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad);
+    // Ends the pending batch: held back while only the screen is drawn to unclipped, else drawn.
+    void closeBatch();
+    // Hands the held batches to the driver, in order.
+    void drawHeld();
+    void discardHeld();
+    void issue(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alpha, bool opaque,
+               const Mat4& mvp, const Quad* quads, std::size_t count, double pixels);
 
     std::unique_ptr<GLView> mOwnView;
     GLView* mView = nullptr;  // not owned unless it is mOwnView
@@ -217,6 +224,22 @@ class GLRenderer : public Renderer {
     float mBatchAlpha = 0.0f;
     bool mBatchOpaque = true;
     double mPendingPixels = 0.0;  // the area the pending quads cover
+
+    // Closed batches of the screen not yet handed to the driver. An opaque quad over the whole
+    // screen discards them all: what they would draw could never be seen. Anything else that
+    // reaches the driver first (clipping, scissor, a render target, a read) hands them over.
+    struct HeldBatch {
+        Texture2D* texture;  // retained while held
+        GLProgram* program;
+        BlendFunc blend;
+        float alpha;
+        bool opaque;
+        Mat4 mvp;
+        std::size_t first, count;  // in mHeldQuads
+        double pixels;
+    };
+    std::vector<HeldBatch> mHeld;
+    std::vector<Quad> mHeldQuads;
 
     std::vector<Mat4> mProjection;
     std::vector<Mat4> mModelView;
