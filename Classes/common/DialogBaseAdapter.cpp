@@ -7,11 +7,17 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "gameplay/StageTimeManager.h"
 
 DialogBaseAdapter::~DialogBaseAdapter() {
     unregisterTouches();
+    dropBackdrop();
 }
 
 void DialogBaseAdapter::registerTouches(int priority) {
@@ -53,7 +59,80 @@ DialogBase* DialogBaseAdapter::showDialog(engine::Node* parent, const char* file
     const float duration = static_cast<float>(StageTimeManager::Inst()->convertGameTime(0.2));
     dialog->runAction(engine::EaseOut::create(engine::ScaleTo::create(duration, 1.0f), 5.0f));
     parent->addChild(this);
+    scheduleOnce(&DialogBaseAdapter::freezeBackdrop, duration + 0.05f);
     return dialog;
+}
+
+void DialogBaseAdapter::freezeBackdrop(float) {
+    engine::Director* director = engine::Director::getInstance();
+    auto* gl = dynamic_cast<engine::GLRenderer*>(director->getRenderer());
+    engine::Node* scene = director->getRunningScene();
+    engine::Node* root = this;
+    while (root->getParent())
+        root = root->getParent();
+    if (!gl || !scene || root != scene || !mMainLayer) {
+        // Not on screen on its own (a scene change is under way): try again a little later.
+        if (mMainLayer && gl) scheduleOnce(&DialogBaseAdapter::freezeBackdrop, 0.1f);
+        return;
+    }
+    const engine::Size& design = gl->getDesignResolution();
+    engine::RenderTexture* picture =
+        engine::RenderTexture::create(static_cast<int>(design.width), static_cast<int>(design.height));
+    if (!picture) return;  // logged; the screen is drawn as before
+    picture->setRenderer(gl);
+    picture->beginWithClear(0, 0, 0, 1);
+    mCapturing = true;
+    scene->visit(*gl, engine::AffineTransform::identity());
+    mCapturing = false;
+    gl->setDrawingSuspended(false);
+    picture->end();
+    picture->getTexture()->setOpaque(true);
+    dropBackdrop();
+    picture->retain();
+    mBackdrop = picture;
+    mBackdropReloads = engine::RenderTexture::getReloadCount();
+}
+
+void DialogBaseAdapter::dropBackdrop() {
+    if (mBackdrop) mBackdrop->release();
+    mBackdrop = nullptr;
+}
+
+void DialogBaseAdapter::draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) {
+    auto* gl = dynamic_cast<engine::GLRenderer*>(&renderer);
+    if (mCapturing) {
+        // The picture ends with the dim: the dialog and whatever is drawn over it stay live.
+        engine::LayerColor::draw(renderer, nodeToWorld);
+        if (gl) gl->setDrawingSuspended(true);
+        return;
+    }
+    if (mBackdrop && mBackdropReloads != engine::RenderTexture::getReloadCount()) {
+        // The GL context was made again and the picture with it: draw live, then take it again.
+        dropBackdrop();
+        scheduleOnce(&DialogBaseAdapter::freezeBackdrop, 0.0f);
+    }
+    if (!mBackdrop || !gl) {
+        engine::LayerColor::draw(renderer, nodeToWorld);
+        return;
+    }
+    // The picture over the whole design area; a render texture's first row is its bottom.
+    const engine::Size& design = gl->getDesignResolution();
+    auto corner = [](float x, float y, float u, float v) {
+        engine::V2F_C4B_T2F out;
+        out.x = x;
+        out.y = y;
+        out.r = out.g = out.b = out.a = 255;
+        out.u = u;
+        out.v = v;
+        return out;
+    };
+    engine::Quad quad;
+    quad.bl = corner(0, 0, 0, 0);
+    quad.br = corner(design.width, 0, 1, 0);
+    quad.tl = corner(0, design.height, 0, 1);
+    quad.tr = corner(design.width, design.height, 1, 1);
+    gl->drawQuads(mBackdrop->getTexture(), gl->getProgram(engine::GLProgram::kPositionTextureColor),
+                  engine::BlendFunc::kAlphaPremultiplied, &quad, 1);
 }
 
 void DialogBaseAdapter::hideDialog() {
@@ -65,6 +144,7 @@ void DialogBaseAdapter::hideDialog() {
     autorelease();
     removeFromParentAndCleanup(true);
     mMainLayer = nullptr;
+    dropBackdrop();
 }
 
 void DialogBaseAdapter::onExit() {

@@ -2,8 +2,16 @@
 // The half-transparent black layer that hosts a dialog over the screen that opened it. While
 // attached it claims every touch at its priority, so nothing under the dialog can be pressed;
 // the dialog's own buttons sit at a lower (earlier) priority and still work.
+//
+// Once the dialog has scaled up, the screen under it (dim included) is drawn once into a picture
+// that stands for it from then on: the screen under a modal dialog costs one opaque full-screen
+// quad a frame instead of everything it holds. What lies under the dim stands still meanwhile.
 
 #include "engine/render/LayerColor.h"
+
+namespace engine {
+class RenderTexture;
+}
 
 class DialogBase;
 
@@ -30,9 +38,20 @@ class DialogBaseAdapter : public engine::LayerColor {
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override { return true; }
     void onExit() override;
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
+
+    // The picture of the screen under the dialog, dim included; null until the dialog stands
+    // still, without a GL renderer, or after the picture was lost with the GL context.
+    engine::RenderTexture* getBackdrop() const { return mBackdrop; }
 
   protected:
     DialogBaseAdapter() = default;
+    // Draws the running scene up to this dim layer into the backdrop picture.
+    void freezeBackdrop(float);
+    void dropBackdrop();
 
-    engine::Node* mMainLayer = nullptr;  // not owned
+    engine::Node* mMainLayer = nullptr;          // not owned
+    engine::RenderTexture* mBackdrop = nullptr;  // retained
+    unsigned int mBackdropReloads = 0;           // the render textures' reloads when it was drawn
+    bool mCapturing = false;
 };

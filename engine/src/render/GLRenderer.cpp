@@ -386,7 +386,7 @@ GLProgram* GLRenderer::getProgram(const char* name) const {
 
 void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
                            std::size_t count, float alphaReference) {
-    if (!mReady || !program || count == 0) return;
+    if (!mReady || mSuspended || !program || count == 0) return;
     if (mDrawingStencil && texture && mStencilAlphaThreshold < 1.0f) {
         // Stencil shapes cut from pictures: transparent parts must not mark the stencil.
         program = getProgram(GLProgram::kPositionTextureColorAlphaTest);

@@ -166,7 +166,16 @@ bool RenderTexture::saveToFile(const std::string& path) {
     return true;
 }
 
+namespace {
+unsigned int gReloads = 0;
+}
+
+unsigned int RenderTexture::getReloadCount() {
+    return gReloads;
+}
+
 void RenderTexture::reloadAll() {
+    ++gReloads;
     for (RenderTexture* rt : liveTargets()) {
         rt->mFramebuffer = rt->mStencilBuffer = 0;  // names of the lost context
         rt->makeFramebuffer();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,7 +17,10 @@
 #include "common/DlgMessageBox.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/GLWindow.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ControlButton.h"
@@ -140,6 +146,53 @@ TEST_F(DialogTest, TheDimLayerBlocksTheScreenWhileTheDialogButtonsWork) {
     frames(1);  // the adapter and its dialog are released with the frame
     touches->tap(4, screenItem);
     EXPECT_EQ(owner->screenTaps, 2) << "the screen works again once the dialog is gone";
+}
+
+// Drawn for real: once the dialog has scaled up, the screen under it (dim included) is one
+// picture, which looks as the live screen did and costs the fill of one screen instead of the
+// screen and the dim. A lost GL context loses the picture: the screen is drawn live until it is
+// taken again.
+TEST_F(DialogTest, OnceTheDialogStandsStillTheScreenUnderItIsOnePictureThatLooksTheSame) {
+    engine::GLRenderer gl;
+    ASSERT_TRUE(gl.init());
+    gl.setFrameSize(window->getDrawableWidth(), window->getDrawableHeight());
+    director->setRenderer(&gl);
+    struct Unset {
+        engine::Director* d;
+        ~Unset() { d->setRenderer(nullptr); }
+    } unset{director};
+    frames(1);
+    const std::uint64_t screenAlone = gl.getCoveredPixelsLastFrame();
+    ASSERT_GT(screenAlone, 0u);
+
+    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    ASSERT_TRUE(adapter->showDialog(owner, "dlg_pause.ccbi"));
+    frames(13);  // scaled up (0.2 s), not yet a picture
+    ASSERT_EQ(adapter->getBackdrop(), nullptr);
+    const std::uint64_t live = gl.getCoveredPixelsLastFrame();
+    engine::Image before, after;
+    ASSERT_TRUE(gl.readDesignArea(before));
+    frames(5);
+    ASSERT_NE(adapter->getBackdrop(), nullptr);
+    ASSERT_TRUE(gl.readDesignArea(after));
+    constexpr std::uint64_t kScreen = 960 * 640;
+    EXPECT_EQ(gl.getCoveredPixelsLastFrame(), live - screenAlone)
+        << "the dim and the screen became one picture";
+    ASSERT_EQ(before.getData().size(), after.getData().size());
+    int worst = 0;
+    for (std::size_t i = 0; i < before.getData().size(); ++i)
+        worst = std::max(worst, std::abs(int(before.getData()[i]) - int(after.getData()[i])));
+    EXPECT_LE(worst, 2) << "the picture looks as the live screen under the dialog";
+    EXPECT_GE(live, screenAlone + kScreen);
+
+    engine::RenderTexture::reloadAll();
+    frames(1);
+    EXPECT_EQ(adapter->getBackdrop(), nullptr) << "the picture went with the context";
+    EXPECT_EQ(gl.getCoveredPixelsLastFrame(), live);
+    frames(1);
+    EXPECT_NE(adapter->getBackdrop(), nullptr) << "taken again";
+    adapter->hideDialog();
+    EXPECT_EQ(adapter->getBackdrop(), nullptr);
 }
 
 TEST_F(DialogTest, OkReportsOneOnceAndRemovesTheDialog) {

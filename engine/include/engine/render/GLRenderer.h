@@ -104,6 +104,10 @@ class GLRenderer : public Renderer {
     // A quad over the whole target with identity matrices (stencil clearing, full-screen fades).
     void drawFullScreenQuad(const Color4B& color);
     void flush();
+    // While suspended, quads handed to the renderer are dropped (a picture of the screen as drawn
+    // up to some node ends there).
+    void setDrawingSuspended(bool suspended) { mSuspended = suspended; }
+    bool isDrawingSuspended() const { return mSuspended; }
 
     // --- Matrices ---------------------------------------------------------------------------
     void pushMatrix(MatrixMode mode);
@@ -262,6 +266,7 @@ class GLRenderer : public Renderer {
     std::uint64_t mStateCallsAtFrameStart = 0;
     unsigned int mStateCallsLastFrame = 0;
     bool mReady = false;
+    bool mSuspended = false;
     LabelTTF* mStatsLabel = nullptr;  // retained
     std::string mStatsText;
 };

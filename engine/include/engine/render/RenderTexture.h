@@ -51,6 +51,8 @@ class RenderTexture : public Node {
 
     // Makes every render texture's framebuffer again on a new context.
     static void reloadAll();
+    // How often the framebuffers were made again: a picture drawn before the last time is gone.
+    static unsigned int getReloadCount();
 
   protected:
     RenderTexture() = default;

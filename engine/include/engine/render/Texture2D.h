@@ -31,6 +31,10 @@ class Texture2D : public Ref {
     const std::string& getSourcePath() const { return mSourcePath; }
     // Every pixel fully opaque (known for pictures; an empty texture, drawn into, is not).
     bool isOpaque();
+    // Declares that the picture hides what lies under it wherever it is drawn at full opacity:
+    // it is then drawn without blending and its alpha is ignored (a render texture holding a
+    // whole screen, for one).
+    void setOpaque(bool opaque) { mOpaque = opaque; }
 
     // Linear filtering (smooth) or nearest (crisp pixels). Linear by default.
     void setAntiAliasTexParameters();
