@@ -117,20 +117,8 @@ void DialogBaseAdapter::draw(engine::Renderer& renderer, const engine::AffineTra
     }
     // The picture over the whole design area; a render texture's first row is its bottom.
     const engine::Size& design = gl->getDesignResolution();
-    auto corner = [](float x, float y, float u, float v) {
-        engine::V2F_C4B_T2F out;
-        out.x = x;
-        out.y = y;
-        out.r = out.g = out.b = out.a = 255;
-        out.u = u;
-        out.v = v;
-        return out;
-    };
-    engine::Quad quad;
-    quad.bl = corner(0, 0, 0, 0);
-    quad.br = corner(design.width, 0, 1, 0);
-    quad.tl = corner(0, design.height, 0, 1);
-    quad.tr = corner(design.width, design.height, 1, 1);
+    const engine::Quad quad =
+        engine::Quad::picture(engine::Rect(0, 0, design.width, design.height), 0, 0, 1, 1);
     gl->drawQuads(mBackdrop->getTexture(), gl->getProgram(engine::GLProgram::kPositionTextureColor),
                   engine::BlendFunc::kAlphaPremultiplied, &quad, 1);
 }

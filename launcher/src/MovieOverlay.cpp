@@ -50,21 +50,8 @@ void MovieOverlay::draw(engine::GLRenderer& renderer, const MoviePlayer& movie) 
     float x = (design.width - w) / 2, y = (design.height - h) / 2;
 
     renderer.drawFullScreenQuad(engine::Color4B(0, 0, 0, 255));
-    auto corner = [](float px, float py, float u, float v) {
-        engine::V2F_C4B_T2F out;
-        out.x = px;
-        out.y = py;
-        out.r = out.g = out.b = out.a = 255;
-        out.u = u;
-        out.v = v;
-        return out;
-    };
     // Image rows run from the top, so the top of the picture is v = 0.
-    engine::Quad quad;
-    quad.bl = corner(x, y, 0, 1);
-    quad.br = corner(x + w, y, 1, 1);
-    quad.tl = corner(x, y + h, 0, 0);
-    quad.tr = corner(x + w, y + h, 1, 0);
+    const engine::Quad quad = engine::Quad::picture(engine::Rect(x, y, w, h), 0, 1, 1, 0);
     renderer.drawQuads(mTexture, renderer.getProgram(engine::GLProgram::kPositionTextureColor),
                        engine::BlendFunc::kAlphaPremultiplied, &quad, 1);
     renderer.flush();

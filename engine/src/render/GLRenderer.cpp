@@ -28,6 +28,24 @@ void Quad::transform(const AffineTransform& nodeToWorld) {
     }
 }
 
+Quad Quad::picture(const Rect& rect, float u0, float v0, float u1, float v1) {
+    auto corner = [](float x, float y, float u, float v) {
+        V2F_C4B_T2F out;
+        out.x = x;
+        out.y = y;
+        out.r = out.g = out.b = out.a = 255;
+        out.u = u;
+        out.v = v;
+        return out;
+    };
+    Quad q;
+    q.bl = corner(rect.getMinX(), rect.getMinY(), u0, v0);
+    q.br = corner(rect.getMaxX(), rect.getMinY(), u1, v0);
+    q.tl = corner(rect.getMinX(), rect.getMaxY(), u0, v1);
+    q.tr = corner(rect.getMaxX(), rect.getMaxY(), u1, v1);
+    return q;
+}
+
 void Quad::tint(const Color4B& color) {
     for (V2F_C4B_T2F* v : {&bl, &br, &tl, &tr}) {
         v->r = color.r;

@@ -46,6 +46,10 @@ struct Quad {
     void transform(const AffineTransform& nodeToWorld);
     // Gives every corner `color`.
     void tint(const Color4B& color);
+
+    // A white, opaque quad over `rect` (world points) showing the texture from (u0, v0) at its
+    // bottom left to (u1, v1) at its top right.
+    static Quad picture(const Rect& rect, float u0, float v0, float u1, float v1);
 };
 
 // A node's displayed colour at `opacity` for a premultiplied picture: opacity scales the colour
