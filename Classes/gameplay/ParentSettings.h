@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "gameplay/Song.h"
+
 class ParentSettings {
   public:
     static constexpr const char* kAudioOffsetKey = "audio_offset_ms";
@@ -42,6 +44,10 @@ class ParentSettings {
 
     // What a song costs now: nothing during free play, else its catalog price.
     static int priceOf(int catalogPrice) { return freePlay() ? 0 : catalogPrice; }
+    // What the song of a play costs now (nothing for a play of no catalog song).
+    static int priceOf(const Song::PlayItem& play) {
+        return priceOf(play.itemInfo ? play.itemInfo->point : 0);
+    }
     // The identifier a play's high score is kept under: gentle plays keep theirs apart
     // ("highscore_gentle_<chart>"), so a parent sees both.
     static std::string highScoreId(const std::string& chartId, bool gentlePlay) {

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/ui/ControlButton.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/PlayRecords.h"
@@ -33,6 +34,11 @@ engine::LabelBMFont* addLabel(engine::Node* parent, const std::string& text, flo
 }
 
 }  // namespace
+
+HomeDlgParentProgress::HomeDlgParentProgress() {
+    addSelector("onBtnPrevPage:", engine::ControlHandler(this, &HomeDlgParentProgress::onBtnPrevPage));
+    addSelector("onBtnNextPage:", engine::ControlHandler(this, &HomeDlgParentProgress::onBtnNextPage));
+}
 
 std::vector<HomeDlgParentProgress::Row> HomeDlgParentProgress::readRows() {
     std::vector<Row> rows;
@@ -70,10 +76,18 @@ void HomeDlgParentProgress::buildList() {
     engine::Node* list = getNode("mNodeList");
     if (!list) return;
     list->removeAllChildrenWithCleanup(true);
-    const std::vector<Row> rows = readRows();
+    mShown.clear();
+    const int pages = getPageCount();
+    for (const char* name : {"mBtnPrevPage", "mBtnNextPage"})
+        if (auto found = getButtonMap().find(name); found != getButtonMap().end() && found->second)
+            found->second->setVisible(pages > 1);
+    setLabel("mLbPage",
+             pages > 1 ? std::to_string(mPage + 1) + " / " + std::to_string(pages) : std::string());
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (std::size_t i = 0; i < rows.size() && int(i) < kRows; ++i) {
-        const Row& row = rows[i];
+    const std::size_t first = std::size_t(mPage) * std::size_t(kRows);
+    for (std::size_t i = 0; first + i < mRows.size() && int(i) < kRows; ++i) {
+        const Row& row = mRows[first + i];
+        mShown.push_back(row.songId);
         const float y = -kRowPitch * float(i);
         // Long titles shrink to their column.
         if (engine::LabelBMFont* title = addLabel(list, row.title, 0.0f, y, 0.45f, 0.0f)) {
@@ -124,8 +138,24 @@ void HomeDlgParentProgress::buildChart() {
     }
 }
 
+int HomeDlgParentProgress::getPageCount() const {
+    return std::max(1, int((mRows.size() + kRows - 1) / kRows));
+}
+
+void HomeDlgParentProgress::onBtnPrevPage(engine::Ref*, unsigned int) {
+    mPage = (mPage + getPageCount() - 1) % getPageCount();
+    buildList();
+}
+
+void HomeDlgParentProgress::onBtnNextPage(engine::Ref*, unsigned int) {
+    mPage = (mPage + 1) % getPageCount();
+    buildList();
+}
+
 void HomeDlgParentProgress::onEnter() {
     HomeParentsDialog::onEnter();
+    mRows = readRows();
+    mPage = std::min(mPage, getPageCount() - 1);
     buildList();
     buildChart();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The progress page ("home_dlg_parent_progress.ccbi"), for a parent to read at a glance. Under
-// "mNodeList", one row per song, the most played first (at most kRows): its title, for each
+// "mNodeList", one row per song, the most played first, kRows to a page: its title, for each
 // level the best stars and the best score (a gentle best beside it when there is one), and how
-// many times it was played to its end. Under "mNodeChart", a bar for each of the last kDays
-// days, as high as the minutes played that day, with the minutes above and the day of the month
-// below. Everything is drawn from the property store each time the page opens.
+// many times it was played to its end. With more songs than a page holds, "mBtnPrevPage" and
+// "mBtnNextPage" turn the pages (round from the last to the first) and "mLbPage" says "2 / 3".
+// Under "mNodeChart", a bar for each of the last kDays days, as high as the minutes played that
+// day, with the minutes above and the day of the month below. Everything is drawn from the
+// property store each time the page opens.
 
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ class HomeDlgParentProgress : public HomeParentsDialog {
     ENGINE_CREATE_FUNC(HomeDlgParentProgress)
 
     static constexpr const char* kLayoutFile = "home_dlg_parent_progress.ccbi";
-    static constexpr int kRows = 8;
+    static constexpr int kRows = 7;
     static constexpr int kDays = 14;
     static constexpr float kChartWidth = 700.0f;
     static constexpr float kChartHeight = 120.0f;
@@ -37,15 +39,24 @@ class HomeDlgParentProgress : public HomeParentsDialog {
 
     // The bars drawn under "mNodeChart", oldest first.
     const std::vector<engine::Node*>& getBars() const { return mBars; }
+    // The songs of the rows shown now, top first.
+    const std::vector<std::string>& getShownSongs() const { return mShown; }
+    int getPage() const { return mPage; }
+    int getPageCount() const;
 
     void onEnter() override;
+    void onBtnPrevPage(engine::Ref* sender, unsigned int event);
+    void onBtnNextPage(engine::Ref* sender, unsigned int event);
 
   protected:
-    HomeDlgParentProgress() = default;
+    HomeDlgParentProgress();
 
   private:
     void buildList();
     void buildChart();
 
+    std::vector<Row> mRows;  // as read when the page opened
+    std::vector<std::string> mShown;
+    int mPage = 0;
     std::vector<engine::Node*> mBars;  // children of the chart node
 };

@@ -94,7 +94,7 @@ void GameDlgResult::setInfo() {
     sound->enqueueEffect("game_dlg_result_shows.mp3");
     setStringHelper(mLbHighScore, user->getHighScore(key.c_str()), true);
 
-    const int price = ParentSettings::priceOf(item.itemInfo ? item.itemInfo->point : 0);
+    const int price = ParentSettings::priceOf(item);
     if (price > 0 && mNeedPoint) {
         mNeedPoint->changeAnimation("paid");
         mNeedPoint->setPoint(price);
@@ -211,8 +211,7 @@ void GameDlgResult::onBtnReplay(engine::Ref*, unsigned int) {
     UserInfoManager* user = UserInfoManager::Inst();
     if (user->getFreeSongTutorialState() == 0) return;
     if (mReplaying) return;
-    const int price =
-        ParentSettings::priceOf(NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0);
+    const int price = ParentSettings::priceOf(NotePlayer::mPlayItem);
     if (user->getPoint() < price) {
         if (DialogBase* box = DlgMessageBox::createDialog(this, "home_dlg_needpoint.ccbi")) {
             if (DialogBaseAdapter* adapter = box->getAdapter())

@@ -287,8 +287,7 @@ void GameMainLayer::onGameStateEnd(bool entering) {
     // Every play that ends is paid for, finished or abandoned. The catalog's price is taken as
     // it stands: a price below zero credits the player, which the content server may use for
     // promotions; our own catalog linter keeps prices at zero or above.
-    const int price =
-        ParentSettings::priceOf(NotePlayer::mPlayItem.itemInfo ? NotePlayer::mPlayItem.itemInfo->point : 0);
+    const int price = ParentSettings::priceOf(NotePlayer::mPlayItem);
     UserInfoManager::Inst()->addPoint(-price);
     if (songCompleted) {
         songCompleted = false;

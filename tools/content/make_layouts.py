@@ -69,8 +69,11 @@ def panel(w, h, pos=(0, 0)):
                                                 "capInsets": [48, 48, 48, 48]}, name="panel")
 
 
-def button(selector, frame, pos, size, member=None, events=None, name=None, visible=None, priority=None):
+def button(selector, frame, pos, size, member=None, events=None, name=None, visible=None, priority=None,
+           scale=None):
     p = {"background": {"normal": frame}, "preferredSize": list(size), "zoomOnTouchDown": True}
+    if scale is not None:
+        p["scale"] = scale
     if priority is not None:
         p["touchPriority"] = priority
     if visible is not None:
@@ -676,6 +679,10 @@ def parents_area():
     parents_dialog("home_dlg_parent_progress.ccbi", "HomeDlgParentProgress", "parents_progress", "Progress",
                    headers + [
         node(member="mNodeList", pos=(-400, 172)),
+        # With more songs than a page holds: the pages turn under the list.
+        button("onBtnPrevPage:", "home_btn_prev.png", (-80, -50), (104, 130), member="mBtnPrevPage", scale=0.4),
+        value_label("mLbPage", (0, -50), 0.45),
+        button("onBtnNextPage:", "home_btn_next.png", (80, -50), (104, 130), member="mBtnNextPage", scale=0.4),
         text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -88), 0.42),
         text_label("parents_progress_gentle", "(gentle best)", (400, -60), 0.34, anchor=(1, 0.5)),
         node(member="mNodeChart", pos=(-350, -245)),

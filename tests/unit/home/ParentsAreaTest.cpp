@@ -334,6 +334,34 @@ TEST_F(ParentsAreaTest, TheProgressPageShowsTheMostPlayedSongFirstAndTodaysMinut
     EXPECT_NE(find<engine::LabelBMFont>(page->getNode("mNodeList")), nullptr);
 }
 
+// Every song of the catalog has its row on one of the pages, in the order of the list, and the
+// arrows go round.
+TEST_F(ParentsAreaTest, TheProgressPagesShowEverySongOnceAndGoRound) {
+    const std::vector<HomeDlgParentProgress::Row> rows = HomeDlgParentProgress::readRows();
+    ASSERT_GT(rows.size(), std::size_t(HomeDlgParentProgress::kRows)) << "the demo catalog fills two pages";
+    HomeDlgParentProgress* page = HomeParentsDialog::open<HomeDlgParentProgress>(enterHome());
+    ASSERT_NE(page, nullptr);
+    frame();
+    const int pages = page->getPageCount();
+    EXPECT_EQ(pages, int((rows.size() + HomeDlgParentProgress::kRows - 1) / HomeDlgParentProgress::kRows));
+    EXPECT_TRUE(page->getButtonMap().at("mBtnNextPage")->isVisible());
+    std::vector<std::string> seen;
+    for (int i = 0; i < pages; ++i) {
+        EXPECT_EQ(page->getPage(), i);
+        EXPECT_EQ(page->getLabel("mLbPage")->getString(),
+                  std::to_string(i + 1) + " / " + std::to_string(pages));
+        seen.insert(seen.end(), page->getShownSongs().begin(), page->getShownSongs().end());
+        page->getButtonMap().at("mBtnNextPage")->sendActionsForControlEvents(32);  // touch up inside
+    }
+    std::vector<std::string> all;
+    for (const HomeDlgParentProgress::Row& row : rows)
+        all.push_back(row.songId);
+    EXPECT_EQ(seen, all);
+    EXPECT_EQ(page->getPage(), 0) << "round from the last page to the first";
+    page->getButtonMap().at("mBtnPrevPage")->sendActionsForControlEvents(32);
+    EXPECT_EQ(page->getPage(), pages - 1);
+}
+
 TEST_F(ParentsAreaTest, OnceTheDaysPlayTimeIsUsedUpHomeOffersABreakInsteadOfASong) {
     HomeMainLayer* layer = enterHome();
     Song::ItemInfo* song = GameDataManager::Inst()->getItemInfoById("twinkle");
