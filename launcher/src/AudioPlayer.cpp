@@ -266,6 +266,11 @@ void AudioPlayer::setVolume(float volume) {
     mVolume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+float AudioPlayer::getVolume() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mVolume;
+}
+
 void AudioPlayer::setVirtualClock(bool useVirtual) {
     std::lock_guard<std::mutex> lock(mMutex);
     mVirtual = useVirtual;

@@ -57,6 +57,7 @@ class AudioPlayer : public MixSource {
     // Loaded, not paused and not at the end of a sound played once.
     bool isPlaying() const;
     void setVolume(float volume);  // 0..1
+    float getVolume() const;
 
     void setVirtualClock(bool useVirtual);
     bool isVirtualClock() const { return mVirtual; }

@@ -6,6 +6,7 @@
 
 #include "NuGameAudioPlayer.h"
 #include "PlayFixture.h"
+#include "gameplay/ParentSettings.h"
 #include "launcher/MediaServices.h"
 #include "play/GameMoviePlayer.h"
 #include "play/GameMoviePlayerForAndroid.h"
@@ -64,6 +65,19 @@ class SongPlayerTest : public PlayFixture {
     Events events;
     GameMoviePlayerForAndroid player;
 };
+
+// A parent's music volume reaches the host's player of the song, and so does turning it back up.
+TEST_F(SongPlayerTest, TheSongPlaysAtTheMusicVolumeAParentSet) {
+    storeSilence(movie.songFile.url, 2.0);
+    for (int percent : {40, 100}) {
+        SCOPED_TRACE(percent);
+        ParentSettings::setMusicVolume(percent);
+        player.playMovie(item);
+        step();
+        EXPECT_FLOAT_EQ(services->audio().getVolume(), float(percent) / 100.0f);
+        player.releasePlayer();
+    }
+}
 
 TEST_F(SongPlayerTest, TheFactoryMakesTheAudioPlayer) {
     GameMoviePlayer* made = GameMoviePlayer::createInstance();
