@@ -75,12 +75,15 @@ void DialogBaseAdapter::freezeBackdrop(float) {
         if (mMainLayer && gl) scheduleOnce(&DialogBaseAdapter::freezeBackdrop, 0.1f);
         return;
     }
-    const engine::Size& design = gl->getDesignResolution();
-    engine::RenderTexture* picture =
-        engine::RenderTexture::create(static_cast<int>(design.width), static_cast<int>(design.height));
+    // As many pixels as the design area has on screen, so the picture is as sharp as the screen.
+    const engine::ScissorBox& viewport = gl->getViewport();
+    engine::RenderTexture* picture = engine::RenderTexture::create(viewport.width, viewport.height);
     if (!picture) return;  // logged; the screen is drawn as before
     picture->setRenderer(gl);
     picture->beginWithClear(0, 0, 0, 1);
+    const engine::Size& design = gl->getDesignResolution();
+    gl->loadMatrix(engine::GLRenderer::MatrixMode::Projection,
+                   engine::Mat4::ortho(0, design.width, 0, design.height));
     mCapturing = true;
     scene->visit(*gl, engine::AffineTransform::identity());
     mCapturing = false;
@@ -106,8 +109,12 @@ void DialogBaseAdapter::draw(engine::Renderer& renderer, const engine::AffineTra
         if (gl) gl->setDrawingSuspended(true);
         return;
     }
-    if (mBackdrop && mBackdropReloads != engine::RenderTexture::getReloadCount()) {
-        // The GL context was made again and the picture with it: draw live, then take it again.
+    if (mBackdrop && gl &&
+        (mBackdropReloads != engine::RenderTexture::getReloadCount() ||
+         mBackdrop->getPixelsWide() != gl->getViewport().width ||
+         mBackdrop->getPixelsHigh() != gl->getViewport().height)) {
+        // The GL context was made again and the picture with it, or the window changed size:
+        // draw live, then take it again.
         dropBackdrop();
         scheduleOnce(&DialogBaseAdapter::freezeBackdrop, 0.0f);
     }

@@ -191,6 +191,12 @@ TEST_F(DialogTest, OnceTheDialogStandsStillTheScreenUnderItIsOnePictureThatLooks
     EXPECT_EQ(gl.getCoveredPixelsLastFrame(), live);
     frames(1);
     EXPECT_NE(adapter->getBackdrop(), nullptr) << "taken again";
+    // A larger window: the picture is taken again with the screen's pixels.
+    gl.setFrameSize(1440, 960);
+    frames(2);
+    ASSERT_NE(adapter->getBackdrop(), nullptr);
+    EXPECT_EQ(adapter->getBackdrop()->getPixelsWide(), 1440);
+    EXPECT_EQ(adapter->getBackdrop()->getPixelsHigh(), 960);
     adapter->hideDialog();
     EXPECT_EQ(adapter->getBackdrop(), nullptr);
 }
