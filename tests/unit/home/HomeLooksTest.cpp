@@ -11,6 +11,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ControlButton.h"
 #include "gameplay/GameDataManager.h"
@@ -96,6 +97,29 @@ TEST_F(HomeLooksTest, TheReadyDialogsHeaderKeepsApartAndNoEmptyStripWaitsInIt) {
         if (strip == dialog->getCoverImgRoot() || !strip->isVisible()) continue;
         EXPECT_EQ(worldBox(strip).size.width, 0.0f) << "a strip of " << strip->getContentSize().width;
     }
+}
+
+// The song's large icon fills the ready dialog's picture frame as a 32-pixel icon would, with all
+// its pixels: neither blown up nor shown seven times too large.
+TEST_F(HomeLooksTest, TheReadyDialogShowsTheSongsIconAtItsFramesSizeWithAllItsPixels) {
+    enterHome();
+    const Song::ItemInfo* item = GameDataManager::Inst()->getItemInfoById("twinkle");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(fetch(item->iconFile.url, item->iconFile.checksum));
+    HomeReadyGame* dialog = open("twinkle");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getCoverImgRoot(), nullptr);
+    std::vector<engine::Sprite*> pictures;
+    collect(dialog->getCoverImgRoot(), pictures);
+    ASSERT_EQ(pictures.size(), 1u);
+    engine::Sprite* icon = pictures[0];
+    ASSERT_GT(icon->getTexture()->getPixelsWide(), 32) << "the demo icons have more pixels than 32";
+    const float shown = icon->convertToWorldSpace(engine::Point(icon->getContentSize().width, 0)).x -
+                        icon->convertToWorldSpace(engine::Point(0, 0)).x;
+    engine::Node* frame = dialog->getCoverImgRoot();
+    const float drawnFor = frame->convertToWorldSpace(engine::Point(32.0f, 0)).x -
+                           frame->convertToWorldSpace(engine::Point(0, 0)).x;
+    EXPECT_NEAR(shown, drawnFor, 0.5f);
 }
 
 TEST_F(HomeLooksTest, TheFirstDaysPresentSitsAmongTheDaysToCome) {

@@ -73,6 +73,26 @@ TEST_F(GameNoteContTest, AShortHoldGetsANegativeScaleThenZeroAndAFailedNoteStand
     EXPECT_FALSE(view->isReadyToFail());
 }
 
+// During fever a held note wears the fever pictures, head to tail, until it fails or the fever
+// ends.
+TEST_F(GameNoteContTest, AFeverDressesTheWholeHeldNoteUntilItFailsOrTheFeverEnds) {
+    GameNoteCont* view = make();
+    ASSERT_NE(view, nullptr);
+    view->setShowTime(1.0, 1.0f, 512.0);
+    view->setFever(true);
+    EXPECT_TRUE(shows(view->getHead(), "fever_node.png"));
+    EXPECT_TRUE(shows(view->getBody(), "fever_cont_node_body.png"));
+    EXPECT_TRUE(shows(view->getTail(), "fever_cont_node_tail.png"));
+    view->setFever(false);
+    EXPECT_TRUE(shows(view->getHead(), "cont_node_normal.png"));
+    EXPECT_TRUE(shows(view->getTail(), "cont_node_tail.png"));
+    view->setFever(true);
+    view->setFail();
+    EXPECT_TRUE(shows(view->getHead(), "cont_node_normal_fail.png"))
+        << "a failed note looks failed in a fever";
+    EXPECT_TRUE(shows(view->getBody(), "cont_node_body_fail.png"));
+}
+
 TEST_F(GameNoteContTest, ANoteIsReleasedFiveSecondsAfterItsHoldWhateverHappens) {
     GameNoteCont* view = make();
     ASSERT_NE(view, nullptr);
