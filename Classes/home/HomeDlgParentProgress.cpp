@@ -76,7 +76,6 @@ void HomeDlgParentProgress::buildList() {
     engine::Node* list = getNode("mNodeList");
     if (!list) return;
     list->removeAllChildrenWithCleanup(true);
-    mShown.clear();
     const int pages = getPageCount();
     for (const char* name : {"mBtnPrevPage", "mBtnNextPage"})
         if (auto found = getButtonMap().find(name); found != getButtonMap().end() && found->second)
@@ -84,10 +83,9 @@ void HomeDlgParentProgress::buildList() {
     setLabel("mLbPage",
              pages > 1 ? std::to_string(mPage + 1) + " / " + std::to_string(pages) : std::string());
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    const std::size_t first = std::size_t(mPage) * std::size_t(kRows);
-    for (std::size_t i = 0; first + i < mRows.size() && int(i) < kRows; ++i) {
-        const Row& row = mRows[first + i];
-        mShown.push_back(row.songId);
+    const std::vector<const Row*> rows = pageRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = *rows[i];
         const float y = -kRowPitch * float(i);
         // Long titles shrink to their column.
         if (engine::LabelBMFont* title = addLabel(list, row.title, 0.0f, y, 0.45f, 0.0f)) {
@@ -136,6 +134,21 @@ void HomeDlgParentProgress::buildChart() {
         const int day = days[std::size_t(i)];
         addLabel(chart, day > 0 ? std::to_string(day % 100) : std::string("-"), x, -16.0f, 0.36f, 0.5f);
     }
+}
+
+std::vector<const HomeDlgParentProgress::Row*> HomeDlgParentProgress::pageRows() const {
+    std::vector<const Row*> rows;
+    for (std::size_t i = std::size_t(mPage) * kRows; i < mRows.size() && rows.size() < std::size_t(kRows);
+         ++i)
+        rows.push_back(&mRows[i]);
+    return rows;
+}
+
+std::vector<std::string> HomeDlgParentProgress::getShownSongs() const {
+    std::vector<std::string> shown;
+    for (const Row* row : pageRows())
+        shown.push_back(row->songId);
+    return shown;
 }
 
 int HomeDlgParentProgress::getPageCount() const {

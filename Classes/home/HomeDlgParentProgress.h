@@ -40,7 +40,7 @@ class HomeDlgParentProgress : public HomeParentsDialog {
     // The bars drawn under "mNodeChart", oldest first.
     const std::vector<engine::Node*>& getBars() const { return mBars; }
     // The songs of the rows shown now, top first.
-    const std::vector<std::string>& getShownSongs() const { return mShown; }
+    std::vector<std::string> getShownSongs() const;
     int getPage() const { return mPage; }
     int getPageCount() const;
 
@@ -52,11 +52,12 @@ class HomeDlgParentProgress : public HomeParentsDialog {
     HomeDlgParentProgress();
 
   private:
+    // The rows of the page shown now, top first.
+    std::vector<const Row*> pageRows() const;
     void buildList();
     void buildChart();
 
     std::vector<Row> mRows;  // as read when the page opened
-    std::vector<std::string> mShown;
     int mPage = 0;
     std::vector<engine::Node*> mBars;  // children of the chart node
 };

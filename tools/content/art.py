@@ -200,13 +200,14 @@ class Canvas:
 def save(img, path, colours=96):
     """Saves a PNG; flat art quantizes to a small palette without visible loss."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    drawn = img.mode == "RGBA"
-    if drawn and img.getchannel("A").getextrema()[0] >= 250:
+    # Pictures drawn with alpha keep their palette method, with their alpha dropped or not.
+    had_alpha = img.mode == "RGBA"
+    if had_alpha and img.getchannel("A").getextrema()[0] >= 250:
         # A picture with no see-through part (resampling leaves at most a trace of alpha) is
         # stored without alpha, so the game knows it hides what lies under it.
         img = img.convert("RGB")
     if colours:
-        if drawn:
+        if had_alpha:
             q = img.quantize(colors=colours, method=Image.FASTOCTREE)
         else:
             q = img.convert("RGB").quantize(colors=colours, method=Image.MEDIANCUT)

@@ -29,21 +29,11 @@ void Quad::transform(const AffineTransform& nodeToWorld) {
 }
 
 Quad Quad::picture(const Rect& rect, float u0, float v0, float u1, float v1) {
-    auto corner = [](float x, float y, float u, float v) {
-        V2F_C4B_T2F out;
-        out.x = x;
-        out.y = y;
-        out.r = out.g = out.b = out.a = 255;
-        out.u = u;
-        out.v = v;
-        return out;
-    };
-    Quad q;
-    q.bl = corner(rect.getMinX(), rect.getMinY(), u0, v0);
-    q.br = corner(rect.getMaxX(), rect.getMinY(), u1, v0);
-    q.tl = corner(rect.getMinX(), rect.getMaxY(), u0, v1);
-    q.tr = corner(rect.getMaxX(), rect.getMaxY(), u1, v1);
-    return q;
+    const float x0 = rect.getMinX(), y0 = rect.getMinY(), x1 = rect.getMaxX(), y1 = rect.getMaxY();
+    return {{x0, y0, 255, 255, 255, 255, u0, v0},
+            {x1, y0, 255, 255, 255, 255, u1, v0},
+            {x0, y1, 255, 255, 255, 255, u0, v1},
+            {x1, y1, 255, 255, 255, 255, u1, v1}};
 }
 
 void Quad::tint(const Color4B& color) {
@@ -428,7 +418,7 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
             coversBox(mvp, quad, viewport, box)) {
             mPending.clear();
             mPendingPixels = 0.0;
-            if (mTargets.size() <= 1) discardHeld();
+            discardHeld();  // only the screen holds batches back
         }
         if (!mPending.empty() && (texture != mBatchTexture || program != mBatchProgram ||
                                   blend != mBatchBlend || alphaReference != mBatchAlpha))
@@ -584,13 +574,10 @@ void GLRenderer::closeBatch() {
 }
 
 void GLRenderer::drawHeld() {
-    for (const HeldBatch& b : mHeld) {
+    for (const HeldBatch& b : mHeld)
         issue(b.texture, b.program, b.blend, b.alpha, b.opaque, b.mvp, mHeldQuads.data() + b.first, b.count,
               b.pixels);
-        if (b.texture) b.texture->release();
-    }
-    mHeld.clear();
-    mHeldQuads.clear();
+    discardHeld();
 }
 
 void GLRenderer::discardHeld() {

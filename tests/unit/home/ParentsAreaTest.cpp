@@ -350,7 +350,8 @@ TEST_F(ParentsAreaTest, TheProgressPagesShowEverySongOnceAndGoRound) {
         EXPECT_EQ(page->getPage(), i);
         EXPECT_EQ(page->getLabel("mLbPage")->getString(),
                   std::to_string(i + 1) + " / " + std::to_string(pages));
-        seen.insert(seen.end(), page->getShownSongs().begin(), page->getShownSongs().end());
+        const std::vector<std::string> shown = page->getShownSongs();
+        seen.insert(seen.end(), shown.begin(), shown.end());
         page->getButtonMap().at("mBtnNextPage")->sendActionsForControlEvents(32);  // touch up inside
     }
     std::vector<std::string> all;

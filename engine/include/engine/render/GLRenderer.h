@@ -111,7 +111,6 @@ class GLRenderer : public Renderer {
     // While suspended, quads handed to the renderer are dropped (a picture of the screen as drawn
     // up to some node ends there).
     void setDrawingSuspended(bool suspended) { mSuspended = suspended; }
-    bool isDrawingSuspended() const { return mSuspended; }
 
     // --- Matrices ---------------------------------------------------------------------------
     void pushMatrix(MatrixMode mode);
