@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "RenderTestSupport.h"
 #include "engine/render/GLStateCache.h"
@@ -172,6 +173,115 @@ TEST_F(FrameCostRenderTest, AFadeBetweenTwoScreenPicturesIsOnePassThatLooksAsTwo
     // worked out for the screen's corners, move a channel by a step or two, nothing more.
     EXPECT_LE(largest, 2);
     EXPECT_LT(differing, onePass.getData().size() / 3);
+}
+
+// The largest difference of a channel between two pictures of the design area, and how many
+// channels differ at all.
+std::pair<int, std::size_t> difference(const Image& a, const Image& b) {
+    int largest = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.getData().size() && i < b.getData().size(); ++i) {
+        const int d = std::abs(int(a.getData()[i]) - int(b.getData()[i]));
+        largest = std::max(largest, d);
+        differing += d > 0;
+    }
+    return {largest, differing};
+}
+
+// Opaque upright rectangles (the play's lanes, a panel) take what they hide out of the quads
+// waiting under them, so those pixels are filled once; a quad that adds nothing is not drawn.
+// Each scene is held against the same scene drawn with every node handed to the driver before
+// the next comes, where nothing can be cut or merged.
+TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLooksTheSame) {
+    const std::string gradient = writePicture("gradient.png", 960, 640, [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>((x * 255 / 959) << 16) |
+               static_cast<std::uint32_t>((y * 255 / 639) << 8) | 0xFFu;
+    });
+    const std::string checks = writePicture("checks.png", 960, 640, [](int x, int y) {
+        return ((x / 40 + y / 40) % 2 ? 0x20C04000u : 0xF0F0F000u) |
+               static_cast<std::uint32_t>(128 + (x % 128));
+    });
+    const Color4B lane(48, 40, 64, 255);
+    auto picture = [](const std::string& file, float x, float y, float scale, std::uint8_t opacity) {
+        Sprite* sprite = Sprite::create(file);
+        sprite->setPosition(x, y);
+        sprite->setScale(scale);
+        sprite->setOpacity(opacity);
+        return sprite;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> build;
+        std::uint64_t pixels;  // covered, drawn as one frame
+        std::uint64_t apart;   // covered, each node drawn before the next
+    };
+    const Case cases[] = {
+        {"a see-through picture, a strip over part of it",
+         [&](Node* r) {
+             r->addChild(picture(checks, 480, 320, 0.5f, 255));  // 480 x 320 from (240, 160)
+             r->addChild(box(300, 0, 100, 640, lane));
+         },
+         480 * 320 - 100 * 320 + 100 * 640, 480 * 320 + 100 * 640},
+        {"a picture wholly under a strip",
+         [&](Node* r) {
+             r->addChild(picture(checks, 350, 320, 0.1f, 255));  // 96 x 64
+             r->addChild(box(300, 0, 100, 640, lane));
+         },
+         100 * 640, 96 * 64 + 100 * 640},
+        {"a drifting slideshow picture and two lanes",
+         [&](Node* r) {
+             r->addChild(picture(gradient, 500, 300, 1.3f, 255));
+             r->addChild(box(69, 0, 160, 640, lane));
+             r->addChild(box(729, 0, 160, 640, lane));
+         },
+         kScreen, kScreen + 2 * 160 * 640},
+        {"a slideshow's fade under two lanes",
+         [&](Node* r) {
+             r->addChild(picture(gradient, 470, 330, 1.2f, 255));
+             r->addChild(picture(checks, 520, 300, 1.3f, 150));
+             r->addChild(box(69, 0, 160, 640, lane));
+             r->addChild(box(729, 0, 160, 640, lane));
+         },
+         kScreen, 2 * kScreen + 2 * 160 * 640},
+        {"a fade whose coming picture leaves the top uncovered",
+         [&](Node* r) {
+             r->addChild(picture(gradient, 480, 320, 1.3f, 255));
+             r->addChild(picture(checks, 480, 230, 1.05f, 120));  // its top edge at 566
+             r->addChild(box(729, 0, 160, 640, lane));
+         },
+         kScreen, kScreen + 960 * 566 + 160 * 640},
+        {"a picture faded to nothing",
+         [&](Node* r) {
+             r->addChild(box(0, 0, 960, 640, lane));
+             r->addChild(picture(checks, 480, 320, 1.0f, 0));
+         },
+         kScreen, kScreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root->removeAllChildrenWithCleanup(true);
+        c.build(root);
+        drawFrame();
+        EXPECT_EQ(c.pixels, gl->getCoveredPixelsLastFrame());
+        Image merged;
+        ASSERT_TRUE(gl->readDesignArea(merged));
+
+        gl->beginFrame();
+        for (Node* child : root->getChildren()) {
+            child->visit(*gl, AffineTransform::identity());
+            gl->flush();
+        }
+        Image apart;
+        ASSERT_TRUE(gl->readDesignArea(apart));
+        gl->endFrame();
+        EXPECT_EQ(c.apart, gl->getCoveredPixelsLastFrame());
+
+        // Pieces sample the picture where the whole quad would have; a fade mixes before it
+        // rounds (see above): a step or two of a channel here and there, nothing more.
+        const auto [largest, differing] = difference(merged, apart);
+        EXPECT_LE(largest, 2);
+        EXPECT_LT(differing, merged.getData().size() / 3);
+    }
 }
 
 TEST_F(FrameCostRenderTest, AFrameThatRepeatsTheLastSetsNoStateAndAChangeSetsOnlyWhatChanged) {

@@ -14,6 +14,15 @@ SS = 4  # supersampling factor
 
 INK = (50, 40, 80, 255)
 WHITE = (255, 255, 255, 255)
+# The play's lanes are solid so no pixel of the slideshow under them is ever filled; during a
+# fever they glow as if a warm pink lay over them at 70/255.
+LANE = (48, 40, 64, 255)
+FEVER_LANE = (105, 54, 93, 255)
+# The lanes' foot: the part of a lane that holds its hit circle, one picture with the circle on
+# it (centred LANE_TARGET_Y points above the foot's bottom), so the circle costs no pixels of
+# its own.
+LANE_WIDTH, LANE_FOOT_HEIGHT, LANE_TARGET_Y = 160, 232, 150
+
 PALETTE = {
     "ink": INK,
     "white": WHITE,

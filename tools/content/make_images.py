@@ -452,10 +452,7 @@ def game_frames():
         ("game_fx_star_burst.png", frame(220, 220, burst("yellow", lambda c, x, y: c.star(x, y, 56, "yellow", width=5)))),
         ("game_fx_ring.png", frame(200, 200, lambda c, w, h: c.circle(w / 2, h / 2, 88, None, art.rgba("white", 230), 10))),
         ("game_fx_spark.png", frame(48, 48, lambda c, w, h: c.star(w / 2, h / 2, 22, "yellow", width=3))),
-        ("game_target.png", frame(150, 150, lambda c, w, h: (c.circle(w / 2, h / 2, 64, art.rgba("white", 70), art.rgba("white", 230), 8),
-                                                             c.circle(w / 2, h / 2, 64, None, INK, 3)))),
         ("game_btn_pause.png", frame(88, 88, button_circle("purple", icon_pause))),
-        ("game_btn_lane.png", frame(32, 32, lambda c, w, h: c.rect(0, 0, w, h, (255, 255, 255, 10), radius=10))),
         ("game_label_perfect.png", frame(270, 96, word("word_perfect", 52, "yellow", lambda c, w, h: (
             c.star(22, h / 2, 18, "yellow", width=3), c.star(w - 22, h / 2, 18, "yellow", width=3)), margin=70))),
         ("game_label_good.png", frame(210, 96, word("word_good", 56, "green"))),
@@ -690,7 +687,14 @@ def backgrounds():
         game.ellipse(160 + i * 320, 640, 260, 120, art.rgba(col, 120))
     for x in (149, 809):
         game.rect(x - 75, 0, x + 75, 640, art.rgba("white", 25))
-    return [("home_bg.png", home.image()), ("title_bg.png", title.image()), ("game_bg.png", game.image())]
+    feet = []
+    for name, colour in (("game_lane_foot.png", art.LANE), ("game_lane_foot_fever.png", art.FEVER_LANE)):
+        foot = Canvas(art.LANE_WIDTH, art.LANE_FOOT_HEIGHT, colour)
+        cx, cy = art.LANE_WIDTH / 2, art.LANE_FOOT_HEIGHT - art.LANE_TARGET_Y
+        foot.circle(cx, cy, 64, art.rgba("white", 70), art.rgba("white", 230), 8)
+        foot.circle(cx, cy, 64, None, INK, 3)
+        feet.append((name, foot.image()))
+    return [("home_bg.png", home.image()), ("title_bg.png", title.image()), ("game_bg.png", game.image())] + feet
 
 
 # ---------------------------------------------------------------- bitmap fonts

@@ -71,7 +71,8 @@ def panel(w, h, pos=(0, 0)):
 
 def button(selector, frame, pos, size, member=None, events=None, name=None, visible=None, priority=None,
            scale=None):
-    p = {"background": {"normal": frame}, "preferredSize": list(size), "zoomOnTouchDown": True}
+    p = {"background": {"normal": frame}} if frame is not None else {}
+    p.update({"preferredSize": list(size), "zoomOnTouchDown": True})
     if scale is not None:
         p["scale"] = scale
     if priority is not None:
@@ -217,21 +218,33 @@ def effects():
 
 # ---------------------------------------------------------------- play screen
 
+LANE_CENTRES = (149, 809)
+
+
+# The play screen puts the fever panel this many points above the screen's bottom.
+FEVER_PANEL_Y = 90
+
+
+def lanes(colour, foot, name, y=0):
+    """Solid lanes: each lane's foot picture with its hit circle, and its colour above it (the
+    feet first, so they go out in one draw); `y` is where the screen's bottom is."""
+    half = art.LANE_WIDTH // 2
+    feet = [sprite(foot, (x - half, y), anchor=(0, 0), name=name + " foot") for x in LANE_CENTRES]
+    tops = [node("LayerColor", pos=(x - half, y + art.LANE_FOOT_HEIGHT),
+                 props={"contentSize": [art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT], "color": list(colour[:3]),
+                        "opacity": 255}, name=name) for x in LANE_CENTRES]
+    return feet + tops
+
 def play_screen():
-    lanes = []
-    for x in (149, 809):
-        # Dark enough that every note keeps a 3:1 contrast with whatever the slideshow shows behind it.
-        lanes.append(node("LayerColor", pos=(x - 80, 0), props={"contentSize": [160, 640], "color": [20, 10, 40],
-                                                                 "opacity": 225}, name="lane"))
+    # Solid and dark: every note keeps a 3:1 contrast whatever the slideshow shows.
+    plain_lanes = lanes(art.LANE, "game_lane_foot.png", "lane")
     children = [
         sprite("game_bg.png", (480, 320), name="background"),
         node(member="mCoverBaseNode", pos=(0, 0), name="slideshow"),
-    ] + lanes + [
+    ] + plain_lanes + [
         node(member="mFeverEffectBaseNode", pos=(0, 0)),
         sub("game_side_fevergauge.ccbi", (28, 330), member="mSideFeverGaugeLeft"),
         sub("game_side_fevergauge.ccbi", (932, 330), member="mSideFeverGaugeRight"),
-        sprite("game_target.png", (149, 150), name="left target"),
-        sprite("game_target.png", (809, 150), name="right target"),
         node(member="mNoteLineBaseLeft", pos=(149, 150)),
         node(member="mNoteLineBaseRight", pos=(809, 150)),
         node(member="mBaseNode", pos=(0, 0)),
@@ -240,10 +253,10 @@ def play_screen():
         # The lane buttons cover each hit circle and its lane strip (x 0..232 and 728..960) below
         # the pause button; they report touch down (1) and touch up inside (32). Where they reach
         # into the drum's zone (192..768 x 128..512) the drum, which hears touches first, takes
-        # them while a drum section is on screen.
-        button("onBtnLeftTouch:", "game_btn_lane.png", (116, 260), (232, 520), events=["touchDown", "touchUpInside"],
+        # them while a drum section is on screen. They draw nothing: the lanes show where to tap.
+        button("onBtnLeftTouch:", None, (116, 260), (232, 520), events=["touchDown", "touchUpInside"],
                name="left lane"),
-        button("onBtnRightTouch:", "game_btn_lane.png", (844, 260), (232, 520), events=["touchDown", "touchUpInside"],
+        button("onBtnRightTouch:", None, (844, 260), (232, 520), events=["touchDown", "touchUpInside"],
                name="right lane"),
         # The pause button hears touches before the resume countdown, which swallows every
         # touch at priority 0, so a child can stop the game again while it counts down.
@@ -301,11 +314,11 @@ def play_screen():
             node(member="mBaseNode", anims={"Default Timeline": {"scale": [kf(0, 1.3, "out"), kf(0.15, 1.0)]}},
                  children=[sub("game_combo_number.ccbi", (16, 16), member="mComboNumber"),
                            sprite(word, (0, -30))])]), ("game",), [seq("Default Timeline", 0.15)])
-    layout("game_fever.ccbi", node(children=[
-        # A warm wash over the whole play while the fever lasts, pulsing once as it begins.
-        node("LayerColor", props={"contentSize": [960, 640], "color": [255, 90, 170], "opacity": 70}, anims={
-            "Default Timeline": {"opacity": [kf(0, 140), kf(0.5, 70)]}}, name="fever wash"),
-        sprite("game_fever_glow.png", (480, -90), anchor=(0.5, 0), scale=[4.0, 1.4], anims={
+    # The lanes glow a warm pink while the fever lasts. Solid, as the lanes are, so they take the
+    # plain lanes' place instead of washing over them.
+    fever_lanes = lanes(art.FEVER_LANE, "game_lane_foot_fever.png", "fever lane", y=-FEVER_PANEL_Y)
+    layout("game_fever.ccbi", node(children=fever_lanes + [
+        sprite("game_fever_glow.png", (480, -FEVER_PANEL_Y), anchor=(0.5, 0), scale=[4.0, 1.4], anims={
             "Default Timeline": {"opacity": [kf(0, 255), kf(0.5, 160)]}}),
         sprite("game_fever_word.png", (480, 40), scale=0.6, anims={
             "Default Timeline": {"scale": [kf(0, 0.9, POP), kf(0.3, 0.6)]}}),

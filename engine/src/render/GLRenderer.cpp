@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
@@ -63,6 +64,10 @@ V2F_C4B_T2F vertex(const Point& p, const Color4B& c) {
 struct PixelPoint {
     double x, y;
 };
+
+bool sameColor(const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 // Keeps the part of a convex polygon on the inner side of one box edge (Sutherland-Hodgman):
 // `axis` 0 clips x, 1 clips y; `keepAbove` keeps the side at or above `limit`.
@@ -136,6 +141,101 @@ double clippedArea(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport
     }
     return std::fabs(twice) * 0.5;
 }
+
+// A quad that lies on screen as a rectangle with its edges along the pixel rows and columns,
+// one colour, its texture laid on evenly: what an unturned sprite, label letter or colour
+// layer hands over. `s` runs from bl to br, `t` from bl to tl.
+struct ScreenRect {
+    PixelPoint o, ex, fy;   // bl on screen, and the steps to br and to tl
+    double x0, y0, x1, y1;  // its bounds in pixels
+};
+
+bool asScreenRect(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, ScreenRect& out) {
+    const float* m = mvp.m;
+    if (m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f) return false;
+    const PixelPoint o = toPixel(mvp, quad.bl, viewport), x = toPixel(mvp, quad.br, viewport),
+                     y = toPixel(mvp, quad.tl, viewport), far = toPixel(mvp, quad.tr, viewport);
+    const PixelPoint ex{x.x - o.x, x.y - o.y}, fy{y.x - o.x, y.y - o.y};
+    constexpr double kSlack = 1e-3;
+    const bool upright = std::fabs(ex.y) < kSlack && std::fabs(fy.x) < kSlack;
+    const bool turned = std::fabs(ex.x) < kSlack && std::fabs(fy.y) < kSlack;
+    if (!upright && !turned) return false;
+    if (std::fabs(far.x - (o.x + ex.x + fy.x)) > kSlack || std::fabs(far.y - (o.y + ex.y + fy.y)) > kSlack)
+        return false;
+    if (std::fabs(quad.tr.u - (quad.br.u + quad.tl.u - quad.bl.u)) > 1e-5f ||
+        std::fabs(quad.tr.v - (quad.br.v + quad.tl.v - quad.bl.v)) > 1e-5f)
+        return false;
+    if (!sameColor(quad.bl, quad.br) || !sameColor(quad.bl, quad.tl) || !sameColor(quad.bl, quad.tr))
+        return false;
+    out = {o,
+           ex,
+           fy,
+           std::min({o.x, x.x, y.x}),
+           std::min({o.y, x.y, y.y}),
+           std::max({o.x, x.x, y.x}),
+           std::max({o.y, x.y, y.y})};
+    return out.x1 - out.x0 > 0 && out.y1 - out.y0 > 0;
+}
+
+// The part of `quad` (on screen as `r`) over the pixel rectangle [x0, x1] x [y0, y1] inside it.
+Quad pieceOf(const Quad& quad, const ScreenRect& r, double x0, double y0, double x1, double y1) {
+    const double det = r.ex.x * r.fy.y - r.ex.y * r.fy.x;
+    double s0 = 1, s1 = 0, t0 = 1, t1 = 0;
+    for (const PixelPoint p :
+         {PixelPoint{x0, y0}, PixelPoint{x1, y0}, PixelPoint{x0, y1}, PixelPoint{x1, y1}}) {
+        const double dx = p.x - r.o.x, dy = p.y - r.o.y;
+        const double s = (dx * r.fy.y - dy * r.fy.x) / det, t = (r.ex.x * dy - r.ex.y * dx) / det;
+        s0 = std::min(s0, s);
+        s1 = std::max(s1, s);
+        t0 = std::min(t0, t);
+        t1 = std::max(t1, t);
+    }
+    auto at = [&quad](double s, double t) {
+        V2F_C4B_T2F v = quad.bl;
+        v.x = static_cast<float>(quad.bl.x + s * (quad.br.x - quad.bl.x) + t * (quad.tl.x - quad.bl.x));
+        v.y = static_cast<float>(quad.bl.y + s * (quad.br.y - quad.bl.y) + t * (quad.tl.y - quad.bl.y));
+        v.u = static_cast<float>(quad.bl.u + s * (quad.br.u - quad.bl.u) + t * (quad.tl.u - quad.bl.u));
+        v.v = static_cast<float>(quad.bl.v + s * (quad.br.v - quad.bl.v) + t * (quad.tl.v - quad.bl.v));
+        return v;
+    };
+    Quad piece;
+    piece.bl = at(s0, t0);
+    piece.br = at(s1, t0);
+    piece.tl = at(s0, t1);
+    piece.tr = at(s1, t1);
+    return piece;
+}
+
+// Puts into `out` what of `quad` an opaque pixel rectangle leaves to be seen, and answers how
+// many pixels that saves: 0 (and `quad` itself) when it hides too little to be worth a cut.
+double cutAway(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, const double (&hider)[4],
+               std::vector<Quad>& out) {
+    constexpr double kWorthACut = 2048.0;  // pixels; smaller overlaps are drawn as they are
+    ScreenRect r;
+    if (!asScreenRect(mvp, quad, viewport, r)) {
+        out.push_back(quad);
+        return 0.0;
+    }
+    const double ix0 = std::max(r.x0, hider[0]), iy0 = std::max(r.y0, hider[1]);
+    const double ix1 = std::min(r.x1, hider[2]), iy1 = std::min(r.y1, hider[3]);
+    if (ix1 <= ix0 || iy1 <= iy0 || (ix1 - ix0) * (iy1 - iy0) < kWorthACut) {
+        out.push_back(quad);
+        return 0.0;
+    }
+    const ScissorBox& box = viewport;
+    const double before = clippedArea(mvp, quad, viewport, box);
+    double after = 0.0;
+    auto keep = [&](double x0, double y0, double x1, double y1) {
+        if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
+        out.push_back(pieceOf(quad, r, x0, y0, x1, y1));
+        after += clippedArea(mvp, out.back(), viewport, box);
+    };
+    keep(r.x0, r.y0, r.x1, iy0);  // below
+    keep(r.x0, iy1, r.x1, r.y1);  // above
+    keep(r.x0, iy0, ix0, iy1);    // left
+    keep(ix1, iy0, r.x1, iy1);    // right
+    return before - after;
+}
 }  // namespace
 
 ScissorBox GLRenderer::drawableBox() const {
@@ -150,6 +250,20 @@ ScissorBox GLRenderer::drawableBox() const {
         box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
     return box;
+}
+
+bool GLRenderer::changesNothing(const BlendFunc& blend, const Quad& quad) {
+    // Pictures blend premultiplied, so a vertex colour of all zeroes adds nothing and keeps all;
+    // straight colours keep all at alpha 0 whatever their colour.
+    const V2F_C4B_T2F* corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+    if (blend == BlendFunc::kAlphaPremultiplied)
+        return std::all_of(std::begin(corners), std::end(corners), [](const V2F_C4B_T2F* v) {
+            return v->r == 0 && v->g == 0 && v->b == 0 && v->a == 0;
+        });
+    if (blend == BlendFunc::kAlphaNonPremultiplied)
+        return std::all_of(std::begin(corners), std::end(corners),
+                           [](const V2F_C4B_T2F* v) { return v->a == 0; });
+    return false;
 }
 
 bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad) {
@@ -410,15 +524,18 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
     for (std::size_t i = 0; i < count; ++i) {
         const Quad& quad = quads[i];
         double area = box.width > 0 && box.height > 0 ? clippedArea(mvp, quad, viewport, box) : 0.0;
-        // Nothing of it inside the target: not worth a vertex.
-        if (area <= 0.0) continue;
+        // Nothing of it inside the target, or nothing it would add: not worth a vertex.
+        if (area <= 0.0 || (!mDrawingStencil && changesNothing(blend, quad))) continue;
         const bool opaque = isOpaque(texture, blend, quad);
         if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
-        if (opaque && mayHide && (!mPending.empty() || !mHeld.empty()) &&
-            coversBox(mvp, quad, viewport, box)) {
-            mPending.clear();
-            mPendingPixels = 0.0;
-            discardHeld();  // only the screen holds batches back
+        if (opaque && mayHide && (!mPending.empty() || !mHeld.empty())) {
+            if (coversBox(mvp, quad, viewport, box)) {
+                mPending.clear();
+                mPendingPixels = 0.0;
+                discardHeld();  // only the screen holds batches back
+            } else {
+                hideUnder(mvp, quad, viewport);
+            }
         }
         if (!mPending.empty() && (texture != mBatchTexture || program != mBatchProgram ||
                                   blend != mBatchBlend || alphaReference != mBatchAlpha))
@@ -446,10 +563,6 @@ struct CrossFadeVertex {
     float u, v;
     float u2, v2;
 };
-
-bool sameColor(const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 // The texture coordinates of `quad` at pixel `p`, when the quad is a parallelogram on screen
 // whose texture coordinates vary evenly across it (every sprite, scaled, moved or turned).
@@ -499,7 +612,19 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
         !sameColor(over.bl, over.tl) || !sameColor(over.bl, over.tr))
         return false;
     const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
-    if (!coversBox(mvp, under, viewport, viewport) || !coversBox(mvp, over, viewport, viewport)) return false;
+    // The coming picture may leave part of the target uncovered (it drifts) when it is a whole
+    // texture: the program then shows the waiting picture alone there.
+    auto wholeTexture = [](const Quad& q) {
+        const float u0 = std::min({q.bl.u, q.br.u, q.tl.u, q.tr.u}),
+                    u1 = std::max({q.bl.u, q.br.u, q.tl.u, q.tr.u});
+        const float v0 = std::min({q.bl.v, q.br.v, q.tl.v, q.tr.v}),
+                    v1 = std::max({q.bl.v, q.br.v, q.tl.v, q.tr.v});
+        return std::fabs(u0) < 1e-5f && std::fabs(v0) < 1e-5f && std::fabs(u1 - 1) < 1e-5f &&
+               std::fabs(v1 - 1) < 1e-5f;
+    };
+    if (!coversBox(mvp, under, viewport, viewport) ||
+        !(coversBox(mvp, over, viewport, viewport) || wholeTexture(over)))
+        return false;
     // Corners bl, br, tl, tr of the target, in pixels and in clip space.
     const PixelPoint corners[4] = {
         {double(viewport.x), double(viewport.y)},
@@ -510,22 +635,63 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
     if (!textureCoordinatesAt(mvp, under, viewport, corners, underUV) ||
         !textureCoordinatesAt(mvp, over, viewport, corners, overUV))
         return false;
-    GLProgram* crossFade = getProgram(GLProgram::kCrossFade);
-    if (!crossFade) return false;
-    CrossFadeVertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = {
-            i % 2 ? 1.0f : -1.0f, i / 2 ? 1.0f : -1.0f, over.bl.r,    over.bl.g,   over.bl.b, over.bl.a,
-            underUV[i][0],        underUV[i][1],        overUV[i][0], overUV[i][1]};
+    if (!getProgram(GLProgram::kCrossFade)) return false;
+    // Both pictures over the target's corners, in clip space: the waiting one's texture
+    // coordinates on the first quad, the coming one's on the second, the coming colour on both.
+    Quad pair[2];
+    for (int k = 0; k < 2; ++k) {
+        V2F_C4B_T2F* corner[4] = {&pair[k].bl, &pair[k].br, &pair[k].tl, &pair[k].tr};
+        const float(&uv)[4][2] = k == 0 ? underUV : overUV;
+        for (int i = 0; i < 4; ++i) {
+            *corner[i] = over.bl;
+            corner[i]->x = i % 2 ? 1.0f : -1.0f;
+            corner[i]->y = i / 2 ? 1.0f : -1.0f;
+            corner[i]->u = uv[i][0];
+            corner[i]->v = uv[i][1];
+        }
+    }
+    const double pixels = static_cast<double>(viewport.width) * static_cast<double>(viewport.height);
+    texture->retain();
+    if (mTargets.size() <= 1) {
+        // Held like a screen batch (a cross-fade is only tried unclipped), so opaque quads that
+        // come later (the lanes, a panel) can still take their parts out of it. The waiting
+        // picture's reference passes to the held batch.
+        mHeld.push_back({mBatchTexture, getProgram(GLProgram::kCrossFade), BlendFunc::kDisable,
+                         alphaReference, true, Mat4::identity(), mHeldQuads.size(), 2, pixels, texture});
+        mHeldQuads.insert(mHeldQuads.end(), pair, pair + 2);
+    } else {
+        drawHeld();
+        issueCrossFade(mBatchTexture, texture, &pair[0], &pair[1], 1, pixels);
+        mBatchTexture->release();
+        texture->release();
+    }
+    mPending.clear();
+    mPendingPixels = 0.0;
+    mBatchTexture = nullptr;
+    return true;
+}
 
-    drawHeld();
+void GLRenderer::issueCrossFade(Texture2D* underTexture, Texture2D* overTexture, const Quad* under,
+                                const Quad* over, std::size_t count, double pixels) {
+    GLProgram* crossFade = getProgram(GLProgram::kCrossFade);
+    if (!crossFade || count == 0) return;
+    std::vector<CrossFadeVertex> vertices;
+    vertices.reserve(count * 4);
+    for (std::size_t q = 0; q < count; ++q) {
+        const V2F_C4B_T2F* a[4] = {&under[q].bl, &under[q].br, &under[q].tl, &under[q].tr};
+        const V2F_C4B_T2F* b[4] = {&over[q].bl, &over[q].br, &over[q].tl, &over[q].tr};
+        for (int i = 0; i < 4; ++i)
+            vertices.push_back(
+                {b[i]->x, b[i]->y, b[i]->r, b[i]->g, b[i]->b, b[i]->a, a[i]->u, a[i]->v, b[i]->u, b[i]->v});
+    }
     GLStateCache* cache = GLStateCache::getInstance();
     crossFade->setUniformMVP(Mat4::identity().m);
-    cache->bindTexture2D(texture->getName(), 1);
-    cache->bindTexture2D(mBatchTexture->getName(), 0);
+    cache->bindTexture2D(overTexture->getName(), 1);
+    cache->bindTexture2D(underTexture->getName(), 0);
     cache->blendFunc(BlendFunc::kDisable);
     cache->bindArrayBuffer(mVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CrossFadeVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     const int stride = sizeof(CrossFadeVertex);
     pointVertexArrays(stride, offsetof(CrossFadeVertex, x), offsetof(CrossFadeVertex, r),
                       offsetof(CrossFadeVertex, u));
@@ -533,18 +699,60 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
     cache->vertexAttribPointer(GLProgram::kAttribTexCoords2, 2, GL_FLOAT, false, stride,
                                offsetof(CrossFadeVertex, u2));
     cache->bindElementArrayBuffer(mIndexBuffer);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    // The other programs read three arrays; a fourth left on would be read past its four vertices.
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    // The other programs read three arrays; a fourth left on would be read past the vertices.
     cache->setVertexAttribEnabled(GLProgram::kAttribTexCoords2, false);
-    mCoveredPixels +=
-        static_cast<std::uint64_t>(viewport.width) * static_cast<std::uint64_t>(viewport.height);
+    mCoveredPixels += static_cast<std::uint64_t>(std::llround(pixels));
     ++mDrawCalls;
-    mQuads += 1;
-    mPending.clear();
-    mPendingPixels = 0.0;
-    mBatchTexture->release();
-    mBatchTexture = nullptr;
-    return true;
+    mQuads += static_cast<unsigned int>(count);
+}
+
+void GLRenderer::hideUnder(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport) {
+    ScreenRect hider;
+    if (!asScreenRect(mvp, quad, viewport, hider)) return;
+    const double bounds[4] = {hider.x0, hider.y0, hider.x1, hider.y1};
+    // Small opaque quads (an opaque letter, a dot) are not worth a look at everything before.
+    if ((bounds[2] - bounds[0]) * (bounds[3] - bounds[1]) < 4096.0) return;
+    std::vector<Quad>& kept = mCutScratch;
+    if (!mPending.empty()) {
+        kept.clear();
+        double saved = 0.0;
+        for (const Quad& q : mPending)
+            saved += cutAway(mvp, q, viewport, bounds, kept);
+        if (saved > 0.0) {
+            mPending.swap(kept);
+            mPendingPixels = std::max(0.0, mPendingPixels - saved);
+        }
+    }
+    if (mHeld.empty()) return;
+    kept.clear();
+    bool changed = false;
+    std::vector<HeldBatch> batches;
+    batches.reserve(mHeld.size());
+    for (HeldBatch b : mHeld) {
+        const std::size_t first = kept.size();
+        double saved = 0.0;
+        // A cross-fade's two halves lie in the same places, so they are cut into the same pieces;
+        // their pixels are counted once.
+        const std::size_t half = b.over ? b.count / 2 : b.count;
+        for (std::size_t i = 0; i < half; ++i)
+            saved += cutAway(b.mvp, mHeldQuads[b.first + i], viewport, bounds, kept);
+        for (std::size_t i = half; i < b.count; ++i)
+            cutAway(b.mvp, mHeldQuads[b.first + i], viewport, bounds, kept);
+        changed = changed || saved > 0.0;
+        b.first = first;
+        b.count = kept.size() - first;
+        b.pixels = std::max(0.0, b.pixels - saved);
+        if (b.count == 0) {
+            if (b.texture) b.texture->release();
+            if (b.over) b.over->release();
+            continue;
+        }
+        batches.push_back(b);
+    }
+    if (!changed) return;
+    mHeld.swap(batches);
+    mHeldQuads.swap(kept);
 }
 
 void GLRenderer::flush() {
@@ -574,15 +782,21 @@ void GLRenderer::closeBatch() {
 }
 
 void GLRenderer::drawHeld() {
-    for (const HeldBatch& b : mHeld)
-        issue(b.texture, b.program, b.blend, b.alpha, b.opaque, b.mvp, mHeldQuads.data() + b.first, b.count,
-              b.pixels);
+    for (const HeldBatch& b : mHeld) {
+        const Quad* quads = mHeldQuads.data() + b.first;
+        if (b.over)
+            issueCrossFade(b.texture, b.over, quads, quads + b.count / 2, b.count / 2, b.pixels);
+        else
+            issue(b.texture, b.program, b.blend, b.alpha, b.opaque, b.mvp, quads, b.count, b.pixels);
+    }
     discardHeld();
 }
 
 void GLRenderer::discardHeld() {
-    for (const HeldBatch& b : mHeld)
+    for (const HeldBatch& b : mHeld) {
         if (b.texture) b.texture->release();
+        if (b.over) b.over->release();
+    }
     mHeld.clear();
     mHeldQuads.clear();
 }

@@ -4,6 +4,7 @@
 // replay, and the back key on the screen and on each dialog.
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -561,7 +562,7 @@ bool shows(engine::Sprite* sprite, const char* frame) {
     return wanted && sprite && sprite->isFrameDisplayed(wanted);
 }
 
-TEST_F(PlayScreenTest, TheSideGaugesFillOnTheWayToFeverAndAFeverLightsThemWashesThePlayAndDressesTheNotes) {
+TEST_F(PlayScreenTest, TheSideGaugesFillOnTheWayToFeverAndAFeverLightsThemAndTheLanesAndDressesTheNotes) {
     ASSERT_NO_FATAL_FAILURE(startPlay());
     std::vector<GameSideFeverGauge*> gauges;
     collect(layer, gauges);
@@ -588,11 +589,25 @@ TEST_F(PlayScreenTest, TheSideGaugesFillOnTheWayToFeverAndAFeverLightsThemWashes
     ASSERT_NE(layer->getFeverPanel(), nullptr);
     scores->addCombo(1);
     EXPECT_TRUE(layer->getFeverPanel()->isVisible());
-    std::vector<engine::LayerColor*> washes;
-    collect(layer->getFeverPanel(), washes);
-    ASSERT_EQ(washes.size(), 1u) << "one colour wash over the play";
-    EXPECT_EQ(washes[0]->getContentSize().width, 960.0f);
-    EXPECT_GT(int(washes[0]->getOpacity()), 40);
+    // Each lane is covered by a solid lane of another colour: lit, and nothing under it drawn.
+    std::vector<engine::LayerColor*> lit, all;
+    collect(layer->getFeverPanel(), lit);
+    collect(layer, all);
+    ASSERT_EQ(lit.size(), 2u) << "one lit lane over each lane";
+    for (engine::LayerColor* fever : lit) {
+        EXPECT_EQ(int(fever->getOpacity()), 255);
+        const engine::Point at = fever->convertToWorldSpace(engine::Point(0, 0));
+        int covered = 0;
+        for (engine::LayerColor* lane : all) {
+            if (std::find(lit.begin(), lit.end(), lane) != lit.end()) continue;
+            const engine::Point laneAt = lane->convertToWorldSpace(engine::Point(0, 0));
+            if (laneAt.x != at.x || laneAt.y != at.y || !(lane->getContentSize() == fever->getContentSize()))
+                continue;
+            ++covered;
+            EXPECT_FALSE(lane->getColor() == fever->getColor()) << "the lit lane has a colour of its own";
+        }
+        EXPECT_EQ(covered, 1) << "a lit lane lies exactly over a lane at x " << at.x << ", y " << at.y;
+    }
 
     // The chart's first note (left, 1.5 s) comes down during the fever in its fever picture.
     std::vector<GameNoteNormal*> notes;

@@ -205,13 +205,20 @@ class GLRenderer : public Renderer {
     ScissorBox drawableBox() const;
     // Whether drawing the quad leaves nothing of what is under it.
     static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad);
+    static bool changesNothing(const BlendFunc& blend, const Quad& quad);
     // Ends the pending batch: held back while only the screen is drawn to unclipped, else drawn.
     void closeBatch();
     // Hands the held batches to the driver, in order.
     void drawHeld();
     void discardHeld();
+    // An opaque quad that is an upright rectangle on screen takes the parts it hides out of
+    // the quads waiting to be drawn (held and pending), so those pixels are filled once.
+    void hideUnder(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport);
     void issue(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alpha, bool opaque,
                const Mat4& mvp, const Quad* quads, std::size_t count, double pixels);
+    // Draws a cross-fade's pieces: `under` and `over` are as many quads, in the same places.
+    void issueCrossFade(Texture2D* underTexture, Texture2D* overTexture, const Quad* under, const Quad* over,
+                        std::size_t count, double pixels);
 
     std::unique_ptr<GLView> mOwnView;
     GLView* mView = nullptr;  // not owned unless it is mOwnView
@@ -235,6 +242,8 @@ class GLRenderer : public Renderer {
     // Closed batches of the screen not yet handed to the driver. An opaque quad over the whole
     // screen discards them all: what they would draw could never be seen. Anything else that
     // reaches the driver first (clipping, scissor, a render target, a read) hands them over.
+    // A cross-fade is held as one too: `over` is its coming picture, and its quads are the
+    // waiting picture's pieces followed by the coming picture's, in the same places.
     struct HeldBatch {
         Texture2D* texture;  // retained while held
         GLProgram* program;
@@ -244,9 +253,11 @@ class GLRenderer : public Renderer {
         Mat4 mvp;
         std::size_t first, count;  // in mHeldQuads
         double pixels;
+        Texture2D* over = nullptr;  // retained while held
     };
     std::vector<HeldBatch> mHeld;
     std::vector<Quad> mHeldQuads;
+    std::vector<Quad> mCutScratch;
 
     std::vector<Mat4> mProjection;
     std::vector<Mat4> mModelView;
