@@ -16,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace {
 
@@ -250,6 +251,20 @@ TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLook
              r->addChild(box(729, 0, 160, 640, lane));
          },
          kScreen, kScreen + 960 * 566 + 160 * 640},
+        {"a panel whose middle is opaque over a screen picture",
+         [&](Node* r) {
+             r->addChild(picture(gradient, 480, 320, 1.0f, 255));
+             // An 8-pixel see-through rim around an opaque middle, cut 16 pixels in.
+             const std::string rimmed = writePicture("rimmed.png", 64, 64, [](int x, int y) {
+                 const bool rim = x < 8 || y < 8 || x >= 56 || y >= 56;
+                 return rim ? 0x80808040u : 0xE0C0A0FFu;
+             });
+             Scale9Sprite* panel = Scale9Sprite::create(rimmed, Rect(16, 16, 32, 32));
+             panel->setPreferredSize(Size(400, 300));
+             panel->setPosition(480, 320);
+             r->addChild(panel);
+         },
+         kScreen - 368 * 268 + 400 * 300, kScreen + 400 * 300},
         {"a picture faded to nothing",
          [&](Node* r) {
              r->addChild(box(0, 0, 960, 640, lane));

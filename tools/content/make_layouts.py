@@ -226,14 +226,23 @@ FEVER_PANEL_Y = 90
 
 
 def lanes(colour, foot, name, y=0):
-    """Solid lanes: each lane's foot picture with its hit circle, and its colour above it (the
-    feet first, so they go out in one draw); `y` is where the screen's bottom is."""
+    """Solid lanes: each lane's foot picture with its hit circle, its colour above it, and the
+    same colour out to the screen's edge, so each side of the screen, where a child taps, is
+    one dark panel (the feet first, so they go out in one draw); `y` is where the screen's
+    bottom is."""
     half = art.LANE_WIDTH // 2
+
+    def solid(x0, y0, w, h, what):
+        return node("LayerColor", pos=(x0, y + y0), props={"contentSize": [w, h], "color": list(colour[:3]),
+                                                            "opacity": 255}, name=what)
+
     feet = [sprite(foot, (x - half, y), anchor=(0, 0), name=name + " foot") for x in LANE_CENTRES]
-    tops = [node("LayerColor", pos=(x - half, y + art.LANE_FOOT_HEIGHT),
-                 props={"contentSize": [art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT], "color": list(colour[:3]),
-                        "opacity": 255}, name=name) for x in LANE_CENTRES]
-    return feet + tops
+    tops = [solid(x - half, art.LANE_FOOT_HEIGHT, art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT, name)
+            for x in LANE_CENTRES]
+    sides = [solid(0, 0, x - half, 640, name + " side") if x < 480 else solid(x + half, 0, 960 - x - half, 640,
+                                                                              name + " side")
+             for x in LANE_CENTRES]
+    return feet + tops + sides
 
 def play_screen():
     # Solid and dark: every note keeps a 3:1 contrast whatever the slideshow shows.

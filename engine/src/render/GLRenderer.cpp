@@ -266,12 +266,24 @@ bool GLRenderer::changesNothing(const BlendFunc& blend, const Quad& quad) {
     return false;
 }
 
-bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad) {
-    if (texture && !texture->isOpaque()) return false;
+bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad, double area) {
     if (blend != BlendFunc::kAlphaPremultiplied && blend != BlendFunc::kAlphaNonPremultiplied &&
         blend != BlendFunc::kDisable)
         return false;
-    return quad.bl.a == 255 && quad.br.a == 255 && quad.tl.a == 255 && quad.tr.a == 255;
+    if (quad.bl.a != 255 || quad.br.a != 255 || quad.tl.a != 255 || quad.tr.a != 255) return false;
+    if (!texture || texture->isOpaque()) return true;
+    // A large quad showing only opaque pixels of a picture that has see-through ones elsewhere
+    // (a panel's middle): each pixel may be filtered from its neighbours, one texel further.
+    constexpr double kWorthALook = 4096.0;
+    if (area < kWorthALook) return false;
+    const float u0 = std::min({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
+    const float u1 = std::max({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
+    const float v0 = std::min({quad.bl.v, quad.br.v, quad.tl.v, quad.tr.v});
+    const float v1 = std::max({quad.bl.v, quad.br.v, quad.tl.v, quad.tr.v});
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    return texture->isOpaqueArea(static_cast<int>(std::floor(u0 * w)) - 1,
+                                 static_cast<int>(std::floor(v0 * h)) - 1,
+                                 static_cast<int>(std::ceil(u1 * w)), static_cast<int>(std::ceil(v1 * h)));
 }
 
 Mat4 Mat4::identity() {
@@ -526,7 +538,7 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         double area = box.width > 0 && box.height > 0 ? clippedArea(mvp, quad, viewport, box) : 0.0;
         // Nothing of it inside the target, or nothing it would add: not worth a vertex.
         if (area <= 0.0 || (!mDrawingStencil && changesNothing(blend, quad))) continue;
-        const bool opaque = isOpaque(texture, blend, quad);
+        const bool opaque = isOpaque(texture, blend, quad, area);
         if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
         if (opaque && mayHide && (!mPending.empty() || !mHeld.empty())) {
             if (coversBox(mvp, quad, viewport, box)) {

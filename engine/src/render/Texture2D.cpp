@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -54,6 +55,58 @@ bool Texture2D::isOpaque() {
     return mOpaque;
 }
 
+void Texture2D::findOpaqueRuns(const unsigned char* rgba) {
+    mOpaqueRowStart.clear();
+    mOpaqueRuns.clear();
+    if (mOpaque || !rgba) return;
+    mOpaqueRowStart.reserve(static_cast<std::size_t>(mHeight) + 1);
+    for (int y = 0; y < mHeight; ++y) {
+        mOpaqueRowStart.push_back(static_cast<std::uint32_t>(mOpaqueRuns.size()));
+        const unsigned char* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) * 4;
+        for (int x = 0; x < mWidth;) {
+            if (row[x * 4 + 3] != 255) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < mWidth && row[x * 4 + 3] == 255)
+                ++x;
+            mOpaqueRuns.push_back(static_cast<std::uint16_t>(first));
+            mOpaqueRuns.push_back(static_cast<std::uint16_t>(x - 1));
+        }
+    }
+    mOpaqueRowStart.push_back(static_cast<std::uint32_t>(mOpaqueRuns.size()));
+    if (mOpaqueRuns.empty()) {
+        mOpaqueRowStart.clear();
+        mOpaqueRowStart.shrink_to_fit();
+    }
+}
+
+bool Texture2D::isOpaqueArea(int x0, int y0, int x1, int y1) {
+    if (isOpaque()) return true;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, mWidth - 1);
+    y1 = std::min(y1, mHeight - 1);
+    if (mOpaqueRowStart.empty() || x0 > x1 || y0 > y1) return false;
+    for (int y = y0; y <= y1; ++y) {
+        // The row's runs are in order: the last one starting at or before x0 must reach x1.
+        const std::uint16_t* first = mOpaqueRuns.data() + mOpaqueRowStart[static_cast<std::size_t>(y)];
+        const std::uint16_t* last = mOpaqueRuns.data() + mOpaqueRowStart[static_cast<std::size_t>(y) + 1];
+        const std::size_t runs = static_cast<std::size_t>(last - first) / 2;
+        std::size_t lo = 0, hi = runs;  // the first run starting after x0
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (first[mid * 2] <= x0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == 0 || first[(lo - 1) * 2 + 1] < x1) return false;
+    }
+    return true;
+}
+
 void Texture2D::uploadDeferred() {
     std::vector<unsigned char> pixels;
     pixels.swap(mDeferredPixels);
@@ -76,6 +129,7 @@ bool Texture2D::upload(const unsigned char* rgba) {
     const std::size_t bytes = static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight) * 4;
     for (std::size_t i = 3; mOpaque && i < bytes; i += 4)
         mOpaque = rgba[i] == 255;
+    findOpaqueRuns(rgba);
     glGenTextures(1, &mName);
     if (!mName) {
         log::error("Texture2D", "cannot make a GL texture");

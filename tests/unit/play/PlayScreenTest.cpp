@@ -589,11 +589,12 @@ TEST_F(PlayScreenTest, TheSideGaugesFillOnTheWayToFeverAndAFeverLightsThemAndThe
     ASSERT_NE(layer->getFeverPanel(), nullptr);
     scores->addCombo(1);
     EXPECT_TRUE(layer->getFeverPanel()->isVisible());
-    // Each lane is covered by a solid lane of another colour: lit, and nothing under it drawn.
+    // Each side of the screen is covered by solid pieces of another colour: lit, and nothing
+    // under them drawn.
     std::vector<engine::LayerColor*> lit, all;
     collect(layer->getFeverPanel(), lit);
     collect(layer, all);
-    ASSERT_EQ(lit.size(), 2u) << "one lit lane over each lane";
+    ASSERT_EQ(lit.size(), 4u) << "a lit piece over each lane's top and each side";
     for (engine::LayerColor* fever : lit) {
         EXPECT_EQ(int(fever->getOpacity()), 255);
         const engine::Point at = fever->convertToWorldSpace(engine::Point(0, 0));

@@ -203,8 +203,8 @@ class GLRenderer : public Renderer {
                                   std::uintptr_t texCoords);
     // The current target's viewport cut to the scissor in force, in pixels.
     ScissorBox drawableBox() const;
-    // Whether drawing the quad leaves nothing of what is under it.
-    static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad);
+    // Whether drawing the quad, covering `area` pixels, leaves nothing of what is under it.
+    static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad, double area);
     static bool changesNothing(const BlendFunc& blend, const Quad& quad);
     // Ends the pending batch: held back while only the screen is drawn to unclipped, else drawn.
     void closeBatch();

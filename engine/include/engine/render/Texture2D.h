@@ -4,6 +4,7 @@
 // a new GL context.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class Texture2D : public Ref {
     const std::string& getSourcePath() const { return mSourcePath; }
     // Every pixel fully opaque (known for pictures; an empty texture, drawn into, is not).
     bool isOpaque();
+    // Every pixel of the rectangle from (x0, y0) to (x1, y1), both included, fully opaque: a
+    // part of a picture with see-through parts elsewhere (a panel's middle in an atlas).
+    bool isOpaqueArea(int x0, int y0, int x1, int y1);
     // Declares that the picture hides what lies under it wherever it is drawn at full opacity:
     // it is then drawn without blending and its alpha is ignored (a render texture holding a
     // whole screen, for one).
@@ -57,6 +61,7 @@ class Texture2D : public Ref {
     // A texture of the image's size and kind, nothing uploaded yet; null for an empty image.
     static Texture2D* describing(const Image& image, const std::string& sourcePath);
     bool upload(const unsigned char* rgba);
+    void findOpaqueRuns(const unsigned char* rgba);
     void applyFilter();
     void uploadDeferred();
 
@@ -69,6 +74,10 @@ class Texture2D : public Ref {
     std::string mSourcePath;
     std::vector<unsigned char> mKeptPixels;
     std::vector<unsigned char> mDeferredPixels;  // not uploaded yet
+    // The runs of opaque pixels of each row of a picture that is not opaque throughout: row y's
+    // runs are mOpaqueRuns[mOpaqueRowStart[y]] up to the next row's start, as first and last x.
+    std::vector<std::uint32_t> mOpaqueRowStart;
+    std::vector<std::uint16_t> mOpaqueRuns;
 };
 
 }  // namespace engine
