@@ -478,7 +478,9 @@ def game_frames():
         ("game_fever_glow.png", frame(240, 90, lambda c, w, h: [c.rect(0, h - (i + 1) * 9, w, h - i * 9, art.rgba(col, 150 - i * 15))
                                                                    for i, col in enumerate(["red", "orange", "yellow", "green", "blue", "purple", "pink", "white", "white", "white"])])),
         ("game_fever_word.png", frame(300, 100, word("word_fever", 76, "pink"))),
-        ("game_gauge_frame.png", frame(48, 300, lambda c, w, h: c.rect(4, 4, w - 4, h - 4, art.rgba("dark", 150), INK, 4, radius=20))),
+        # A light tube on the play's dark side panels.
+        ("game_gauge_frame.png", frame(48, 300, lambda c, w, h: c.rect(4, 4, w - 4, h - 4, art.rgba("white", 40),
+                                                                         art.rgba("white", 170), 4, radius=20))),
     ]
     for i, col in enumerate(["red", "orange", "yellow", "green", "sky", "blue", "purple"], 1):
         f.append(("game_gauge_step%d.png" % i, frame(38, 38, lambda c, w, h, col=col: c.circle(w / 2, h / 2, 16, col, INK, 3))))
