@@ -23,9 +23,31 @@ namespace {
 using namespace engine;
 using namespace rendertest;
 
-using FrameCostRenderTest = NodePixelTest;
+class FrameCostRenderTest : public NodePixelTest {
+  protected:
+    // Draws a fresh scene that `build` puts under the root and answers the pixels it covered.
+    std::uint64_t coveredBy(const std::function<void(Node*)>& build) {
+        root->removeAllChildrenWithCleanup(true);
+        build(root);
+        drawFrame();
+        return gl->getCoveredPixelsLastFrame();
+    }
+};
 
 constexpr std::uint64_t kScreen = 960 * 640;
+
+// The largest difference of a channel between two pictures of the design area, and how many
+// channels differ at all.
+std::pair<int, std::size_t> difference(const Image& a, const Image& b) {
+    int largest = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.getData().size() && i < b.getData().size(); ++i) {
+        const int d = std::abs(int(a.getData()[i]) - int(b.getData()[i]));
+        largest = std::max(largest, d);
+        differing += d > 0;
+    }
+    return {largest, differing};
+}
 
 TEST_F(FrameCostRenderTest, CoveredPixelsCountWhatEachQuadPutsOnTheScreen) {
     const Color4B seeThrough(255, 0, 0, 128), solid(0, 0, 255, 255);
@@ -70,10 +92,7 @@ TEST_F(FrameCostRenderTest, CoveredPixelsCountWhatEachQuadPutsOnTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        root->removeAllChildrenWithCleanup(true);
-        c.build(root);
-        drawFrame();
-        EXPECT_EQ(c.pixels, gl->getCoveredPixelsLastFrame());
+        EXPECT_EQ(c.pixels, coveredBy(c.build));
         EXPECT_EQ(c.draws, gl->getDrawCallsLastFrame());
     }
 }
@@ -163,30 +182,11 @@ TEST_F(FrameCostRenderTest, AFadeBetweenTwoScreenPicturesIsOnePassThatLooksAsTwo
     EXPECT_EQ(2u, gl->getDrawCallsLastFrame());
 
     ASSERT_EQ(onePass.getData().size(), twoPasses.getData().size());
-    int largest = 0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < onePass.getData().size(); ++i) {
-        const int d = std::abs(int(onePass.getData()[i]) - int(twoPasses.getData()[i]));
-        largest = std::max(largest, d);
-        differing += d > 0;
-    }
+    const auto [largest, differing] = difference(onePass, twoPasses);
     // Mixing before the first picture is rounded to 8 bits, and filtering it at coordinates
     // worked out for the screen's corners, move a channel by a step or two, nothing more.
     EXPECT_LE(largest, 2);
     EXPECT_LT(differing, onePass.getData().size() / 3);
-}
-
-// The largest difference of a channel between two pictures of the design area, and how many
-// channels differ at all.
-std::pair<int, std::size_t> difference(const Image& a, const Image& b) {
-    int largest = 0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.getData().size() && i < b.getData().size(); ++i) {
-        const int d = std::abs(int(a.getData()[i]) - int(b.getData()[i]));
-        largest = std::max(largest, d);
-        differing += d > 0;
-    }
-    return {largest, differing};
 }
 
 // Opaque upright rectangles (the play's lanes, a panel) take what they hide out of the quads
@@ -274,10 +274,7 @@ TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLook
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        root->removeAllChildrenWithCleanup(true);
-        c.build(root);
-        drawFrame();
-        EXPECT_EQ(c.pixels, gl->getCoveredPixelsLastFrame());
+        EXPECT_EQ(c.pixels, coveredBy(c.build));
         Image merged;
         ASSERT_TRUE(gl->readDesignArea(merged));
 
