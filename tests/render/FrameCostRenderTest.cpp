@@ -244,13 +244,6 @@ TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLook
              r->addChild(box(729, 0, 160, 640, lane));
          },
          kScreen, 2 * kScreen + 2 * 160 * 640},
-        {"a fade whose coming picture leaves the top uncovered",
-         [&](Node* r) {
-             r->addChild(picture(gradient, 480, 320, 1.3f, 255));
-             r->addChild(picture(checks, 480, 230, 1.05f, 120));  // its top edge at 566
-             r->addChild(box(729, 0, 160, 640, lane));
-         },
-         kScreen, kScreen + 960 * 566 + 160 * 640},
         {"a panel whose middle is opaque over a screen picture",
          [&](Node* r) {
              r->addChild(picture(gradient, 480, 320, 1.0f, 255));
@@ -265,6 +258,16 @@ TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLook
              r->addChild(panel);
          },
          kScreen - 368 * 268 + 400 * 300, kScreen + 400 * 300},
+        {"a picture with round corners and a solid middle over a screen picture",
+         [&](Node* r) {
+             r->addChild(picture(gradient, 480, 320, 1.0f, 255));
+             const std::string rounded = writePicture("rounded.png", 200, 200, [](int x, int y) {
+                 const int dx = std::max({0, 30 - x, x - 169}), dy = std::max({0, 30 - y, y - 169});
+                 return dx * dx + dy * dy > 30 * 30 ? 0u : 0x3060C0FFu;
+             });
+             r->addChild(picture(rounded, 300, 300, 1.0f, 255));
+         },
+         kScreen - 150 * 150 + 200 * 200, kScreen + 200 * 200},
         {"a picture faded to nothing",
          [&](Node* r) {
              r->addChild(box(0, 0, 960, 640, lane));

@@ -218,6 +218,14 @@ def save(img, path, colours=96):
     if colours:
         if had_alpha:
             q = img.quantize(colors=colours, method=Image.FASTOCTREE)
+            if q.palette.mode == "RGBA":
+                # What was drawn solid stays solid: the palette averages traces of alpha (250 to
+                # 254) into shapes, which would make the game blend them over what is under.
+                entries = q.getpalette(rawmode="RGBA")
+                for i in range(3, len(entries), 4):
+                    if entries[i] >= 250:
+                        entries[i] = 255
+                q.putpalette(entries, rawmode="RGBA")
         else:
             q = img.convert("RGB").quantize(colors=colours, method=Image.MEDIANCUT)
         q.save(path, optimize=True)

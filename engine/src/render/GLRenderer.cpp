@@ -540,6 +540,9 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         if (area <= 0.0 || (!mDrawingStencil && changesNothing(blend, quad))) continue;
         const bool opaque = isOpaque(texture, blend, quad, area);
         if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
+        if (!opaque && mayHide &&
+            drawWithOpaqueCore(mvp, texture, program, blend, alphaReference, quad, area))
+            continue;
         if (opaque && mayHide && (!mPending.empty() || !mHeld.empty())) {
             if (coversBox(mvp, quad, viewport, box)) {
                 mPending.clear();
@@ -624,19 +627,7 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
         !sameColor(over.bl, over.tl) || !sameColor(over.bl, over.tr))
         return false;
     const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
-    // The coming picture may leave part of the target uncovered (it drifts) when it is a whole
-    // texture: the program then shows the waiting picture alone there.
-    auto wholeTexture = [](const Quad& q) {
-        const float u0 = std::min({q.bl.u, q.br.u, q.tl.u, q.tr.u}),
-                    u1 = std::max({q.bl.u, q.br.u, q.tl.u, q.tr.u});
-        const float v0 = std::min({q.bl.v, q.br.v, q.tl.v, q.tr.v}),
-                    v1 = std::max({q.bl.v, q.br.v, q.tl.v, q.tr.v});
-        return std::fabs(u0) < 1e-5f && std::fabs(v0) < 1e-5f && std::fabs(u1 - 1) < 1e-5f &&
-               std::fabs(v1 - 1) < 1e-5f;
-    };
-    if (!coversBox(mvp, under, viewport, viewport) ||
-        !(coversBox(mvp, over, viewport, viewport) || wholeTexture(over)))
-        return false;
+    if (!coversBox(mvp, under, viewport, viewport) || !coversBox(mvp, over, viewport, viewport)) return false;
     // Corners bl, br, tl, tr of the target, in pixels and in clip space.
     const PixelPoint corners[4] = {
         {double(viewport.x), double(viewport.y)},
@@ -717,6 +708,29 @@ void GLRenderer::issueCrossFade(Texture2D* underTexture, Texture2D* overTexture,
     mCoveredPixels += static_cast<std::uint64_t>(std::llround(pixels));
     ++mDrawCalls;
     mQuads += static_cast<unsigned int>(count);
+}
+
+bool GLRenderer::drawWithOpaqueCore(const Mat4& mvp, Texture2D* texture, GLProgram* program,
+                                    const BlendFunc& blend, float alphaReference, const Quad& quad,
+                                    double area) {
+    // A large picture with a see-through rim (rounded corners, a soft edge) and a solid middle,
+    // a song's icon or a panel: drawn as its rim and its middle, the middle hides what is under.
+    constexpr double kWorthACore = 16384.0;  // pixels
+    if (mSplitting || !texture || area < kWorthACore) return false;
+    const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
+    ScreenRect r;
+    if (!asScreenRect(mvp, quad, viewport, r) || quad.bl.a != 255) return false;
+    const double w = r.x1 - r.x0, h = r.y1 - r.y0;
+    const double cx0 = r.x0 + w / 8, cy0 = r.y0 + h / 8, cx1 = r.x1 - w / 8, cy1 = r.y1 - h / 8;
+    const Quad core = pieceOf(quad, r, cx0, cy0, cx1, cy1);
+    if (!isOpaque(texture, blend, core, kWorthACore)) return false;
+    const Quad parts[5] = {pieceOf(quad, r, r.x0, r.y0, r.x1, cy0), pieceOf(quad, r, r.x0, cy1, r.x1, r.y1),
+                           pieceOf(quad, r, r.x0, cy0, cx0, cy1), pieceOf(quad, r, cx1, cy0, r.x1, cy1),
+                           core};
+    mSplitting = true;
+    drawQuads(texture, program, blend, parts, 5, alphaReference);
+    mSplitting = false;
+    return true;
 }
 
 void GLRenderer::hideUnder(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport) {

@@ -72,12 +72,9 @@ uniform sampler2D u_texture2;
 // Premultiplied "over", as blending would put the second picture on the first. Blending rounds
 // the first picture to 8 bits before it mixes; this does not, which moves a channel a step or
 // two here and there. Doing the rounding here costs the rasteriser more than the second pass.
-// The second picture is a whole texture: where it does not reach (its coordinates outside 0..1)
-// the first shows alone.
 void main() {
     vec4 under = texture2D(u_texture, v_texCoord);
-    vec2 inside = step(vec2(0.0), v_texCoord2) * step(v_texCoord2, vec2(1.0));
-    vec4 over = (inside.x * inside.y) * v_color * texture2D(u_texture2, v_texCoord2);
+    vec4 over = v_color * texture2D(u_texture2, v_texCoord2);
     gl_FragColor = over + under * (1.0 - over.a);
 }
 )";
