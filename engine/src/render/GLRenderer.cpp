@@ -142,68 +142,84 @@ double clippedArea(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport
     return std::fabs(twice) * 0.5;
 }
 
-// A quad that lies on screen as a rectangle with its edges along the pixel rows and columns,
-// one colour, its texture laid on evenly: what an unturned sprite, label letter or colour
-// layer hands over. `s` runs from bl to br, `t` from bl to tl.
-struct ScreenRect {
-    PixelPoint o, ex, fy;   // bl on screen, and the steps to br and to tl
+// A quad that lies on screen as a parallelogram and has its texture laid on evenly (every
+// sprite, scaled, moved or turned): bl at `o`, the steps to br and to tl. `s` runs from bl to
+// br, `t` from bl to tl.
+struct ScreenParallelogram {
+    PixelPoint o, ex, fy;
+    double det;
+
+    // Where pixel `p` lies on the quad.
+    void at(const PixelPoint& p, double& s, double& t) const {
+        const double dx = p.x - o.x, dy = p.y - o.y;
+        s = (dx * fy.y - dy * fy.x) / det;
+        t = (ex.x * dy - ex.y * dx) / det;
+    }
+};
+
+// Whether `quad`, mapped by `mvp`, is such a parallelogram (its far corner within `slack`
+// pixels of where the other three put it).
+bool asParallelogram(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, double slack,
+                     ScreenParallelogram& out) {
+    const PixelPoint o = toPixel(mvp, quad.bl, viewport), x = toPixel(mvp, quad.br, viewport),
+                     y = toPixel(mvp, quad.tl, viewport), far = toPixel(mvp, quad.tr, viewport);
+    const PixelPoint ex{x.x - o.x, x.y - o.y}, fy{y.x - o.x, y.y - o.y};
+    if (std::fabs(far.x - (o.x + ex.x + fy.x)) > slack || std::fabs(far.y - (o.y + ex.y + fy.y)) > slack)
+        return false;
+    if (std::fabs(quad.tr.u - (quad.br.u + quad.tl.u - quad.bl.u)) > 1e-5f ||
+        std::fabs(quad.tr.v - (quad.br.v + quad.tl.v - quad.bl.v)) > 1e-5f)
+        return false;
+    out = {o, ex, fy, ex.x * fy.y - ex.y * fy.x};
+    return std::fabs(out.det) >= 1e-9;
+}
+
+// The corner of `quad` at (s, t): position and texture coordinates laid on evenly, bl's colour.
+V2F_C4B_T2F pointAt(const Quad& quad, double s, double t) {
+    V2F_C4B_T2F v = quad.bl;
+    v.x = static_cast<float>(quad.bl.x + s * (quad.br.x - quad.bl.x) + t * (quad.tl.x - quad.bl.x));
+    v.y = static_cast<float>(quad.bl.y + s * (quad.br.y - quad.bl.y) + t * (quad.tl.y - quad.bl.y));
+    v.u = static_cast<float>(quad.bl.u + s * (quad.br.u - quad.bl.u) + t * (quad.tl.u - quad.bl.u));
+    v.v = static_cast<float>(quad.bl.v + s * (quad.br.v - quad.bl.v) + t * (quad.tl.v - quad.bl.v));
+    return v;
+}
+
+// A parallelogram quad that is a rectangle with its edges along the pixel rows and columns,
+// one colour: what an unturned sprite, label letter or colour layer hands over.
+struct ScreenRect : ScreenParallelogram {
     double x0, y0, x1, y1;  // its bounds in pixels
 };
 
 bool asScreenRect(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, ScreenRect& out) {
     const float* m = mvp.m;
     if (m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f) return false;
-    const PixelPoint o = toPixel(mvp, quad.bl, viewport), x = toPixel(mvp, quad.br, viewport),
-                     y = toPixel(mvp, quad.tl, viewport), far = toPixel(mvp, quad.tr, viewport);
-    const PixelPoint ex{x.x - o.x, x.y - o.y}, fy{y.x - o.x, y.y - o.y};
     constexpr double kSlack = 1e-3;
+    if (!asParallelogram(mvp, quad, viewport, kSlack, out)) return false;
+    const PixelPoint &o = out.o, &ex = out.ex, &fy = out.fy;
     const bool upright = std::fabs(ex.y) < kSlack && std::fabs(fy.x) < kSlack;
     const bool turned = std::fabs(ex.x) < kSlack && std::fabs(fy.y) < kSlack;
     if (!upright && !turned) return false;
-    if (std::fabs(far.x - (o.x + ex.x + fy.x)) > kSlack || std::fabs(far.y - (o.y + ex.y + fy.y)) > kSlack)
-        return false;
-    if (std::fabs(quad.tr.u - (quad.br.u + quad.tl.u - quad.bl.u)) > 1e-5f ||
-        std::fabs(quad.tr.v - (quad.br.v + quad.tl.v - quad.bl.v)) > 1e-5f)
-        return false;
     if (!sameColor(quad.bl, quad.br) || !sameColor(quad.bl, quad.tl) || !sameColor(quad.bl, quad.tr))
         return false;
-    out = {o,
-           ex,
-           fy,
-           std::min({o.x, x.x, y.x}),
-           std::min({o.y, x.y, y.y}),
-           std::max({o.x, x.x, y.x}),
-           std::max({o.y, x.y, y.y})};
+    out.x0 = std::min({o.x, o.x + ex.x, o.x + fy.x});
+    out.y0 = std::min({o.y, o.y + ex.y, o.y + fy.y});
+    out.x1 = std::max({o.x, o.x + ex.x, o.x + fy.x});
+    out.y1 = std::max({o.y, o.y + ex.y, o.y + fy.y});
     return out.x1 - out.x0 > 0 && out.y1 - out.y0 > 0;
 }
 
 // The part of `quad` (on screen as `r`) over the pixel rectangle [x0, x1] x [y0, y1] inside it.
 Quad pieceOf(const Quad& quad, const ScreenRect& r, double x0, double y0, double x1, double y1) {
-    const double det = r.ex.x * r.fy.y - r.ex.y * r.fy.x;
     double s0 = 1, s1 = 0, t0 = 1, t1 = 0;
     for (const PixelPoint p :
          {PixelPoint{x0, y0}, PixelPoint{x1, y0}, PixelPoint{x0, y1}, PixelPoint{x1, y1}}) {
-        const double dx = p.x - r.o.x, dy = p.y - r.o.y;
-        const double s = (dx * r.fy.y - dy * r.fy.x) / det, t = (r.ex.x * dy - r.ex.y * dx) / det;
+        double s, t;
+        r.at(p, s, t);
         s0 = std::min(s0, s);
         s1 = std::max(s1, s);
         t0 = std::min(t0, t);
         t1 = std::max(t1, t);
     }
-    auto at = [&quad](double s, double t) {
-        V2F_C4B_T2F v = quad.bl;
-        v.x = static_cast<float>(quad.bl.x + s * (quad.br.x - quad.bl.x) + t * (quad.tl.x - quad.bl.x));
-        v.y = static_cast<float>(quad.bl.y + s * (quad.br.y - quad.bl.y) + t * (quad.tl.y - quad.bl.y));
-        v.u = static_cast<float>(quad.bl.u + s * (quad.br.u - quad.bl.u) + t * (quad.tl.u - quad.bl.u));
-        v.v = static_cast<float>(quad.bl.v + s * (quad.br.v - quad.bl.v) + t * (quad.tl.v - quad.bl.v));
-        return v;
-    };
-    Quad piece;
-    piece.bl = at(s0, t0);
-    piece.br = at(s1, t0);
-    piece.tl = at(s0, t1);
-    piece.tr = at(s1, t1);
-    return piece;
+    return {pointAt(quad, s0, t0), pointAt(quad, s1, t0), pointAt(quad, s0, t1), pointAt(quad, s1, t1)};
 }
 
 // Puts into `out` what of `quad` an opaque pixel rectangle leaves to be seen, and answers how
@@ -222,13 +238,12 @@ double cutAway(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, co
         out.push_back(quad);
         return 0.0;
     }
-    const ScissorBox& box = viewport;
-    const double before = clippedArea(mvp, quad, viewport, box);
+    const double before = clippedArea(mvp, quad, viewport, viewport);
     double after = 0.0;
     auto keep = [&](double x0, double y0, double x1, double y1) {
         if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
         out.push_back(pieceOf(quad, r, x0, y0, x1, y1));
-        after += clippedArea(mvp, out.back(), viewport, box);
+        after += clippedArea(mvp, out.back(), viewport, viewport);
     };
     keep(r.x0, r.y0, r.x1, iy0);  // below
     keep(r.x0, iy1, r.x1, r.y1);  // above
@@ -583,20 +598,14 @@ struct CrossFadeVertex {
 // whose texture coordinates vary evenly across it (every sprite, scaled, moved or turned).
 bool textureCoordinatesAt(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport,
                           const PixelPoint (&points)[4], float (&uv)[4][2]) {
-    const PixelPoint o = toPixel(mvp, quad.bl, viewport), x = toPixel(mvp, quad.br, viewport),
-                     y = toPixel(mvp, quad.tl, viewport), far = toPixel(mvp, quad.tr, viewport);
-    const double ex = x.x - o.x, ey = x.y - o.y, fx = y.x - o.x, fy = y.y - o.y;
-    if (std::fabs(far.x - (o.x + ex + fx)) > 0.01 || std::fabs(far.y - (o.y + ey + fy)) > 0.01) return false;
-    if (std::fabs(quad.tr.u - (quad.br.u + quad.tl.u - quad.bl.u)) > 1e-5f ||
-        std::fabs(quad.tr.v - (quad.br.v + quad.tl.v - quad.bl.v)) > 1e-5f)
-        return false;
-    const double det = ex * fy - ey * fx;
-    if (std::fabs(det) < 1e-9) return false;
+    ScreenParallelogram on;
+    if (!asParallelogram(mvp, quad, viewport, 0.01, on)) return false;
     for (int i = 0; i < 4; ++i) {
-        const double dx = points[i].x - o.x, dy = points[i].y - o.y;
-        const double s = (dx * fy - dy * fx) / det, t = (ex * dy - ey * dx) / det;
-        uv[i][0] = static_cast<float>(quad.bl.u + s * (quad.br.u - quad.bl.u) + t * (quad.tl.u - quad.bl.u));
-        uv[i][1] = static_cast<float>(quad.bl.v + s * (quad.br.v - quad.bl.v) + t * (quad.tl.v - quad.bl.v));
+        double s, t;
+        on.at(points[i], s, t);
+        const V2F_C4B_T2F v = pointAt(quad, s, t);
+        uv[i][0] = v.u;
+        uv[i][1] = v.v;
     }
     return true;
 }
@@ -655,10 +664,10 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
     }
     const double pixels = static_cast<double>(viewport.width) * static_cast<double>(viewport.height);
     texture->retain();
-    if (mTargets.size() <= 1) {
-        // Held like a screen batch (a cross-fade is only tried unclipped), so opaque quads that
-        // come later (the lanes, a panel) can still take their parts out of it. The waiting
-        // picture's reference passes to the held batch.
+    if (canHold()) {
+        // Held like a screen batch, so opaque quads that come later (the lanes, a panel) can
+        // still take their parts out of it. The waiting picture's reference passes to the held
+        // batch.
         mHeld.push_back({mBatchTexture, getProgram(GLProgram::kCrossFade), BlendFunc::kDisable,
                          alphaReference, true, Mat4::identity(), mHeldQuads.size(), 2, pixels, texture});
         mHeldQuads.insert(mHeldQuads.end(), pair, pair + 2);
@@ -786,12 +795,15 @@ void GLRenderer::flush() {
     drawHeld();
 }
 
+bool GLRenderer::canHold() const {
+    return mTargets.size() <= 1 && mStencilLayer < 0 && !mDrawingStencil &&
+           !GLStateCache::getInstance()->isScissorEnabled();
+}
+
 void GLRenderer::closeBatch() {
     if (mPending.empty()) return;
     const Mat4 mvp = mProjection.back() * mModelView.back();
-    const bool hold = mTargets.size() <= 1 && mStencilLayer < 0 && !mDrawingStencil &&
-                      !GLStateCache::getInstance()->isScissorEnabled();
-    if (hold) {
+    if (canHold()) {
         // The texture's reference passes from the batch to the held batch.
         mHeld.push_back({mBatchTexture, mBatchProgram, mBatchBlend, mBatchAlpha, mBatchOpaque, mvp,
                          mHeldQuads.size(), mPending.size(), mPendingPixels});

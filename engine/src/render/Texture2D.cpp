@@ -55,13 +55,18 @@ bool Texture2D::isOpaque() {
     return mOpaque;
 }
 
-void Texture2D::findOpaqueRuns(const unsigned char* rgba) {
+void Texture2D::findOpaquePixels(const unsigned char* rgba) {
+    // Opaque pictures can be drawn without blending and hide what lies under them; so can the
+    // opaque parts of the others.
+    mOpaque = false;
     mOpaqueRowStart.clear();
     mOpaqueRuns.clear();
-    if (mOpaque || !rgba) return;
+    if (!rgba) return;
+    bool whole = true;  // every row one run from edge to edge
     mOpaqueRowStart.reserve(static_cast<std::size_t>(mHeight) + 1);
     for (int y = 0; y < mHeight; ++y) {
-        mOpaqueRowStart.push_back(static_cast<std::uint32_t>(mOpaqueRuns.size()));
+        const std::size_t rowStart = mOpaqueRuns.size();
+        mOpaqueRowStart.push_back(static_cast<std::uint32_t>(rowStart));
         const unsigned char* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) * 4;
         for (int x = 0; x < mWidth;) {
             if (row[x * 4 + 3] != 255) {
@@ -74,11 +79,17 @@ void Texture2D::findOpaqueRuns(const unsigned char* rgba) {
             mOpaqueRuns.push_back(static_cast<std::uint16_t>(first));
             mOpaqueRuns.push_back(static_cast<std::uint16_t>(x - 1));
         }
+        whole = whole && mOpaqueRuns.size() == rowStart + 2 && mOpaqueRuns[rowStart] == 0 &&
+                mOpaqueRuns[rowStart + 1] == mWidth - 1;
     }
     mOpaqueRowStart.push_back(static_cast<std::uint32_t>(mOpaqueRuns.size()));
-    if (mOpaqueRuns.empty()) {
+    mOpaque = whole;
+    if (whole || mOpaqueRuns.empty()) {
+        // Nothing to look up: the answer is the same everywhere.
         mOpaqueRowStart.clear();
         mOpaqueRowStart.shrink_to_fit();
+        mOpaqueRuns.clear();
+        mOpaqueRuns.shrink_to_fit();
     }
 }
 
@@ -124,12 +135,7 @@ Texture2D* Texture2D::createEmpty(int width, int height) {
 
 bool Texture2D::upload(const unsigned char* rgba) {
     liveTextures().insert(this);
-    // Opaque pictures can be drawn without blending and hide what lies under them.
-    mOpaque = rgba != nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight) * 4;
-    for (std::size_t i = 3; mOpaque && i < bytes; i += 4)
-        mOpaque = rgba[i] == 255;
-    findOpaqueRuns(rgba);
+    findOpaquePixels(rgba);
     glGenTextures(1, &mName);
     if (!mName) {
         log::error("Texture2D", "cannot make a GL texture");

@@ -206,7 +206,9 @@ class GLRenderer : public Renderer {
     // Whether drawing the quad, covering `area` pixels, leaves nothing of what is under it.
     static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad, double area);
     static bool changesNothing(const BlendFunc& blend, const Quad& quad);
-    // Ends the pending batch: held back while only the screen is drawn to unclipped, else drawn.
+    // Whether batches are held back now: only while the screen is drawn to unclipped.
+    bool canHold() const;
+    // Ends the pending batch: held back when it can be, else drawn.
     void closeBatch();
     // Hands the held batches to the driver, in order.
     void drawHeld();

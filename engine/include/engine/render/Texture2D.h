@@ -61,7 +61,7 @@ class Texture2D : public Ref {
     // A texture of the image's size and kind, nothing uploaded yet; null for an empty image.
     static Texture2D* describing(const Image& image, const std::string& sourcePath);
     bool upload(const unsigned char* rgba);
-    void findOpaqueRuns(const unsigned char* rgba);
+    void findOpaquePixels(const unsigned char* rgba);
     void applyFilter();
     void uploadDeferred();
 
