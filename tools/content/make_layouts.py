@@ -239,10 +239,11 @@ def lanes(colour, foot, name, y=0):
     feet = [sprite(foot, (x - half, y), anchor=(0, 0), name=name + " foot") for x in LANE_CENTRES]
     tops = [solid(x - half, art.LANE_FOOT_HEIGHT, art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT, name)
             for x in LANE_CENTRES]
-    sides = [solid(0, 0, x - half, 640, name + " side") if x < 480 else solid(x + half, 0, 960 - x - half, 640,
-                                                                              name + " side")
-             for x in LANE_CENTRES]
+    left, right = LANE_CENTRES
+    sides = [solid(0, 0, left - half, 640, name + " side"),
+             solid(right + half, 0, 960 - right - half, 640, name + " side")]
     return feet + tops + sides
+
 
 def play_screen():
     # Solid and dark: every note keeps a 3:1 contrast whatever the slideshow shows.
