@@ -239,7 +239,8 @@ void Launcher::State::watchPlay() {
     }
     if (game && game->getCurrentGameState() == GameState::Start && game->getMoviePlayer()) {
         if (playCpuStart < 0.0) {
-            playCpuStart = processCpuSeconds();
+            // The meter's own reading of the page tables is not the play's work.
+            playCpuStart = processCpuSeconds() - frameStats.samplingSeconds();
             playFrameStart = engine::Director::getInstance()->getTotalFrames();
         }
         if (clockLog.is_open())
@@ -279,7 +280,7 @@ void Launcher::State::watchPlay() {
     played = true;
     framesSinceResult = 0;
     if (playCpuStart >= 0.0 && playCpu < 0.0) {
-        playCpu = processCpuSeconds() - playCpuStart;
+        playCpu = processCpuSeconds() - frameStats.samplingSeconds() - playCpuStart;
         playFrames = engine::Director::getInstance()->getTotalFrames() - playFrameStart;
     }
     engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",

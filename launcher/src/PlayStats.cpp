@@ -59,7 +59,9 @@ void PlayStats::appendDrawing(std::string& text, const char* prefix, const Drawi
 void PlayStats::samplePss(bool force) {
     if (!force && ++mFramesSinceSample < kFramesPerPssSample) return;
     mFramesSinceSample = 0;
+    const double start = threadCpuSeconds();
     mPeakPssKb = std::max(mPeakPssKb, pssKilobytes());
+    mSamplingSeconds += threadCpuSeconds() - start;
 }
 
 double PlayStats::quantileMs(double q) const {

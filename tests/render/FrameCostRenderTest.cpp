@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace {
@@ -267,7 +270,9 @@ TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLook
              });
              r->addChild(picture(rounded, 300, 300, 1.0f, 255));
          },
-         kScreen - 150 * 150 + 200 * 200, kScreen + 200 * 200},
+         // The largest solid square about its middle, 179 pixels (the corners' arcs meet it 10
+         // pixels in, and filtering takes one more).
+         kScreen - 179 * 179 + 200 * 200, kScreen + 200 * 200},
         {"a picture faded to nothing",
          [&](Node* r) {
              r->addChild(box(0, 0, 960, 640, lane));
@@ -296,6 +301,177 @@ TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLook
         const auto [largest, differing] = difference(merged, apart);
         EXPECT_LE(largest, 2);
         EXPECT_LT(differing, merged.getData().size() / 3);
+    }
+}
+
+// Where a picture (or a part of an atlas) is clear and where it is solid: what lets a quad be
+// drawn without its empty margins and hole, and its body hide what is under it.
+TEST_F(FrameCostRenderTest, APictureKnowsWhereItIsClearAndWhereItIsSolid) {
+    using Box = Texture2D::Box;
+    auto ring = [](int x, int y) {  // solid from 8 to 18 pixels from (20, 20), else clear
+        const int d2 = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+        return d2 > 18 * 18 || d2 < 8 * 8 ? 0u : 0xC04080FFu;
+    };
+    struct Case {
+        const char* what;
+        int width, height;
+        std::function<std::uint32_t(int, int)> pixel;
+        Box asked;
+        bool any;
+        Box seen;
+        bool hole, solid;
+        Box holeBox, solidBox;
+    };
+    const Case cases[] = {
+        {"a see-through label in clear margins",
+         40,
+         20,
+         [](int x, int y) { return x >= 10 && x < 30 && y >= 5 && y < 15 ? 0x80808080u : 0u; },
+         {0, 0, 39, 19},
+         true,
+         {10, 5, 29, 14},
+         false,
+         false,
+         {},
+         {}},
+        {"a ring", 41, 41, ring, {0, 0, 40, 40}, true, {2, 2, 38, 38}, true, false, {15, 15, 25, 25}, {}},
+        {"a solid body in a see-through rim",
+         30,
+         30,
+         [](int x, int y) { return x < 3 || y < 3 || x >= 27 || y >= 27 ? 0xFFFFFF40u : 0x204060FFu; },
+         {0, 0, 29, 29},
+         true,
+         {0, 0, 29, 29},
+         false,
+         true,
+         {},
+         {3, 3, 25, 25}},  // about pixel 14
+        {"nothing but clear",
+         20,
+         20,
+         [](int, int) { return 0u; },
+         {0, 0, 19, 19},
+         false,
+         {},
+         false,
+         false,
+         {},
+         {}},
+        {"the clear half of an atlas",
+         40,
+         20,
+         [](int x, int) { return x < 20 ? 0u : 0x00FF00FFu; },
+         {0, 0, 19, 19},
+         false,
+         {},
+         false,
+         false,
+         {},
+         {}},
+        {"a frame across both halves, asked beyond the picture",
+         40,
+         20,
+         [](int x, int) { return x < 20 ? 0u : 0x00FF00FFu; },
+         {12, -1, 45, 20},
+         true,
+         {20, 0, 39, 19},
+         false,
+         true,
+         {},
+         {20, 0, 38, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D* texture =
+            TextureCache::getInstance()->addImage(writePicture("parts.png", c.width, c.height, c.pixel));
+        ASSERT_NE(nullptr, texture);
+        const Texture2D::Parts parts = texture->partsOf(c.asked.x0, c.asked.y0, c.asked.x1, c.asked.y1);
+        auto same = [](const Box& a, const Box& b) {
+            return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+        };
+        auto text = [](const Box& b) {
+            return std::to_string(b.x0) + "," + std::to_string(b.y0) + ".." + std::to_string(b.x1) + "," +
+                   std::to_string(b.y1);
+        };
+        EXPECT_EQ(c.any, parts.any);
+        if (c.any) {
+            EXPECT_TRUE(same(c.seen, parts.seen)) << text(parts.seen);
+        }
+        EXPECT_EQ(c.hole, parts.hole);
+        if (c.hole && parts.hole) {
+            EXPECT_TRUE(same(c.holeBox, parts.holeBox)) << text(parts.holeBox);
+        }
+        EXPECT_EQ(c.solid, parts.solid);
+        if (c.solid && parts.solid) {
+            EXPECT_TRUE(same(c.solidBox, parts.solidBox)) << text(parts.solidBox);
+        }
+        TextureCache::getInstance()->removeTexture(texture);
+    }
+}
+
+// A see-through picture is drawn without what shows only clear texels; the frame looks as it
+// does with those texels barely seen (alpha 1), which nothing may leave out.
+TEST_F(FrameCostRenderTest, WhatAPictureLeavesClearIsNotDrawnAndTheFrameLooksTheSame) {
+    const std::string gradient = writePicture("gradient.png", 960, 640, [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>((x * 255 / 959) << 16) |
+               static_cast<std::uint32_t>((y * 255 / 639) << 8) | 0xFFu;
+    });
+    // `clear` is what the picture has where it shows nothing.
+    using Pixels = std::function<std::uint32_t(int, int, std::uint32_t clear)>;
+    const Pixels label = [](int x, int y, std::uint32_t clear) {  // 200 x 100, margins of 50 and 20
+        return x >= 50 && x < 150 && y >= 20 && y < 80 ? 0xF0E0108Cu : clear;
+    };
+    const Pixels ring = [](int x, int y, std::uint32_t clear) {  // 200 x 200, 40 wide, soft inside
+        const double d = std::hypot(x - 99.5, y - 99.5);
+        return d > 95 || d < 55 ? clear : d < 60 ? 0x60306080u : 0x3070E0FFu;
+    };
+    const Pixels nothing = [](int, int, std::uint32_t clear) { return clear; };
+    struct Case {
+        const char* what;
+        const Pixels* pixels;
+        int width, height;
+        float x, y, scale, rotation;
+        std::uint64_t most;   // covered beyond the screen picture, at most
+        std::uint64_t least;  // and at least
+    };
+    const Case cases[] = {
+        // The seen texels and one more each way, which filtering draws in: 102 x 62.
+        {"a label's clear margins, drawn pixel for pixel", &label, 200, 100, 480, 320, 1.0f, 0.0f, 102 * 62,
+         102 * 62},
+        // The ring's bounds (190 texels) and one more each way; its hole's largest square less a
+        // texel, 76 texels: 249.6^2 - 98.8^2 = 52,538 pixels, give or take its edges.
+        {"a ring's hole and corners, scaled", &ring, 200, 200, 400, 300, 1.3f, 0.0f, 53100, 52000},
+        {"a ring turned a quarter", &ring, 200, 200, 400, 300, 1.0f, 90.0f, 31400, 30800},  // 192^2 - 76^2
+        {"a turned ring cannot be cut", &ring, 200, 200, 400, 300, 1.0f, 30.0f, 200 * 200, 200 * 200},
+        {"nothing but clear", &nothing, 100, 100, 480, 320, 1.0f, 0.0f, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image frames[2];
+        std::uint64_t covered[2];
+        for (int barely = 0; barely < 2; ++barely) {
+            const std::uint32_t clear = barely ? 0x00000001u : 0u;
+            const std::string file = writePicture("clear" + std::to_string(n++) + ".png", c.width, c.height,
+                                                  [&](int x, int y) { return (*c.pixels)(x, y, clear); });
+            covered[barely] = coveredBy([&](Node* r) {
+                Sprite* under = Sprite::create(gradient);
+                under->setPosition(480, 320);
+                r->addChild(under);
+                Sprite* over = Sprite::create(file);
+                over->setPosition(c.x, c.y);
+                over->setScale(c.scale);
+                over->setRotation(c.rotation);
+                r->addChild(over);
+            });
+            ASSERT_TRUE(gl->readDesignArea(frames[barely]));
+        }
+        EXPECT_LE(covered[0], kScreen + c.most);
+        EXPECT_GE(covered[0], kScreen + c.least);
+        // Barely seen texels are drawn: the whole quad, on the screen.
+        EXPECT_EQ(kScreen + std::uint64_t(std::llround(c.width * c.height * c.scale * c.scale)), covered[1]);
+        // Clear texels and barely seen ones differ by a step of a channel at most.
+        EXPECT_LE(difference(frames[0], frames[1]).first, 1);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/Image.h"
@@ -93,6 +94,14 @@ class LeakRenderTest : public ::testing::Test {
 
 constexpr int kRounds = 40;
 
+// Grey, half see-through pixels for a picture made in memory: one that is all clear would not be
+// drawn at all.
+const unsigned char* greyPixels(int width, int height) {
+    static std::vector<unsigned char> pixels;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 128);
+    return pixels.data();
+}
+
 // Heap memory in use by this program (the driver's included), in KB. Counting what is in use
 // rather than resident pages keeps memory freed by an earlier case from hiding a later leak.
 long heapInUseKB() {
@@ -110,7 +119,7 @@ TEST_F(LeakRenderTest, DroppedPicturesGiveTheirMemoryBackFrameAfterFrame) {
 #endif
     auto round = [this] {
         Image image;
-        ASSERT_TRUE(image.initWithRGBA(480, 320, nullptr, true));
+        ASSERT_TRUE(image.initWithRGBA(480, 320, greyPixels(480, 320), true));
         Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(image));
         ASSERT_NE(sprite, nullptr);
         sprite->setPosition(480, 320);
@@ -134,7 +143,7 @@ TEST_F(LeakRenderTest, DroppedPicturesGiveTheirMemoryBackFrameAfterFrame) {
 TEST_F(LeakRenderTest, PictureMadeInMemoryIsFreedOnceItsSpriteIsGone) {
     for (int i = 0; i < kRounds; ++i) {
         Image image;
-        ASSERT_TRUE(image.initWithRGBA(480, 320, nullptr, true));
+        ASSERT_TRUE(image.initWithRGBA(480, 320, greyPixels(480, 320), true));
         Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithImage(image));
         ASSERT_NE(sprite, nullptr);
         sprite->setPosition(480, 320);
@@ -171,7 +180,7 @@ TEST_F(LeakRenderTest, BusyScreenWithAProgressLabelStaysTheSameSize) {
     GTEST_SKIP() << "the address sanitizer keeps freed memory";
 #endif
     Image image;
-    ASSERT_TRUE(image.initWithRGBA(64, 64, nullptr, true));
+    ASSERT_TRUE(image.initWithRGBA(64, 64, greyPixels(64, 64), true));
     Texture2D* picture = Texture2D::createWithImage(image);
     ASSERT_NE(picture, nullptr);
     for (int i = 0; i < 300; ++i) {

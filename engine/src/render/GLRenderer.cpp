@@ -207,6 +207,11 @@ bool asScreenRect(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport,
     return out.x1 - out.x0 > 0 && out.y1 - out.y0 > 0;
 }
 
+// The part of `quad` between (s0, t0) and (s1, t1) of its own extent.
+Quad pieceBetween(const Quad& quad, double s0, double t0, double s1, double t1) {
+    return {pointAt(quad, s0, t0), pointAt(quad, s1, t0), pointAt(quad, s0, t1), pointAt(quad, s1, t1)};
+}
+
 // The part of `quad` (on screen as `r`) over the pixel rectangle [x0, x1] x [y0, y1] inside it.
 Quad pieceOf(const Quad& quad, const ScreenRect& r, double x0, double y0, double x1, double y1) {
     double s0 = 1, s1 = 0, t0 = 1, t1 = 0;
@@ -219,7 +224,28 @@ Quad pieceOf(const Quad& quad, const ScreenRect& r, double x0, double y0, double
         t0 = std::min(t0, t);
         t1 = std::max(t1, t);
     }
-    return {pointAt(quad, s0, t0), pointAt(quad, s1, t0), pointAt(quad, s0, t1), pointAt(quad, s1, t1)};
+    return pieceBetween(quad, s0, t0, s1, t1);
+}
+
+// How a quad's extent (s, t) meets its texture: texel column (x) and row (y) run along s and t,
+// or along t and s for a frame stored turned in its atlas. x = xAt + s * xPerS (or t), alike y.
+struct TexelAxes {
+    bool turned;
+    double xAt, xPer, yAt, yPer;
+};
+
+bool texelAxesOf(const Quad& quad, const Texture2D& texture, TexelAxes& out) {
+    const double w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    const double us = quad.br.u - quad.bl.u, ut = quad.tl.u - quad.bl.u;
+    const double vs = quad.br.v - quad.bl.v, vt = quad.tl.v - quad.bl.v;
+    constexpr double kSlack = 1e-6;
+    if (std::fabs(ut) < kSlack && std::fabs(vs) < kSlack)
+        out = {false, quad.bl.u * w, us * w, quad.bl.v * h, vt * h};
+    else if (std::fabs(us) < kSlack && std::fabs(vt) < kSlack)
+        out = {true, quad.bl.u * w, ut * w, quad.bl.v * h, vs * h};
+    else
+        return false;
+    return std::fabs(out.xPer) > kSlack && std::fabs(out.yPer) > kSlack;
 }
 
 // Puts into `out` what of `quad` an opaque pixel rectangle leaves to be seen, and answers how
@@ -555,8 +581,7 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         if (area <= 0.0 || (!mDrawingStencil && changesNothing(blend, quad))) continue;
         const bool opaque = isOpaque(texture, blend, quad, area);
         if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
-        if (!opaque && mayHide &&
-            drawWithOpaqueCore(mvp, texture, program, blend, alphaReference, quad, area))
+        if (!opaque && drawInParts(mvp, texture, program, blend, alphaReference, quad, area, mayHide))
             continue;
         if (opaque && mayHide && (!mPending.empty() || !mHeld.empty())) {
             if (coversBox(mvp, quad, viewport, box)) {
@@ -719,25 +744,93 @@ void GLRenderer::issueCrossFade(Texture2D* underTexture, Texture2D* overTexture,
     mQuads += static_cast<unsigned int>(count);
 }
 
-bool GLRenderer::drawWithOpaqueCore(const Mat4& mvp, Texture2D* texture, GLProgram* program,
-                                    const BlendFunc& blend, float alphaReference, const Quad& quad,
-                                    double area) {
-    // A large picture with a see-through rim (rounded corners, a soft edge) and a solid middle,
-    // a song's icon or a panel: drawn as its rim and its middle, the middle hides what is under.
-    constexpr double kWorthACore = 16384.0;  // pixels
-    if (mSplitting || !texture || area < kWorthACore) return false;
+bool GLRenderer::drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                             float alphaReference, const Quad& quad, double area, bool mayHide) {
+    constexpr double kWorthALook = 4096.0, kWorthACut = 1024.0;  // pixels
+    constexpr double kWorthACore = 16384.0;  // a picture this large may hide with its middle
+    if (mSplitting || mDrawingStencil || !texture || area < kWorthALook || texture->isOpaque()) return false;
+    // A clear texel adds nothing only where the blend keeps the target as it is for a source of
+    // zero: premultiplied pictures are zero there, straight ones are weighed by their alpha.
+    const bool clearAddsNothing =
+        (blend == BlendFunc::kAlphaPremultiplied && texture->hasPremultipliedAlpha()) ||
+        blend == BlendFunc::kAlphaNonPremultiplied || blend == BlendFunc::kAdditive;
+    const bool mayHaveCore =
+        mayHide && area >= kWorthACore && quad.bl.a == 255 &&
+        (blend == BlendFunc::kAlphaPremultiplied || blend == BlendFunc::kAlphaNonPremultiplied);
+    if (!clearAddsNothing && !mayHaveCore) return false;
     const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
     ScreenRect r;
-    if (!asScreenRect(mvp, quad, viewport, r) || quad.bl.a != 255) return false;
-    const double w = r.x1 - r.x0, h = r.y1 - r.y0;
-    const double cx0 = r.x0 + w / 8, cy0 = r.y0 + h / 8, cx1 = r.x1 - w / 8, cy1 = r.y1 - h / 8;
-    const Quad core = pieceOf(quad, r, cx0, cy0, cx1, cy1);
-    if (!isOpaque(texture, blend, core, kWorthACore)) return false;
-    const Quad parts[5] = {pieceOf(quad, r, r.x0, r.y0, r.x1, cy0), pieceOf(quad, r, r.x0, cy1, r.x1, r.y1),
-                           pieceOf(quad, r, r.x0, cy0, cx0, cy1), pieceOf(quad, r, cx1, cy0, r.x1, cy1),
-                           core};
+    TexelAxes axes;
+    if (!asScreenRect(mvp, quad, viewport, r) || !texelAxesOf(quad, *texture, axes)) return false;
+
+    // Texel columns and rows between the quad's edges, one further each way for filtering.
+    const double xa = axes.xAt, xb = axes.xAt + axes.xPer, ya = axes.yAt, yb = axes.yAt + axes.yPer;
+    const double qx0 = std::min(xa, xb), qx1 = std::max(xa, xb), qy0 = std::min(ya, yb),
+                 qy1 = std::max(ya, yb);
+    const Texture2D::Parts parts =
+        texture->partsOf(static_cast<int>(std::floor(qx0)) - 1, static_cast<int>(std::floor(qy0)) - 1,
+                         static_cast<int>(std::ceil(qx1)), static_cast<int>(std::ceil(qy1)));
+    if (!parts.any && clearAddsNothing) return true;  // all of it clear
+    // A pixel filters the texels whose middles lie within one texel of where it samples: it
+    // shows something within a texel and a half of the seen texels, and only what lies in a
+    // box when it is inside that box shrunk by one.
+    double kx0 = qx0, kx1 = qx1, ky0 = qy0, ky1 = qy1;
+    if (clearAddsNothing) {
+        kx0 = std::max(qx0, parts.seen.x0 - 1.0);
+        kx1 = std::min(qx1, parts.seen.x1 + 2.0);
+        ky0 = std::max(qy0, parts.seen.y0 - 1.0);
+        ky1 = std::min(qy1, parts.seen.y1 + 2.0);
+        if (kx1 <= kx0 || ky1 <= ky0) return true;
+    }
+    // Texel coordinates to the quad's own extent (s, t), as a span along s and one along t.
+    struct Span {
+        double s0, s1, t0, t1;
+        double size() const { return (s1 - s0) * (t1 - t0); }
+    };
+    auto spanOf = [&](double x0, double y0, double x1, double y1) {
+        double sx0 = (x0 - axes.xAt) / axes.xPer, sx1 = (x1 - axes.xAt) / axes.xPer;
+        double ty0 = (y0 - axes.yAt) / axes.yPer, ty1 = (y1 - axes.yAt) / axes.yPer;
+        if (sx0 > sx1) std::swap(sx0, sx1);
+        if (ty0 > ty1) std::swap(ty0, ty1);
+        return axes.turned ? Span{ty0, ty1, sx0, sx1} : Span{sx0, sx1, ty0, ty1};
+    };
+    auto inside = [&](const Texture2D::Box& box, Span& out) {
+        const double x0 = std::max(kx0, box.x0 + 1.0), x1 = std::min(kx1, static_cast<double>(box.x1));
+        const double y0 = std::max(ky0, box.y0 + 1.0), y1 = std::min(ky1, static_cast<double>(box.y1));
+        if (x1 <= x0 || y1 <= y0) return false;
+        out = spanOf(x0, y0, x1, y1);
+        return true;
+    };
+    const Span keep = spanOf(kx0, ky0, kx1, ky1);
+    const double quadArea = (r.x1 - r.x0) * (r.y1 - r.y0);
+    // The middle: opaque, drawn as its own piece so that it hides what is under it; or clear,
+    // not drawn at all.
+    Span middle{0, 0, 0, 0};
+    bool solid = false, holed = false;
+    if (mayHaveCore && parts.solid && inside(parts.solidBox, middle) &&
+        middle.size() * quadArea >= kWorthALook)
+        solid = true;
+    else if (clearAddsNothing && parts.hole && inside(parts.holeBox, middle))
+        holed = true;
+    const double leftOut = (1.0 - keep.size() + (holed ? middle.size() : 0.0)) * quadArea;
+    if (!solid && leftOut < kWorthACut) return false;
+
+    Quad pieces[5];
+    std::size_t count = 0;
+    auto add = [&](double s0, double t0, double s1, double t1) {
+        if (s1 > s0 && t1 > t0) pieces[count++] = pieceBetween(quad, s0, t0, s1, t1);
+    };
+    if (!solid && !holed) {
+        add(keep.s0, keep.t0, keep.s1, keep.t1);
+    } else {
+        add(keep.s0, keep.t0, keep.s1, middle.t0);      // the rim on one side of the middle
+        add(keep.s0, middle.t1, keep.s1, keep.t1);      // the other
+        add(keep.s0, middle.t0, middle.s0, middle.t1);  // and between
+        add(middle.s1, middle.t0, keep.s1, middle.t1);
+        if (solid) add(middle.s0, middle.t0, middle.s1, middle.t1);
+    }
     mSplitting = true;
-    drawQuads(texture, program, blend, parts, 5, alphaReference);
+    drawQuads(texture, program, blend, pieces, count, alphaReference);
     mSplitting = false;
     return true;
 }

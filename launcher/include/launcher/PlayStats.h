@@ -23,6 +23,9 @@ class PlayStats {
 
     // Samples the proportional set size now and then (every call while `force`).
     void samplePss(bool force = false);
+    // The CPU time the samples took, so far: walking the page tables is the meter's work, and a
+    // play's CPU figure leaves it out.
+    double samplingSeconds() const { return mSamplingSeconds; }
 
     std::size_t frameCount() const { return mFrameMs.size(); }
     // The q-quantile (0..1) of the play's frame times in ms, nearest rank; -1 with no frames.
@@ -52,6 +55,7 @@ class PlayStats {
     std::vector<float> mFrameMs;
     long mPeakPssKb = -1;
     unsigned int mFramesSinceSample = 0;
+    double mSamplingSeconds = 0.0;
 };
 
 }  // namespace launcher

@@ -216,10 +216,12 @@ class GLRenderer : public Renderer {
     // An opaque quad that is an upright rectangle on screen takes the parts it hides out of
     // the quads waiting to be drawn (held and pending), so those pixels are filled once.
     void hideUnder(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport);
-    // Draws a large quad whose middle shows only opaque texels as its rim and that middle, so
-    // the middle hides what is under it; false (nothing done) when it is no such quad.
-    bool drawWithOpaqueCore(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
-                            float alphaReference, const Quad& quad, double area);
+    // Draws a large see-through quad in pieces, leaving out what shows only clear texels (a
+    // label's empty margins, a ring's hole), which would add nothing, and drawing an opaque
+    // middle (a rounded icon's body) as a piece of its own that hides what is under it. False
+    // (nothing done) when there is nothing worth it.
+    bool drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                     float alphaReference, const Quad& quad, double area, bool mayHide);
     void issue(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alpha, bool opaque,
                const Mat4& mvp, const Quad* quads, std::size_t count, double pixels);
     // Draws a cross-fade's pieces: `under` and `over` are as many quads, in the same places.
@@ -264,7 +266,7 @@ class GLRenderer : public Renderer {
     std::vector<HeldBatch> mHeld;
     std::vector<Quad> mHeldQuads;
     std::vector<Quad> mCutScratch;
-    bool mSplitting = false;  // drawing a quad's rim and middle: they are not split again
+    bool mSplitting = false;  // drawing a quad's pieces: they are not split again
 
     std::vector<Mat4> mProjection;
     std::vector<Mat4> mModelView;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -13,6 +14,26 @@
 namespace engine {
 
 class Image;
+
+// The runs of pixels of each row of a picture that share a property (fully opaque, or clear):
+// row y's runs are runs[rowStart[y]] up to the next row's start, as first and last x, in order.
+class TexelRuns {
+  public:
+    void clear();
+    bool empty() const { return mRuns.empty(); }
+    void beginRow() { mRowStart.push_back(static_cast<std::uint32_t>(mRuns.size())); }
+    void add(int first, int last);
+    // Closes the last row; answers whether every row was one run from 0 to width - 1.
+    bool finish(int width);
+    // Whether every pixel from (x0, y0) to (x1, y1), both included, lies in a run.
+    bool covers(int x0, int y0, int x1, int y1) const;
+    // The run of row y that holds x, if one does.
+    bool runAt(int y, int x, int& first, int& last) const;
+
+  private:
+    std::vector<std::uint32_t> mRowStart;
+    std::vector<std::uint16_t> mRuns;
+};
 
 class Texture2D : public Ref {
   public:
@@ -35,6 +56,21 @@ class Texture2D : public Ref {
     // Every pixel of the rectangle from (x0, y0) to (x1, y1), both included, fully opaque: a
     // part of a picture with see-through parts elsewhere (a panel's middle in an atlas).
     bool isOpaqueArea(int x0, int y0, int x1, int y1);
+    // What lies in the rectangle from (x0, y0) to (x1, y1), both included: the smallest
+    // rectangle holding all of its pixels that are not clear (alpha 0), and, about that one's
+    // middle and of its proportions, the largest clear rectangle (a ring's hole) and the largest
+    // opaque one (a rounded icon's body), where there are such. Textures drawn into are not
+    // known: all of them shows, none of it opaque.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    struct Parts {
+        bool any = true;  // false: every pixel clear
+        Box seen;
+        bool hole = false, solid = false;
+        Box holeBox, solidBox;
+    };
+    Parts partsOf(int x0, int y0, int x1, int y1);
     // Declares that the picture hides what lies under it wherever it is drawn at full opacity:
     // it is then drawn without blending and its alpha is ignored (a render texture holding a
     // whole screen, for one).
@@ -61,7 +97,7 @@ class Texture2D : public Ref {
     // A texture of the image's size and kind, nothing uploaded yet; null for an empty image.
     static Texture2D* describing(const Image& image, const std::string& sourcePath);
     bool upload(const unsigned char* rgba);
-    void findOpaquePixels(const unsigned char* rgba);
+    void findOpaqueAndClearPixels(const unsigned char* rgba);
     void applyFilter();
     void uploadDeferred();
 
@@ -74,10 +110,11 @@ class Texture2D : public Ref {
     std::string mSourcePath;
     std::vector<unsigned char> mKeptPixels;
     std::vector<unsigned char> mDeferredPixels;  // not uploaded yet
-    // The runs of opaque pixels of each row of a picture that is not opaque throughout: row y's
-    // runs are mOpaqueRuns[mOpaqueRowStart[y]] up to the next row's start, as first and last x.
-    std::vector<std::uint32_t> mOpaqueRowStart;
-    std::vector<std::uint16_t> mOpaqueRuns;
+    // Of a picture that is not opaque throughout: its opaque pixels and its clear ones, and the
+    // parts already asked about (the same frames of an atlas are asked every frame).
+    TexelRuns mOpaqueRuns;
+    TexelRuns mClearRuns;
+    std::unordered_map<std::uint64_t, Parts> mParts;
 };
 
 }  // namespace engine
