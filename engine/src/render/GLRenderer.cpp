@@ -248,6 +248,17 @@ bool texelAxesOf(const Quad& quad, const Texture2D& texture, TexelAxes& out) {
     return std::fabs(out.xPer) > kSlack && std::fabs(out.yPer) > kSlack;
 }
 
+// Hands `piece` the rectangles that make up [x0, x1] x [y0, y1] less the middle [mx0, mx1] x
+// [my0, my1] inside it: below, above, left and right of it, the empty ones left out.
+template <typename Piece>
+void aroundMiddle(double x0, double y0, double x1, double y1, double mx0, double my0, double mx1, double my1,
+                  Piece&& piece) {
+    const double rects[4][4] = {
+        {x0, y0, x1, my0}, {x0, my1, x1, y1}, {x0, my0, mx0, my1}, {mx1, my0, x1, my1}};
+    for (const auto& c : rects)
+        if (c[2] > c[0] && c[3] > c[1]) piece(c[0], c[1], c[2], c[3]);
+}
+
 // Puts into `out` what of `quad` an opaque pixel rectangle leaves to be seen, and answers how
 // many pixels that saves: 0 (and `quad` itself) when it hides too little to be worth a cut.
 double cutAway(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, const double (&hider)[4],
@@ -266,15 +277,10 @@ double cutAway(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, co
     }
     const double before = clippedArea(mvp, quad, viewport, viewport);
     double after = 0.0;
-    auto keep = [&](double x0, double y0, double x1, double y1) {
-        if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
+    aroundMiddle(r.x0, r.y0, r.x1, r.y1, ix0, iy0, ix1, iy1, [&](double x0, double y0, double x1, double y1) {
         out.push_back(pieceOf(quad, r, x0, y0, x1, y1));
         after += clippedArea(mvp, out.back(), viewport, viewport);
-    };
-    keep(r.x0, r.y0, r.x1, iy0);  // below
-    keep(r.x0, iy1, r.x1, r.y1);  // above
-    keep(r.x0, iy0, ix0, iy1);    // left
-    keep(ix1, iy0, r.x1, iy1);    // right
+    });
     return before - after;
 }
 }  // namespace
@@ -307,16 +313,21 @@ bool GLRenderer::changesNothing(const BlendFunc& blend, const Quad& quad) {
     return false;
 }
 
-bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad, double area) {
+bool GLRenderer::hidesWhereOpaque(const BlendFunc& blend, const Quad& quad) {
     if (blend != BlendFunc::kAlphaPremultiplied && blend != BlendFunc::kAlphaNonPremultiplied &&
         blend != BlendFunc::kDisable)
         return false;
-    if (quad.bl.a != 255 || quad.br.a != 255 || quad.tl.a != 255 || quad.tr.a != 255) return false;
+    return quad.bl.a == 255 && quad.br.a == 255 && quad.tl.a == 255 && quad.tr.a == 255;
+}
+
+bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad, double area) {
+    if (!hidesWhereOpaque(blend, quad)) return false;
     if (!texture || texture->isOpaque()) return true;
     // A large quad showing only opaque pixels of a picture that has see-through ones elsewhere
-    // (a panel's middle): each pixel may be filtered from its neighbours, one texel further.
+    // (a panel's middle).
     constexpr double kWorthALook = 4096.0;
     if (area < kWorthALook) return false;
+    // Each pixel may be filtered from its neighbours, one texel further.
     const float u0 = std::min({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
     const float u1 = std::max({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
     const float v0 = std::min({quad.bl.v, quad.br.v, quad.tl.v, quad.tr.v});
@@ -754,9 +765,7 @@ bool GLRenderer::drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* pro
     const bool clearAddsNothing =
         (blend == BlendFunc::kAlphaPremultiplied && texture->hasPremultipliedAlpha()) ||
         blend == BlendFunc::kAlphaNonPremultiplied || blend == BlendFunc::kAdditive;
-    const bool mayHaveCore =
-        mayHide && area >= kWorthACore && quad.bl.a == 255 &&
-        (blend == BlendFunc::kAlphaPremultiplied || blend == BlendFunc::kAlphaNonPremultiplied);
+    const bool mayHaveCore = mayHide && area >= kWorthACore && hidesWhereOpaque(blend, quad);
     if (!clearAddsNothing && !mayHaveCore) return false;
     const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
     ScreenRect r;
@@ -818,15 +827,12 @@ bool GLRenderer::drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* pro
     Quad pieces[5];
     std::size_t count = 0;
     auto add = [&](double s0, double t0, double s1, double t1) {
-        if (s1 > s0 && t1 > t0) pieces[count++] = pieceBetween(quad, s0, t0, s1, t1);
+        pieces[count++] = pieceBetween(quad, s0, t0, s1, t1);
     };
     if (!solid && !holed) {
         add(keep.s0, keep.t0, keep.s1, keep.t1);
     } else {
-        add(keep.s0, keep.t0, keep.s1, middle.t0);      // the rim on one side of the middle
-        add(keep.s0, middle.t1, keep.s1, keep.t1);      // the other
-        add(keep.s0, middle.t0, middle.s0, middle.t1);  // and between
-        add(middle.s1, middle.t0, keep.s1, middle.t1);
+        aroundMiddle(keep.s0, keep.t0, keep.s1, keep.t1, middle.s0, middle.t0, middle.s1, middle.t1, add);
         if (solid) add(middle.s0, middle.t0, middle.s1, middle.t1);
     }
     mSplitting = true;

@@ -131,12 +131,16 @@ void Texture2D::findOpaqueAndClearPixels(const unsigned char* rgba) {
     if (mClearRuns.empty()) mClearRuns.clear();
 }
 
-bool Texture2D::isOpaqueArea(int x0, int y0, int x1, int y1) {
-    if (isOpaque()) return true;
+void Texture2D::clampToPicture(int& x0, int& y0, int& x1, int& y1) const {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, mWidth - 1);
     y1 = std::min(y1, mHeight - 1);
+}
+
+bool Texture2D::isOpaqueArea(int x0, int y0, int x1, int y1) {
+    if (isOpaque()) return true;
+    clampToPicture(x0, y0, x1, y1);
     if (mOpaqueRuns.empty() || x0 > x1 || y0 > y1) return false;
     return mOpaqueRuns.covers(x0, y0, x1, y1);
 }
@@ -164,10 +168,7 @@ bool largestAbout(const TexelRuns& runs, int cx, int cy, int halfW, int halfH, i
 
 Texture2D::Parts Texture2D::partsOf(int x0, int y0, int x1, int y1) {
     Parts parts;
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, mWidth - 1);
-    y1 = std::min(y1, mHeight - 1);
+    clampToPicture(x0, y0, x1, y1);
     parts.seen = {x0, y0, x1, y1};
     if (isOpaque() || x0 > x1 || y0 > y1 || (mClearRuns.empty() && mOpaqueRuns.empty())) return parts;
     const std::uint64_t key = static_cast<std::uint64_t>(x0) | static_cast<std::uint64_t>(y0) << 16 |
@@ -196,7 +197,8 @@ Texture2D::Parts Texture2D::partsOf(int x0, int y0, int x1, int y1) {
         if ((parts.solid = largestAbout(mOpaqueRuns, cx, cy, halfW, halfH, dx, dy)))
             parts.solidBox = {cx - dx, cy - dy, cx + dx, cy + dy};
     }
-    // Frames of an atlas are few; quads cut at the screen's edge make new ones every frame.
+    // Frames of an atlas are few; a picture whose texture coordinates move (one that scrolls)
+    // asks about new rectangles every frame.
     if (mParts.size() >= 512) mParts.clear();
     mParts.emplace(key, parts);
     return parts;

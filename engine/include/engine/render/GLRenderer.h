@@ -205,6 +205,9 @@ class GLRenderer : public Renderer {
     ScissorBox drawableBox() const;
     // Whether drawing the quad, covering `area` pixels, leaves nothing of what is under it.
     static bool isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad& quad, double area);
+    // Whether the quad's blend and vertex alpha let it hide what is under it where its texels
+    // are opaque.
+    static bool hidesWhereOpaque(const BlendFunc& blend, const Quad& quad);
     static bool changesNothing(const BlendFunc& blend, const Quad& quad);
     // Whether batches are held back now: only while the screen is drawn to unclipped.
     bool canHold() const;

@@ -98,6 +98,8 @@ class Texture2D : public Ref {
     static Texture2D* describing(const Image& image, const std::string& sourcePath);
     bool upload(const unsigned char* rgba);
     void findOpaqueAndClearPixels(const unsigned char* rgba);
+    // Cuts a rectangle of pixels, both corners included, down to the picture.
+    void clampToPicture(int& x0, int& y0, int& x1, int& y1) const;
     void applyFilter();
     void uploadDeferred();
 
