@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <json/json.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "common/BaseLayer.h"
 #include "common/Constants.h"
 #include "common/UserInfoManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -185,7 +188,8 @@ struct Launcher::State : FrameStages {
     bool hostRunning = false;
     bool drawing = true;
     bool stop = false;
-    std::string endReason;  // why the frames ended, when a run with --until-result got no result
+    std::string endReason;     // why the frames ended, when a run with --until-result got no result
+    bool endAtResult = false;  // --until-result's stop without being asked: nobody can go on
     int exitCode = kExitOk;
     std::chrono::steady_clock::time_point started;
     double startupSeconds = -1.0;
@@ -215,6 +219,7 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    void failedOutput(const char* what, const std::string& file);
     void waitForPatching();
     void watchPlay();
     int showDemo();
@@ -251,7 +256,7 @@ void Launcher::State::watchPlay() {
     if (framesSinceResult >= 0) {
         ++framesSinceResult;
         // Stop once the result dialog has counted everything up and stored the stars.
-        if (options.untilResult) {
+        if (options.untilResult || endAtResult) {
             const PlaySummary now = game ? game->getPlaySummary() : PlaySummary();
             if (now.resultFrame >= 0 ? now.countUpFinished : framesSinceResult >= kFramesAfterResult)
                 stop = true;
@@ -523,6 +528,14 @@ int Launcher::State::beginRequestedRun() {
     }
     if (!o.play.empty() && !(playStarter.begin(o.play) && playStarter.waitForFiles(30000))) return kExitPlay;
     if (!o.demo.empty()) return showDemo();
+    // Offscreen with no input script, nobody can press the result screen's buttons: a run that
+    // would wait there forever ends at the result instead, as --until-result does. A run that
+    // counts its frames or takes pictures keeps going to its last frame.
+    const bool nobodyCanAnswer = (o.headless || window->isHeadless()) && o.inputScript.empty();
+    if (nobodyCanAnswer && !o.untilResult && !o.frames && o.screenshots.empty()) {
+        endAtResult = true;
+        engine::log::info(kTag, "no display and no input script: the run ends at the play's result");
+    }
     return kExitOk;
 }
 
@@ -770,6 +783,15 @@ void Launcher::State::dumpProgress() {
     std::fflush(stdout);
 }
 
+// An output file that could not be written at the end is a failed run, like one found
+// unwritable at the start: the run says so and exits with the same code.
+void Launcher::State::failedOutput(const char* what, const std::string& file) {
+    std::fprintf(stderr, "beatling: cannot write %s to %s: %s\n", what, file.c_str(),
+                 errno != 0 ? std::strerror(errno) : "write failed");
+    engine::log::error(kTag, "cannot write %s to %s", what, file.c_str());
+    if (exitCode == kExitOk) exitCode = kExitUsage;
+}
+
 void Launcher::State::finish() {
     unsigned int frames = engine::Director::getInstance()->getTotalFrames();
     engine::log::debug(kTag, "ended after %u director frames", frames);
@@ -780,12 +802,20 @@ void Launcher::State::finish() {
             makeParentFolders(options.summaryFile);
             std::ofstream out(options.summaryFile);
             out << summary.toStyledString();
-            if (!out.good())
-                engine::log::error(kTag, "cannot write the summary to %s", options.summaryFile.c_str());
+            out.close();
+            if (!out) failedOutput("the summary", options.summaryFile);
         } else {
             engine::log::error(kTag, "no play ended: no summary written to %s", options.summaryFile.c_str());
         }
     }
+    if (clockLog.is_open()) {
+        clockLog.close();
+        if (!clockLog) failedOutput("the clock log", options.clockLog);
+    }
+    if (!options.logFile.empty() && engine::log::fileFailed()) failedOutput("the log", options.logFile);
+    if (const int cut = engine::AudioEngine::getInstance()->getEffectsCutShort(); cut > 1)
+        engine::log::warn(kTag, "%d sound effects in all gave way to newer ones for want of a free channel",
+                          cut);
     if (options.stats) {
         // One line for scripts: the play's CPU time per frame and the run's peak resident memory.
         frameStats.samplePss(true);
