@@ -54,7 +54,7 @@ $SUDO apt-get update -qq
 echo "bootstrap: installing them with their dependencies"
 $SUDO apt-get install -y --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 |
   awk -v every=25 '
-    / newly installed/ { total = $3; print "bootstrap: " $0; fflush(); next }
+    / newly installed/ { total = $1 + $3; print "bootstrap: " $0; fflush(); next }
     /^Need to get/ { print "bootstrap: " $0; fflush(); next }
     /^Get:/ { got++; if (got % every == 0) { printf "bootstrap: downloaded %d of %s\n", got, total; fflush() } next }
     /^Setting up / { set++; if (set % every == 0 || set == total) { printf "bootstrap: set up %d of %s\n", set, total; fflush() } next }
