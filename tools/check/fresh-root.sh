@@ -63,6 +63,9 @@ debootstrap --variant=minbase --include=git,ca-certificates "$suite" "$root" "$m
   exit 1
 }
 echo "fresh-root: root made in $((SECONDS - started)) s"
+# The same archive (with its updates and security suites) as this machine, in place of the one
+# debootstrap wrote.
+rm -f "$root/etc/apt/sources.list"
 cp "$sources" "$root$sources"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
