@@ -19,6 +19,8 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -417,12 +419,29 @@ void GameMainLayer::onBackBtnClicked() {
     onBtnPause(nullptr, 0);
 }
 
+std::optional<double> GameMainLayer::touchPlayTime() const {
+    // The touch that pressed the button, on the frame clock's time line, moved onto the play
+    // clock from the last frame: the play clock has run at the frame clock's pace since then.
+    engine::Director* director = engine::Director::getInstance();
+    const double touched = director->getTouchDispatcher()->getCurrentTouchTime();
+    if (touched == engine::Touch::kNoTime || !notePlayer) return std::nullopt;
+    return notePlayer->getPlayTime() + (touched - director->getFrameTime());
+}
+
 void GameMainLayer::onBtnLeftTouch(engine::Ref*, unsigned int controlEvent) {
-    if (notePlayer) notePlayer->touchLeftController(controlEvent);
+    if (!notePlayer) return;
+    if (const std::optional<double> at = touchPlayTime())
+        notePlayer->touchLeftController(controlEvent, *at);
+    else
+        notePlayer->touchLeftController(controlEvent);
 }
 
 void GameMainLayer::onBtnRightTouch(engine::Ref*, unsigned int controlEvent) {
-    if (notePlayer) notePlayer->touchRightController(controlEvent);
+    if (!notePlayer) return;
+    if (const std::optional<double> at = touchPlayTime())
+        notePlayer->touchRightController(controlEvent, *at);
+    else
+        notePlayer->touchRightController(controlEvent);
 }
 
 void GameMainLayer::cancelResumeCountdown() {

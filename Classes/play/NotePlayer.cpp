@@ -1,5 +1,6 @@
 #include "play/NotePlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,8 +31,9 @@ constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 NotePlayer::LayoutLoader g_layoutLoader;
 int g_cheerCount = 0;
-// How the current play is judged (see NotePlayer::Judging); the plain rules until a play sets it.
-NotePlayer::Judging g_judging;
+// How the current play is judged; the plain rules until a play sets it. Its speed is always the
+// play selection's (NotePlayer::mSpeed).
+Judging g_judging;
 
 engine::Node* loadLayout(const char* file) {
     engine::Node* node = g_layoutLoader.empty() ? view_support::loadLayout(file) : g_layoutLoader(file);
@@ -172,20 +174,7 @@ void NotePlayer::makeBonusNotes() {
 }
 
 int NotePlayer::hitTypeAt(double distance, int outside) {
-    double perfect = 30.0, good = 60.0;
-    if (g_judging.gentle) {
-        perfect = g_judging.laneSpeed * kGentlePerfectSeconds;
-        good = g_judging.laneSpeed * kGentleGoodSeconds;
-    } else if (mSpeed == 2.0) {
-        perfect = 37.5;
-        good = 75.0;
-    } else if (mSpeed == 3.0) {
-        perfect = 45.0;
-        good = 90.0;
-    }
-    if (distance < perfect) return 3;
-    if (distance < good) return 2;
-    return outside;
+    return getJudging().hitTypeAt(distance, outside);
 }
 
 double NotePlayer::speedFromBeat(int beat) {
@@ -221,13 +210,10 @@ void NotePlayer::calcScrollInfo() {
     g_judging = Judging{ParentSettings::gentle(), getLaneSpeed(), ParentSettings::audioOffsetMs() / 1000.0};
 }
 
-const NotePlayer::Judging& NotePlayer::getJudging() {
-    return g_judging;
-}
-
-double NotePlayer::Judging::failLineY() const {
-    const double line = gentle ? kHitLineY - laneSpeed * kGentleGoodSeconds : double(kFailLineY);
-    return line - offsetPoints();
+Judging NotePlayer::getJudging() {
+    Judging judging = g_judging;
+    judging.speed = mSpeed;
+    return judging;
 }
 
 double NotePlayer::getLaneSpeed() const {
@@ -291,12 +277,23 @@ void NotePlayer::initPool() {
 
 void NotePlayer::processNote(double playTime) {
     if (paused) return;
+    lastTime = now;
     delta = playTime - now;
     now = playTime;
     horizon = playTime + travelTime;
 
-    const bool lDown = leftDown, rDown = rightDown, lUp = leftUp, rUp = rightUp;
-    leftDown = rightDown = leftUp = rightUp = false;
+    // A tap's time lies between the last frame and this one; anything outside (a tap while
+    // paused, a clock that moved back) is taken at the nearer end.
+    const double from = std::min(lastTime, now);
+    for (LaneTap* tap : {&leftDown, &rightDown, &leftUp, &rightUp})
+        if (tap->at) tap->at = std::clamp(*tap->at, from, now);
+    frameLeftDown = leftDown;
+    frameRightDown = rightDown;
+    frameLeftUp = leftUp;
+    frameRightUp = rightUp;
+    leftDown = rightDown = leftUp = rightUp = LaneTap();
+    const bool lDown = frameLeftDown.on, rDown = frameRightDown.on, lUp = frameLeftUp.on,
+               rUp = frameRightUp.on;
 
     updateNode();
 
@@ -310,8 +307,32 @@ void NotePlayer::processNote(double playTime) {
         if (!rightHit && rUp) checkcollisionByUp(Song::Direction::Right, true);
     }
     processHit(lDown, leftHit, rDown, rightHit);
+    // The notes a press of this frame could still reach fail now if it did not take them.
+    for (NoteNode* record : failsAfterJudging)
+        if (!record->fail && !record->finish && record->hitCnt == 0) failNote(record);
+    failsAfterJudging.clear();
+    frameLeftDown = frameRightDown = frameLeftUp = frameRightUp = LaneTap();
 
     enqueueNextNotes();
+}
+
+const NotePlayer::LaneTap& NotePlayer::pressOf(int direction) const {
+    return direction == 1 ? frameLeftDown : frameRightDown;
+}
+
+int NotePlayer::pressHitType(const NoteNode& record, std::optional<double> at) const {
+    if (!at) return record.checkHitType();
+    // Where the note stood on its lane at the tap's moment: on the line at its chart time,
+    // moving at the lane's speed.
+    const double y = kHitLineY + getLaneSpeed() * (record.note.time - *at);
+    return getJudging().pressAt(y);
+}
+
+bool NotePlayer::pressedBeforeItFailed(const NoteNode& record) const {
+    const LaneTap& press = pressOf(record.note.direction);
+    if (!press.on || !press.at) return false;
+    const double y = kHitLineY + getLaneSpeed() * (record.note.time - *press.at);
+    return y >= g_judging.failLineY();
 }
 
 void NotePlayer::enqueueNextNotes() {
@@ -443,7 +464,12 @@ void NotePlayer::updateNode() {
         if (auto* cont = dynamic_cast<GameNoteCont*>(record->view);
             cont != nullptr && record->note.category == kCategoryContinuous) {
             if (record->canMove) cont->setPositionY(y);
-            if (record->hitCnt == 0 && record->isReadyToFail(g_judging.failLineY())) failNote(record);
+            if (record->hitCnt == 0 && record->isReadyToFail(g_judging.failLineY())) {
+                if (pressedBeforeItFailed(*record))
+                    failsAfterJudging.push_back(record);
+                else
+                    failNote(record);
+            }
             if (record->hitCnt == 1 && !record->fail) {
                 cont->setIdentyChangePos(v * delta);
                 cont->setTouchedTime(record->touchKeepTime);
@@ -457,7 +483,12 @@ void NotePlayer::updateNode() {
             if (cont->isReadyToRelease()) disposalNotes.insert(record);
         } else if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) {
             if (record->canMove) normal->setPositionY(y);
-            if (record->isReadyToFail(g_judging.failLineY())) failNote(record);
+            if (record->isReadyToFail(g_judging.failLineY())) {
+                if (pressedBeforeItFailed(*record))
+                    failsAfterJudging.push_back(record);
+                else
+                    failNote(record);
+            }
             // Only a failed note leaves at the bottom: where judging reaches below the screen,
             // a note still goes out as a miss.
             if (record->fail && normal->getPositionY() + 66.0f < 0.0f) disposalNotes.insert(record);
@@ -501,14 +532,26 @@ void NotePlayer::setFever(bool on) {
     }
 }
 
+void NotePlayer::touchController(Song::Direction lane, unsigned event, std::optional<double> playTime) {
+    const bool left = lane == Song::Direction::Left;
+    if (event == kEventTouchDown) (left ? leftDown : rightDown).set(playTime);
+    if (event == kEventTouchUpInside) (left ? leftUp : rightUp).set(playTime);
+}
+
 void NotePlayer::touchLeftController(unsigned event) {
-    if (event == kEventTouchDown) leftDown = true;
-    if (event == kEventTouchUpInside) leftUp = true;
+    touchController(Song::Direction::Left, event, std::nullopt);
 }
 
 void NotePlayer::touchRightController(unsigned event) {
-    if (event == kEventTouchDown) rightDown = true;
-    if (event == kEventTouchUpInside) rightUp = true;
+    touchController(Song::Direction::Right, event, std::nullopt);
+}
+
+void NotePlayer::touchLeftController(unsigned event, double playTime) {
+    touchController(Song::Direction::Left, event, playTime);
+}
+
+void NotePlayer::touchRightController(unsigned event, double playTime) {
+    touchController(Song::Direction::Right, event, playTime);
 }
 
 void NotePlayer::processDrumHit() {
@@ -526,7 +569,7 @@ bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
     for (const auto& owned : activeNotes) {
         NoteNode* record = owned.get();
         if (record->fail || record->finish || record->note.category == kCategoryContinuous) continue;
-        const int hitType = record->checkHitType();
+        const int hitType = pressHitType(*record, pressOf(record->note.direction).at);
         if (hitType != 0) found.push_back({record, hitType});
     }
     if (found.size() != 2 || !isDoubleNoteTouched(found[0].node->note, found[1].node->note)) return false;
@@ -549,13 +592,22 @@ bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
         if ((record->note.direction == 1) != left) continue;
         // A held note is already taken; a new press belongs to the next note of the lane.
         if (record->note.category == kCategoryContinuous && record->hitCnt == 1) continue;
-        const int hitType = record->checkHitType();
+        const std::optional<double> at = pressOf(record->note.direction).at;
+        const int hitType = pressHitType(*record, at);
         if (hitType != 2 && hitType != 3) continue;
         const bool complete = record->addHitCnt();
         hits.push_back({record, hitType});
         record->setCanMove(false);
         if (record->note.category == kCategoryContinuous && record->hitCnt == 1) {
-            if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) cont->showCover();
+            if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) {
+                cont->showCover();
+                // Held since the tap: the hold has already run that long.
+                if (at && *at < now) {
+                    record->touchKeepTime = now - *at;
+                    cont->setIdentyChangePos(getLaneSpeed() * (now - *at));
+                    cont->setTouchedTime(record->touchKeepTime);
+                }
+            }
         } else if (complete) {
             record->setFinish();
         }
@@ -573,7 +625,10 @@ bool NotePlayer::checkcollisionByUp(Song::Direction lane, bool up) {
         if (record->note.category != kCategoryContinuous || record->hitCnt != 1) continue;
         auto* cont = dynamic_cast<GameNoteCont*>(record->view);
         if (cont == nullptr) continue;
-        const int hitType = record->checkUpHitType();
+        // Released before this frame: the tail stood that much higher then.
+        const LaneTap& release = left ? frameLeftUp : frameRightUp;
+        const double earlier = release.at ? getLaneSpeed() * (now - *release.at) : 0.0;
+        const int hitType = earlier > 0.0 ? cont->checkUpHitType(earlier) : record->checkUpHitType();
         if (hitType == 1) {
             record->setFail();
             record->setCanMove(true);

@@ -16,12 +16,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "engine/base/FastDelegate.h"
 #include "gameplay/GameAnimationPool.h"
 #include "gameplay/HitNote.h"
+#include "gameplay/Judging.h"
 #include "gameplay/Song.h"
 #include "play/NoteNode.h"
 
@@ -37,25 +39,15 @@ class NotePlayer {
     // Play-area geometry, in design points.
     static constexpr float kLeftLaneX = 149.0f;
     static constexpr float kRightLaneX = 809.0f;
-    static constexpr double kHitLineY = 150.0;
-    static constexpr int kFailLineY = 90;
+    static constexpr double kHitLineY = Judging::kHitLineY;
+    static constexpr int kFailLineY = int(Judging::kFailLineY);
     // Gentle judging's windows, early and late, at every speed.
-    static constexpr double kGentlePerfectSeconds = 0.1;
-    static constexpr double kGentleGoodSeconds = 0.2;
+    static constexpr double kGentlePerfectSeconds = Judging::kGentlePerfectSeconds;
+    static constexpr double kGentleGoodSeconds = Judging::kGentleGoodSeconds;
 
-    // How a play is judged, fixed when it is set up (initPlayer) and back to the plain rules when
-    // its player goes: gentle windows or the speed's, and how late the player hears the song.
-    // A note is judged where it was `audioOffset` seconds before the tap, and an unhit note
-    // fails that much later too.
-    struct Judging {
-        bool gentle = false;
-        double laneSpeed = 0.0;    // points per second
-        double audioOffset = 0.0;  // seconds; positive: the player hears the song late
-        double offsetPoints() const { return laneSpeed * audioOffset; }
-        // An unhit note below this y has failed.
-        double failLineY() const;
-    };
-    static const Judging& getJudging();
+    // How the play is judged (gameplay/Judging.h), fixed when it is set up (initPlayer) and back
+    // to the plain rules when its player goes; its speed is the play selection's.
+    static Judging getJudging();
 
     // Button events the lanes act on: pressed, and released inside the button.
     static constexpr unsigned kEventTouchDown = 1;
@@ -100,8 +92,17 @@ class NotePlayer {
     void setFever(bool on);
 
     // Lane button events; only pressed (1) and released inside (32) count, judged next frame.
+    // Without a time the event counts as happening at the frame that judges it; with one (on the
+    // play clock) the note is judged where it stood at that moment, so a tap between two frames
+    // is judged by its own timing whatever the frame rate. Times outside the span since the
+    // last frame are taken as its nearest end. The first press (and release) of a lane in a
+    // frame gives the lane's time.
     void touchLeftController(unsigned event);
     void touchRightController(unsigned event);
+    void touchLeftController(unsigned event, double playTime);
+    void touchRightController(unsigned event, double playTime);
+    // The play-clock time of the last frame (0 before the first).
+    double getPlayTime() const { return now; }
 
     // One counted drum hit: drum score, nothing else.
     void processDrumHit();
@@ -112,6 +113,9 @@ class NotePlayer {
     bool checkTwoHandsCollision(bool leftDown, bool rightDown);
     bool checkcollision(Song::Direction lane, bool down);
     bool checkcollisionByUp(Song::Direction lane, bool up);
+    // The press judgement of a record for a press of its lane at the frame (no time) or at a
+    // play-clock time: 3, 2 or 0.
+    int pressHitType(const NoteNode& record, std::optional<double> at) const;
     static bool isDoubleNoteTouched(const Song::Note& a, const Song::Note& b);
     // The hit type of a note `distance` points from where it is judged: 3 (perfect) or 2 (good)
     // inside the windows, which widen with the scroll speed (30/60 at 1x, 37.5/75 at 2x, 45/90
@@ -202,6 +206,19 @@ class NotePlayer {
     engine::Node* addPoolNode(std::map<int, GameAnimationPool>& pools, int key, const char* layout,
                               engine::Node* parent);
     void clearPlay();
+    // A lane's tap of this frame: whether it came and when (no time: at the frame).
+    struct LaneTap {
+        bool on = false;
+        std::optional<double> at;
+        void set(std::optional<double> time) {
+            if (!on) at = time;
+            on = true;
+        }
+    };
+    void touchController(Song::Direction lane, unsigned event, std::optional<double> playTime);
+    const LaneTap& pressOf(int direction) const;
+    // A note below the fail line that a press of this frame in its lane reached in time.
+    bool pressedBeforeItFailed(const NoteNode& record) const;
 
     engine::Node* noteParent = nullptr;        // not owned
     engine::Node* effectParent = nullptr;      // not owned
@@ -222,10 +239,12 @@ class NotePlayer {
     std::vector<engine::Node*> mPoolNodes;  // every pooled node, retained, removed with the player
     int testCount = 0;
     int mDrumHits = 0;
-    bool leftDown = false;
-    bool rightDown = false;
-    bool leftUp = false;
-    bool rightUp = false;
+    // Taps since the last frame, and those this frame judges.
+    LaneTap leftDown, rightDown, leftUp, rightUp;
+    LaneTap frameLeftDown, frameRightDown, frameLeftUp, frameRightUp;
+    // Notes whose fail waits for this frame's presses.
+    std::vector<NoteNode*> failsAfterJudging;
+    double lastTime = 0.0;  // the play time of the frame before the one being run
     bool paused = true;
     bool fever = false;
     double secondsPerBeat = 0.0;

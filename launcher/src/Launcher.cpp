@@ -81,6 +81,7 @@ class MediaClock : public engine::FrameClock {
         return delta;
     }
     void reset() override { mInner->reset(); }
+    double tickTime() const override { return mInner->tickTime(); }
 
   private:
     std::unique_ptr<engine::FrameClock> mInner;
