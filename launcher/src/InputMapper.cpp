@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/SteadyClock.h"
+
 namespace launcher {
 namespace {
 
@@ -45,7 +47,23 @@ int fingerId(SDL_FingerID finger) {
 
 }  // namespace
 
+double InputMapper::steadyTimeOf(unsigned int timestampMs, unsigned int ticksNowMs, double steadyNow) {
+    // Unsigned arithmetic keeps the age right across the counter's wrap; an event is never
+    // taken as later than now.
+    const unsigned int age = ticksNowMs - timestampMs;
+    return age > 0x7fffffffu ? steadyNow : steadyNow - double(age) / 1000.0;
+}
+
 void InputMapper::map(const SDL_Event& event, std::vector<InputAction>& out) {
+    const std::size_t before = out.size();
+    mapEvent(event, out);
+    if (!mStamping || out.size() == before) return;
+    const double time = steadyTimeOf(event.common.timestamp, SDL_GetTicks(), engine::SteadyClock::now());
+    for (std::size_t i = before; i < out.size(); ++i)
+        out[i].time = time;
+}
+
+void InputMapper::mapEvent(const SDL_Event& event, std::vector<InputAction>& out) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;

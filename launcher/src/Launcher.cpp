@@ -182,6 +182,7 @@ struct Launcher::State : FrameStages {
     unsigned int playFrames = 0;
     PlayStats frameStats;
     InputScript script;
+    std::size_t nextSongTimeEvent = 0;  // the first of the script's song-time events not yet given
     std::vector<InputAction> actions;
     bool hostRunning = false;
     bool drawing = true;
@@ -216,6 +217,7 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    void addSongTimeEvents();
     void waitForPatching();
     void watchPlay();
     int showDemo();
@@ -341,6 +343,11 @@ void makeParentFolders(const std::string& file) {
 
 // Start-up, in its steps; each answers an exit code (kExitOk to go on).
 int Launcher::State::start() {
+    // Frame numbers on the command line count sixtieths of a second whatever the frame rate.
+    if (options.frames) options.frames = std::max(1L, options.runFrame(*options.frames));
+    for (ScreenshotRequest& shot : options.screenshots)
+        shot.frame = options.runFrame(shot.frame);
+    patchWaitClock.setStep(options.frameStep());
     if (!options.logFile.empty()) {
         makeParentFolders(options.logFile);
         engine::log::setFile(options.logFile);
@@ -370,6 +377,7 @@ int Launcher::State::prepareData() {
         engine::log::error(kTag, "bad input script: %s", error.c_str());
         return kExitInput;
     }
+    script.remapFrames([this](long frame) { return options.runFrame(frame); });
     return kExitOk;
 }
 
@@ -480,9 +488,11 @@ int Launcher::State::setUpMediaAndClock() {
     engine::Director* director = engine::Director::getInstance();
     std::unique_ptr<engine::FrameClock> inner;
     if (o.fixedStep)
-        inner = std::make_unique<engine::FixedStepClock>(Constants::Define::FrameRate);
+        inner = std::make_unique<engine::FixedStepClock>(o.frameStep());
     else
-        inner = std::make_unique<engine::SteadyClock>(Constants::Define::FrameRate);
+        inner = std::make_unique<engine::SteadyClock>(o.frameStep());
+    // Window events carry their own moments in real time; a fixed-step run's time is its frames.
+    mapper.setStamping(!o.fixedStep);
     clock = std::make_unique<MediaClock>(std::move(inner), media);
     director->setClock(clock.get());
     if (o.fixedStep) TitleMainLayer::setPatchWaitClock(&patchWaitClock);
@@ -620,9 +630,32 @@ void Launcher::State::input(long frame) {
         mapper.map(event, actions);
     const std::vector<InputAction>& scripted = script.eventsAt(frame);
     actions.insert(actions.end(), scripted.begin(), scripted.end());
+    addSongTimeEvents();
     for (const InputAction& action : actions)
         router.apply(action);
-    if (options.autoplay && !router.isInBackground()) bot.step(getGameLayer(), Constants::Define::FrameRate);
+    if (options.autoplay && !router.isInBackground()) bot.step(getGameLayer(), options.frameStep());
+}
+
+// The script's events at moments of the song whose moment falls before this frame's tick: the
+// song's position and the clock's time at that tick (a fixed step ahead in fixed-step runs, now
+// in real time, as the tick follows at once), and each event stamped that much before it.
+void Launcher::State::addSongTimeEvents() {
+    const std::vector<InputScript::SongTimeEvent>& events = script.songTimeEvents();
+    if (nextSongTimeEvent >= events.size()) return;
+    GameMainLayer* game = getGameLayer();
+    AudioPlayer& audio = media.audio();
+    if (!game || game->getCurrentGameState() != GameState::Start || !audio.isLoaded()) return;
+    double song = audio.getCurrentPlayTime();
+    double tick = engine::SteadyClock::now();
+    if (options.fixedStep) {
+        if (audio.isPlaying()) song += options.frameStep();
+        tick = clock->tickTime() + options.frameStep();
+    }
+    while (nextSongTimeEvent < events.size() && events[nextSongTimeEvent].seconds <= song) {
+        InputAction action = events[nextSongTimeEvent++].action;
+        action.time = tick - (song - events[nextSongTimeEvent - 1].seconds);
+        actions.push_back(action);
+    }
 }
 
 void Launcher::State::hostQueue(long) {
@@ -677,7 +710,7 @@ void Launcher::State::present(long frame) {
     if (!options.fixedStep) {
         // Real-time runs keep the frame interval, headless or not; fixed-step runs go as fast as
         // they can.
-        nextFrameAt += std::chrono::microseconds(static_cast<long>(Constants::Define::FrameRate * 1e6));
+        nextFrameAt += std::chrono::microseconds(static_cast<long>(options.frameStep() * 1e6));
         auto now = std::chrono::steady_clock::now();
         if (nextFrameAt > now)
             std::this_thread::sleep_until(nextFrameAt);

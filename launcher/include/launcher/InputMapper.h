@@ -13,6 +13,9 @@
 // - Closing the window or SDL's quit request ends the run.
 //
 // Coordinates are frame pixels: the window's points times the drawable-to-window ratio.
+//
+// With a real-time clock every action carries the moment of its SDL event (SDL's timestamp, in
+// milliseconds), on the steady clock's time line the frames are timed by (engine::SteadyClock).
 
 #include <vector>
 
@@ -34,10 +37,16 @@ class InputMapper {
 
     // Appends what `event` means for the game (often nothing).
     void map(const SDL_Event& event, std::vector<InputAction>& out);
+    // Stamp actions with their event's time (real-time runs); off, they carry none.
+    void setStamping(bool on) { mStamping = on; }
+    // An SDL timestamp on the steady clock's time line, given SDL's tick count and the steady
+    // clock's reading at one moment.
+    static double steadyTimeOf(unsigned int timestampMs, unsigned int ticksNowMs, double steadyNow);
 
     bool isInBackground() const { return mBackground; }
 
   private:
+    void mapEvent(const SDL_Event& event, std::vector<InputAction>& out);
     void key(int lane, bool down, bool repeat, std::vector<InputAction>& out);
 
     float mPixelRatio = 1.0f;
@@ -46,6 +55,7 @@ class InputMapper {
     bool mMouseDown = false;
     int mLaneHeld[3] = {0, 0, 0};
     bool mBackground = false;
+    bool mStamping = false;
 };
 
 }  // namespace launcher
