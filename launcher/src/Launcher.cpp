@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <json/json.h>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,11 +43,13 @@
 #include "launcher/InputRouter.h"
 #include "launcher/InputScript.h"
 #include "launcher/MediaServices.h"
+#include "launcher/MixBus.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
 #include "launcher/PlayStats.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
+#include "play/GameMoviePlayerForAndroid.h"
 #include "play/NotePlayer.h"
 #include "start/TitleMainLayer.h"
 
@@ -175,6 +179,14 @@ struct Launcher::State : FrameStages {
     engine::FixedStepClock patchWaitClock{Constants::Define::FrameRate};
     // --clock-log: the play clock against the audio position, one line per frame.
     std::ofstream clockLog;
+    // --clock-log and --stats: the play clock minus the audio position at each frame of a play
+    // after the clock's first snap to the audio (ms), and the later snaps that moved it 1 ms or
+    // more.
+    std::vector<double> clockErrors;
+    int clockSnaps = 0;
+    int syncsSeen = 0;
+    void measureClock(GameMainLayer* game);
+    std::string clockSummary() const;
     // --stats: process CPU time over the frames of the play, from its start to its end.
     double playCpuStart = -1.0;
     unsigned int playFrameStart = 0;
@@ -246,10 +258,7 @@ void Launcher::State::watchPlay() {
             playCpuStart = processCpuSeconds() - frameStats.samplingSeconds();
             playFrameStart = engine::Director::getInstance()->getTotalFrames();
         }
-        if (clockLog.is_open())
-            clockLog << engine::Director::getInstance()->getTotalFrames() << ' '
-                     << game->getMoviePlayer()->getCurrentPlayTime() << ' '
-                     << media.audio().getCurrentPlayTime() << '\n';
+        measureClock(game);
     }
     if (framesSinceResult >= 0) {
         ++framesSinceResult;
@@ -289,6 +298,47 @@ void Launcher::State::watchPlay() {
     engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",
                        engine::Director::getInstance()->getTotalFrames(), play.score, play.perfect, play.good,
                        play.miss, play.stars);
+}
+
+// The play clock of this frame against the audio position at the frame's tick (what the audio
+// position was when the frame's time was taken; in fixed-step runs the position of the frame).
+void Launcher::State::measureClock(GameMainLayer* game) {
+    const double play = game->getMoviePlayer()->getCurrentPlayTime();
+    const double audio =
+        options.fixedStep
+            ? media.audio().getCurrentPlayTime()
+            : media.audio().getCurrentPlayTimeAt(engine::Director::getInstance()->getFrameTime());
+    if (clockLog.is_open())
+        clockLog << engine::Director::getInstance()->getTotalFrames() << ' ' << play << ' ' << audio << '\n';
+    auto* song = dynamic_cast<GameMoviePlayerForAndroid*>(game->getMoviePlayer());
+    if (!song || song->getSyncCount() < 1) {
+        syncsSeen = 0;
+        return;
+    }
+    if (song->getSyncCount() != syncsSeen) {
+        if (syncsSeen >= 1 && std::fabs(song->getLastSyncJump()) >= 0.001) ++clockSnaps;
+        syncsSeen = song->getSyncCount();
+    }
+    clockErrors.push_back((play - audio) * 1000.0);
+}
+
+std::string Launcher::State::clockSummary() const {
+    std::vector<double> sizes;
+    for (double e : clockErrors)
+        sizes.push_back(std::fabs(e));
+    std::sort(sizes.begin(), sizes.end());
+    auto at = [&](double q) {
+        return sizes.empty() ? -1.0
+                             : sizes[std::min(sizes.size() - 1, std::size_t(q * double(sizes.size())))];
+    };
+    MixBus* bus = MixBus::instance();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  " audio_latency_ms=%.1f clock_frames=%zu clock_err_p50_ms=%.3f clock_err_p99_ms=%.3f "
+                  "clock_err_max_ms=%.3f clock_snaps=%d",
+                  bus ? bus->latencySeconds() * 1000.0 : -1.0, sizes.size(), at(0.5), at(0.99),
+                  sizes.empty() ? -1.0 : sizes.back(), clockSnaps);
+    return text;
 }
 
 Launcher::Launcher(LaunchOptions options) : mState(std::make_unique<State>()) {
@@ -823,9 +873,12 @@ void Launcher::State::finish() {
     if (options.stats) {
         // One line for scripts: the play's CPU time per frame and the run's peak resident memory.
         frameStats.samplePss(true);
-        std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f%s\n", playFrames,
+        std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f%s%s\n", playFrames,
                     playFrames > 0 && playCpu >= 0.0 ? playCpu * 1000.0 / playFrames : -1.0,
-                    peakResidentKilobytes() / 1024.0, frameStats.summary().c_str());
+                    peakResidentKilobytes() / 1024.0, frameStats.summary().c_str(), clockSummary().c_str());
+        std::fflush(stdout);
+    } else if (clockLog.is_open()) {
+        std::printf("clock:%s\n", clockSummary().c_str());
         std::fflush(stdout);
     }
     if (options.untilResult && !played && exitCode == kExitOk) {
