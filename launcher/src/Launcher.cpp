@@ -70,7 +70,8 @@ namespace {
 
 const char* const kTag = "launcher";
 // Frames a run with --until-result goes on after the play's end when no result dialog finishes
-// its count-up (a play abandoned from the pause dialog, or a result layout that did not load).
+// its count-up (a play abandoned from the pause dialog, or a result layout that did not load),
+// in sixtieths of a second.
 constexpr long kFramesAfterResult = 200;
 
 // The director takes its delta from here; the media players advance by the same delta at the
@@ -184,7 +185,8 @@ struct Launcher::State : FrameStages {
     // more.
     std::vector<double> clockErrors;
     int clockSnaps = 0;
-    int syncsSeen = 0;
+    int syncsSeen = -1;         // the song player's snaps counted so far in this play (-1: none yet)
+    bool clockFollows = false;  // the clock has made its first snap of the play
     void measureClock(GameMainLayer* game);
     std::string clockSummary() const;
     // --stats: process CPU time over the frames of the play, from its start to its end.
@@ -265,7 +267,8 @@ void Launcher::State::watchPlay() {
         // Stop once the result dialog has counted everything up and stored the stars.
         if (options.untilResult) {
             const PlaySummary now = game ? game->getPlaySummary() : PlaySummary();
-            if (now.resultFrame >= 0 ? now.countUpFinished : framesSinceResult >= kFramesAfterResult)
+            if (now.resultFrame >= 0 ? now.countUpFinished
+                                     : framesSinceResult >= options.runFrame(kFramesAfterResult))
                 stop = true;
             if (now.resultFrame >= 0) result["resultFrame"] = static_cast<Json::Int64>(now.resultFrame);
         }
@@ -311,15 +314,19 @@ void Launcher::State::measureClock(GameMainLayer* game) {
     if (clockLog.is_open())
         clockLog << engine::Director::getInstance()->getTotalFrames() << ' ' << play << ' ' << audio << '\n';
     auto* song = dynamic_cast<GameMoviePlayerForAndroid*>(game->getMoviePlayer());
-    if (!song || song->getSyncCount() < 1) {
-        syncsSeen = 0;
-        return;
+    if (!song) return;
+    // Only the snaps made while the song plays count: the first one starts the measure.
+    if (syncsSeen < 0 || song->getSyncCount() < syncsSeen) {
+        syncsSeen = song->getSyncCount();
+        clockFollows = false;
     }
     if (song->getSyncCount() != syncsSeen) {
-        if (syncsSeen >= 1 && std::fabs(song->getLastSyncJump()) >= 0.001) ++clockSnaps;
+        if (clockFollows && std::fabs(song->getLastSyncJump()) >= 0.001) ++clockSnaps;
+        clockFollows = true;
         syncsSeen = song->getSyncCount();
     }
-    clockErrors.push_back((play - audio) * 1000.0);
+    // A paused song, or one past its end, has no position to follow.
+    if (clockFollows && media.audio().isPlaying()) clockErrors.push_back((play - audio) * 1000.0);
 }
 
 std::string Launcher::State::clockSummary() const {

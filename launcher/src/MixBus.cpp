@@ -60,16 +60,15 @@ void MixBus::remove(MixSource* source) {
 }
 
 void MixBus::measure(int frames) {
-    constexpr double kWindowSeconds = 2.0;
+    constexpr double kWindowSeconds = 1.0;
     const double now = engine::SteadyClock::now();
     const double rate = double(mFormat.frequency);
     const double buffer = double(frames) / rate;
     mBufferFrames.store(frames);
     if (!mStarted) {
         mStarted = true;
-        mStartedAt = mWindowStart = now;
+        mStartedAt = now;
         mDeviceFrames = 0;
-        mWindowLead = 1e9;
     }
     mDeviceFrames += std::uint64_t(frames);
     double lead = double(mDeviceFrames) / rate - (now - mStartedAt);
@@ -78,14 +77,15 @@ void MixBus::measure(int frames) {
         mStartedAt = now - (double(mDeviceFrames) / rate - buffer);
         lead = buffer;
     }
-    mWindowLead = std::min(mWindowLead, lead);
-    if (now - mWindowStart >= kWindowSeconds) {
-        mLatency.store(mWindowLead);
-        mWindowLead = 1e9;
-        mWindowStart = now;
-    } else if (mLatency.load() < buffer) {
-        mLatency.store(buffer);
-    }
+    while (!mLeads.empty() && mLeads.back().second >= lead)
+        mLeads.pop_back();
+    mLeads.emplace_back(now, lead);
+    while (mLeads.front().first < now - kWindowSeconds)
+        mLeads.pop_front();
+    // Eased toward the least lead, so the song's position never jumps when it changes.
+    const double target = std::max(buffer, mLeads.front().second);
+    const double was = mLatency.load();
+    mLatency.store(was < buffer ? target : was + (target - was) / 16.0);
 }
 
 void MixBus::postMix(void* self, std::uint8_t* stream, int bytes) {

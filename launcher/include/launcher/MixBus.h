@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -43,8 +44,9 @@ class MixBus {
     // What the audio path adds between the mixer and the speaker, in seconds: at least the device
     // buffer SDL opened (the size of each buffer the device asks for), and more when the device
     // keeps more queued, measured as how far the frames handed over run ahead of the steady
-    // clock since the device started (the least lead over the last two seconds; an underrun
-    // starts the count again). SDL reports no driver latency of its own.
+    // clock since the device started (the least lead over the last second of buffers, so it
+    // moves a little at a time; an underrun starts the count again). SDL reports no driver
+    // latency of its own.
     double latencySeconds() const { return mLatency.load(); }
     // The device buffer in frames (0 before the device first asked for one).
     int bufferFrames() const { return mBufferFrames.load(); }
@@ -66,8 +68,9 @@ class MixBus {
     bool mStarted = false;
     double mStartedAt = 0.0;
     std::uint64_t mDeviceFrames = 0;
-    double mWindowStart = 0.0;
-    double mWindowLead = 0.0;
+    // The leads of the last second's buffers that may still be the least (each smaller than
+    // every later one), with the moment of each.
+    std::deque<std::pair<double, double>> mLeads;
     std::atomic<double> mLatency{0.0};
     std::atomic<int> mBufferFrames{0};
 };
