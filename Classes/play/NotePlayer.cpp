@@ -598,6 +598,10 @@ bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
         const bool complete = record->addHitCnt();
         hits.push_back({record, hitType});
         record->setCanMove(false);
+        if (at)
+            engine::log::debug(kTag, "a press at %.4f s took the note of %.4f s, %+.1f ms off: %s", *at,
+                               record->note.time, (*at - record->note.time) * 1000.0,
+                               hitType == 3 ? "perfect" : "good");
         if (record->note.category == kCategoryContinuous && record->hitCnt == 1) {
             if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) {
                 cont->showCover();

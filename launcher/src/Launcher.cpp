@@ -312,7 +312,9 @@ void Launcher::State::measureClock(GameMainLayer* game) {
             ? media.audio().getCurrentPlayTime()
             : media.audio().getCurrentPlayTimeAt(engine::Director::getInstance()->getFrameTime());
     if (clockLog.is_open())
-        clockLog << engine::Director::getInstance()->getTotalFrames() << ' ' << play << ' ' << audio << '\n';
+        clockLog << engine::Director::getInstance()->getTotalFrames() << ' ' << play << ' ' << audio << ' '
+                 << engine::Director::getInstance()->getFrameTime()
+                 << std::endl;  // at once, to follow the song from outside
     auto* song = dynamic_cast<GameMoviePlayerForAndroid*>(game->getMoviePlayer());
     if (!song) return;
     // Only the snaps made while the song plays count: the first one starts the measure.
@@ -523,7 +525,7 @@ int Launcher::State::setUpMediaAndClock() {
             engine::log::error(kTag, "cannot write the clock log %s", o.clockLog.c_str());
             return kExitData;
         }
-        clockLog << "# frame play_clock_s audio_position_s\n";
+        clockLog << "# frame play_clock_s audio_position_s frame_tick_s\n";
         clockLog.precision(6);
         clockLog.setf(std::ios::fixed);
     }
@@ -549,7 +551,9 @@ int Launcher::State::setUpMediaAndClock() {
     else
         inner = std::make_unique<engine::SteadyClock>(o.frameStep());
     // Window events carry their own moments in real time; a fixed-step run's time is its frames.
+    // In a window the X server tells each key's and button's own time.
     mapper.setStamping(!o.fixedStep);
+    if (!o.fixedStep && window->getSDLWindow()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     clock = std::make_unique<MediaClock>(std::move(inner), media);
     director->setClock(clock.get());
     if (o.fixedStep) TitleMainLayer::setPatchWaitClock(&patchWaitClock);

@@ -14,8 +14,11 @@
 //
 // Coordinates are frame pixels: the window's points times the drawable-to-window ratio.
 //
-// With a real-time clock every action carries the moment of its SDL event (SDL's timestamp, in
-// milliseconds), on the steady clock's time line the frames are timed by (engine::SteadyClock).
+// With a real-time clock every action carries the moment of its event, on the steady clock's
+// time line the frames are timed by (engine::SteadyClock): on an X server the key's or button's
+// own X time (from the window-system event SDL sends just before, when enabled), which a local
+// server keeps on the same monotonic clock; else SDL's timestamp, which is when SDL read the
+// event. Both are in milliseconds.
 
 #include <vector>
 
@@ -42,6 +45,10 @@ class InputMapper {
     // An SDL timestamp on the steady clock's time line, given SDL's tick count and the steady
     // clock's reading at one moment.
     static double steadyTimeOf(unsigned int timestampMs, unsigned int ticksNowMs, double steadyNow);
+    // An X server time on the steady clock's line, when the server keeps the same monotonic
+    // clock (its time is then within ten seconds before now); otherwise nothing (a negative
+    // answer).
+    static double steadyTimeOfServer(unsigned int serverMs, double steadyNow);
 
     bool isInBackground() const { return mBackground; }
 
@@ -56,6 +63,9 @@ class InputMapper {
     int mLaneHeld[3] = {0, 0, 0};
     bool mBackground = false;
     bool mStamping = false;
+    // The X time of the event SDL is about to hand over, if the window system told it.
+    bool mHasServerTime = false;
+    unsigned int mServerTime = 0;
 };
 
 }  // namespace launcher

@@ -123,6 +123,13 @@ TEST(InputMapper, RealTimeActionsCarryTheMomentOfTheirEvent) {
                 {1031, 1030, 50.0, 50.0}};               // never later than now
     for (const Row& row : rows)
         EXPECT_NEAR(row.want, InputMapper::steadyTimeOf(row.stamp, row.ticks, row.steady), 1e-9) << row.stamp;
+    // An X server on the same monotonic clock: its millisecond time is the event's moment; a
+    // time that cannot be on that clock gives none.
+    EXPECT_NEAR(1234.5, InputMapper::steadyTimeOfServer(1234500u, 1234.512), 1e-9);
+    EXPECT_NEAR(4294967.2905, InputMapper::steadyTimeOfServer(4294967290u, 4294967.3005), 1e-6)
+        << "the server's time wrapped before now's did";
+    EXPECT_LT(InputMapper::steadyTimeOfServer(1234500u, 5000.0), 0.0);
+    EXPECT_LT(InputMapper::steadyTimeOfServer(1234600u, 1234.5), 0.0) << "never later than now";
 
     SDL_Event down = keyEvent(SDL_KEYDOWN, SDLK_d), up = keyEvent(SDL_KEYUP, SDLK_d);
     const Uint32 now = SDL_GetTicks();
