@@ -150,6 +150,9 @@ class GameMainLayer : public GameStateBase,
     // Owned: made when a play is set up, replaced by the next one's, gone with the screen.
     std::unique_ptr<GameMoviePlayer> moviePlayer;
     std::unique_ptr<GameScoreManager> scoreManager;
+    // The selected song's records, looked up as the play is set up (Init) and kept for it: the
+    // catalog is read again only on the title screen, never while this screen lives.
+    Song::PlayItem playItem;
     std::unique_ptr<NotePlayer> notePlayer;
     bool songCompleted = false;
     int lastPauseMessage = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "TamoUtil.h"
 #include "common/Constants.h"
@@ -32,8 +33,10 @@ constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 NotePlayer::LayoutLoader g_layoutLoader;
 int g_cheerCount = 0;
 // How the current play is judged; the plain rules until a play sets it. Its speed is always the
-// play selection's (NotePlayer::mSpeed).
+// play selection's.
 Judging g_judging;
+// The song, level and speed of the next play.
+PlaySelection g_selection;
 
 engine::Node* loadLayout(const char* file) {
     engine::Node* node = g_layoutLoader.empty() ? view_support::loadLayout(file) : g_layoutLoader(file);
@@ -47,12 +50,24 @@ float laneX(int direction) {
 
 }  // namespace
 
-Song::PlayItem NotePlayer::mPlayItem;
-double NotePlayer::mSpeed = 1.0;
-
 void NotePlayer::setPlayItem(Song::PlayItem item, double speed) {
-    mPlayItem = item;
-    mSpeed = speed;
+    g_selection = PlaySelection::of(item, speed);
+}
+
+void NotePlayer::setPlaySelection(PlaySelection selection) {
+    g_selection = std::move(selection);
+}
+
+const PlaySelection& NotePlayer::getPlaySelection() {
+    return g_selection;
+}
+
+Song::PlayItem NotePlayer::getPlayItem() {
+    return g_selection.resolve();
+}
+
+double NotePlayer::getSpeed() {
+    return g_selection.getSpeed();
 }
 
 void NotePlayer::setLayoutLoader(LayoutLoader loader) {
@@ -134,11 +149,12 @@ void NotePlayer::initPlayer() {
 void NotePlayer::restorePlayItem() {
     notes.clear();
     cursor = 0;
-    if (mPlayItem.noteInfo == nullptr) {
+    const Song::PlayItem item = getPlayItem();
+    if (item.noteInfo == nullptr) {
         engine::log::error(kTag, "no chart to play; the play has no notes");
         return;
     }
-    notes = mPlayItem.noteInfo->notes;
+    notes = item.noteInfo->notes;
     for (Song::Note& note : notes)
         note.enqueued = false;
 }
@@ -200,11 +216,12 @@ double NotePlayer::speedFromSpeed(int speed) {
 }
 
 void NotePlayer::calcScrollInfo() {
-    const Song::NoteInfo* chart = mPlayItem.noteInfo;
+    const Song::PlayItem item = getPlayItem();
+    const Song::NoteInfo* chart = item.noteInfo;
     if (chart == nullptr) return;
     const double beatFactor = speedFromBeat(chart->beat);
     secondsPerBeat = 60.0 / chart->bpm / beatFactor;
-    const double speedFactor = speedFromSpeed(int(mSpeed));
+    const double speedFactor = speedFromSpeed(int(getSpeed()));
     scrollTime = secondsPerBeat * double(Constants::Define::ScreenHeight / 132) / speedFactor;
     travelTime = scrollTime * (1.0 - 150.0 / double(Constants::Define::ScreenHeight));
     g_judging = Judging{ParentSettings::gentle(), getLaneSpeed(), ParentSettings::audioOffsetMs() / 1000.0};
@@ -212,7 +229,7 @@ void NotePlayer::calcScrollInfo() {
 
 Judging NotePlayer::getJudging() {
     Judging judging = g_judging;
-    judging.speed = mSpeed;
+    judging.speed = getSpeed();
     return judging;
 }
 
@@ -412,8 +429,9 @@ int NotePlayer::enqueueContNote(Song::Note& note) {
     if (auto* cont = dynamic_cast<GameNoteCont*>(view)) {
         Song::Note s = startNote, e = endNote;
         cont->setNoteInfo(s, e);
-        const double hold = (endNote.time - startNote.time) + secondsPerBeat / speedFromSpeed(int(mSpeed));
-        cont->setShowTime(hold, float(mSpeed), getLaneSpeed());
+        const double hold =
+            (endNote.time - startNote.time) + secondsPerBeat / speedFromSpeed(int(getSpeed()));
+        cont->setShowTime(hold, float(getSpeed()), getLaneSpeed());
         if (fever) cont->setFever(true);
     }
     placeView(view, note);

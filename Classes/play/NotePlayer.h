@@ -8,8 +8,9 @@
 // Notes enter at the top of a lane, move straight down at a constant speed and reach the hit line
 // (y 150) exactly at their chart time.
 //
-// It also keeps the play selection, class-wide so that the home screen can set it before the
-// play screen exists, and the play screen, the note views and the result dialog can read it.
+// It also keeps the play selection (gameplay/PlaySelection.h), class-wide so that the home
+// screen can set it before the play screen exists; the play screen, the note views and the
+// result dialog read it, and look the song's records up in the catalog when they need them.
 //
 // Ownership: the player owns its NoteNode records; views and effect nodes belong to the scene
 // graph (their parents). Destroying the player removes every node it added.
@@ -24,6 +25,7 @@
 #include "gameplay/GameAnimationPool.h"
 #include "gameplay/HitNote.h"
 #include "gameplay/Judging.h"
+#include "gameplay/PlaySelection.h"
 #include "gameplay/Song.h"
 #include "play/NoteNode.h"
 
@@ -57,13 +59,14 @@ class NotePlayer {
     using LayoutLoader = FastDelegate<engine::Node*(const char*)>;
     using ShowDrumNoteListener = FastDelegate<void()>;
 
-    // The song, level and chart to play next.
-    static Song::PlayItem mPlayItem;
-    // The scroll speed the player chose: 1.0, 2.0 or 3.0 ("1x", "2x", "3x"); 1.0 until set.
-    static double mSpeed;
-
     // Stores the play selection; the home screen calls it when a song is started.
     static void setPlayItem(Song::PlayItem item, double speed);
+    static void setPlaySelection(PlaySelection selection);
+    static const PlaySelection& getPlaySelection();
+    // The song, level and chart to play next, as the catalog has them now.
+    static Song::PlayItem getPlayItem();
+    // The scroll speed the player chose: 1.0, 2.0 or 3.0 ("1x", "2x", "3x"); 1.0 until set.
+    static double getSpeed();
 
     // Where views and effects come from: the class registry's layout reader unless another
     // loader is set (tools and tests build views in code); an unbound loader restores it.

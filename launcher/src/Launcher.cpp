@@ -245,7 +245,8 @@ void Launcher::State::watchPlay() {
     if (game && game->getCurrentGameState() == GameState::Start && game != watchedGame) {
         // A new play (or a replay on a new screen): the high score it has to beat.
         watchedGame = game;
-        const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
+        const Song::PlayItem item = NotePlayer::getPlayItem();
+        const Song::NoteInfo* chart = item.noteInfo;
         highScoreBefore =
             chart ? UserInfoManager::Inst()->getHighScore(
                         ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
