@@ -458,7 +458,9 @@ int Launcher::State::openSurface() {
     windowOptions.width = Constants::Define::ScreenWidth;
     windowOptions.height = Constants::Define::ScreenHeight;
     windowOptions.visible = !o.headless;
-    windowOptions.vsync = !o.headless;
+    // The display paces a window at its own rate, which is the default 60 frames a second; another
+    // --fps keeps its own interval.
+    windowOptions.vsync = !o.headless && o.fps == LaunchOptions::kDefaultFps;
     window = engine::GLWindow::create(windowOptions);
     if (!window) {
         engine::log::error(kTag, "no window and no offscreen GL ES 2 surface could be made");
