@@ -1,26 +1,20 @@
 #include "play/NotePlayer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "TamoUtil.h"
 #include "common/Constants.h"
-#include "common/SoundManager.h"
-#include "common/Util.h"
 #include "common/ViewSupport.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/text/LabelTTF.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
-#include "play/GameNoteBarBase.h"
 #include "play/GameNoteCont.h"
 #include "play/GameNoteDrum.h"
 #include "play/GameNoteNormal.h"
-#include "play/GameNoteNormalHit.h"
 
 namespace {
 
@@ -31,7 +25,6 @@ constexpr int kCategoryDrum = int(Song::NoteCategory::Drum);
 constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 NotePlayer::LayoutLoader g_layoutLoader;
-int g_cheerCount = 0;
 // How the current play is judged; the plain rules until a play sets it. Its speed is always the
 // play selection's.
 Judging g_judging;
@@ -77,10 +70,10 @@ engine::Node* NotePlayer::loadLayoutFile(const char* file) {
     return loadLayout(file);
 }
 int NotePlayer::getCheerCount() {
-    return g_cheerCount;
+    return NoteEffects::getCheerCount();
 }
 void NotePlayer::resetCheerCountForTest() {
-    g_cheerCount = 0;
+    NoteEffects::resetCheerCount();
 }
 
 bool NotePlayer::NoteOrder::operator()(const NoteNode* a, const NoteNode* b) const {
@@ -111,15 +104,7 @@ void NotePlayer::clearPlay() {
     activeNotes.clear();
     disposalNotes.clear();
     hits.clear();
-    for (engine::Node* node : mPoolNodes) {
-        node->removeFromParentAndCleanup(true);
-        node->release();
-    }
-    mPoolNodes.clear();
-    lineBarPools.clear();
-    hitFlyingPools.clear();
-    judgeLabelPools.clear();
-    hitNodePools.clear();
+    effects.clear();
     if (drumNote != nullptr) {
         drumNote->setNotePlayer(nullptr);
         drumNote->removeFromParentAndCleanup(true);
@@ -237,46 +222,9 @@ double NotePlayer::getLaneSpeed() const {
     return scrollTime > 0.0 ? double(Constants::Define::ScreenHeight) / scrollTime : 0.0;
 }
 
-GameAnimationPool* NotePlayer::findPool(std::map<int, GameAnimationPool>& pools, int key) {
-    return &pools[key];  // a pool asked for before it exists is an empty one
-}
-
-engine::Node* NotePlayer::addPoolNode(std::map<int, GameAnimationPool>& pools, int key, const char* layout,
-                                      engine::Node* parent) {
-    engine::Node* node = loadLayout(layout);
-    if (node == nullptr) return nullptr;
-    node->retain();
-    mPoolNodes.push_back(node);
-    if (parent != nullptr) parent->addChild(node);
-    pools[key].addNode(node);
-    return node;
-}
-
 void NotePlayer::initPool() {
     clearPlay();
-    for (int i = 0; i < 3; ++i) {
-        addPoolNode(lineBarPools, kLaneLeft, "game_note_bar_base.ccbi", lineBaseLeft);
-        addPoolNode(lineBarPools, kLaneRight, "game_note_bar_base.ccbi", lineBaseRight);
-    }
-    addPoolNode(hitNodePools, kHitNodeNormal, "game_note_normal_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, kHitNodeNormal, "game_note_normal_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, kHitNodeSpecialHeart, "game_note_special_star_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, kHitNodeSpecialStar, "game_note_special_hart_hit.ccbi", effectParent);
-    for (int i = 0; i < 2; ++i) {
-        addPoolNode(judgeLabelPools, HitPerfect, "game_note_hit_perfect.ccbi", effectParent);
-        addPoolNode(judgeLabelPools, HitGood, "game_note_hit_good.ccbi", effectParent);
-        addPoolNode(judgeLabelPools, HitMiss, "game_note_hit_miss.ccbi", effectParent);
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (engine::Node* left =
-                addPoolNode(hitFlyingPools, kLaneLeft, "game_note_effect.ccbi", effectParent))
-            left->setPosition(149.0f, 150.0f);
-        // The right effect's layout is drawn 317 points to the right of its origin, so it sits
-        // at 492 rather than at the lane's 809.
-        if (engine::Node* right =
-                addPoolNode(hitFlyingPools, kLaneRight, "game_note_effect_right.ccbi", effectParent))
-            right->setPosition(492.0f, 150.0f);
-    }
+    effects.build(lineBaseLeft, lineBaseRight, effectParent);
 
     engine::Node* drumNode = loadLayout("game_note_drum.ccbi");
     auto* drum = dynamic_cast<GameNoteDrum*>(drumNode);
@@ -725,34 +673,11 @@ void NotePlayer::showNoteTouchEffect(HitNote& hit) {
 }
 
 void NotePlayer::showNoteHitNode(HitNote& hit) {
-    const Song::Note& note = hit.node->note;
-    int key = 0;
-    if (note.category == kCategoryNormal || note.category == kCategoryContinuous)
-        key = kHitNodeNormal;
-    else if (note.category == kCategorySpecial)
-        key = note.type;
-    else
-        return;
-    engine::Node* node = findPool(hitNodePools, key)->getNextNode();
-    if (node == nullptr) return;
-    if (key == kHitNodeNormal) {
-        if (auto* burst = dynamic_cast<GameNoteNormalHit*>(node)) {
-            Song::Note copy = note;
-            burst->setInfo(copy, fever);
-        }
-    }
-    if (hit.node->view != nullptr) node->setPosition(hit.node->view->getPosition());
-    node->setVisible(true);
-    Util::traverseAndRunAnimation(node, "Default Timeline");
+    effects.showHitNode(hit.node->note, hit.node->view, fever);
 }
 
 void NotePlayer::showNoteHitEffect(Song::Note& note, int hitType) {
-    engine::Node* label = findPool(judgeLabelPools, hitType)->getNextNode();
-    if (label != nullptr) {
-        label->setVisible(true);
-        label->setPosition(laneX(note.direction), 250.0f);
-        Util::traverseAndRunAnimation(label, "Default Timeline");
-    }
+    effects.showJudgement(note, hitType);
     if (scoreManager != nullptr) scoreManager->addHitType(hitType);
 }
 
@@ -762,48 +687,13 @@ void NotePlayer::showNoteFailEffect(Song::Note& note) {
 }
 
 void NotePlayer::showNoteHitFlying(Song::Direction lane) {
-    engine::Node* node = findPool(hitFlyingPools, laneKey(lane))->getNextNode();
-    if (node == nullptr) return;
-    node->setVisible(true);
-    Util::traverseAndRunAnimation(node, "Default Timeline");
+    effects.showHitFlying(lane);
 }
 
 void NotePlayer::playNoteLineAnimation(Song::Direction lane, Song::NoteType type) {
-    auto* bar = dynamic_cast<GameNoteBarBase*>(findPool(lineBarPools, laneKey(lane))->getNextNode());
-    if (bar == nullptr) return;
-    bar->setVisible(true);
-    bar->setNoteBarByType(type);
-    Util::traverseAndRunAnimation(bar, "Default Timeline");
+    effects.playLineAnimation(lane, type);
 }
 
 void NotePlayer::playSound(Song::NoteType type, bool fail) {
-    if (fail) {
-        SoundManager::Inst()->enqueueEffect("game_note_fail.mp3");
-        return;
-    }
-    switch (type) {
-        case Song::NoteType::Normal1:
-        case Song::NoteType::Normal2:
-        case Song::NoteType::Normal3:
-            SoundManager::Inst()->enqueueEffect("game_note_default.wav");
-            break;
-        case Song::NoteType::Continuous:
-            SoundManager::Inst()->enqueueEffect("game_note_cont.mp3");
-            break;
-        case Song::NoteType::SpecialHeart:
-        case Song::NoteType::SpecialStar:
-            SoundManager::Inst()->enqueueEffect("note_touch_special.mp3");
-            SoundManager::Inst()->enqueueEffect("game_state9.mp3");
-            return;
-        default:
-            return;
-    }
-    // Every tenth note sound of the process adds one of eight cheers.
-    g_cheerCount += 1;
-    if (g_cheerCount >= 10) {
-        g_cheerCount = 0;
-        char name[32];
-        std::snprintf(name, sizeof name, "game_cheer%d.mp3", int(lrand48() % 8 + 1));
-        SoundManager::Inst()->enqueueEffect(name);
-    }
+    NoteEffects::playSound(type, fail);
 }

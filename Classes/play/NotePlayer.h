@@ -27,6 +27,7 @@
 #include "gameplay/Judging.h"
 #include "gameplay/PlaySelection.h"
 #include "gameplay/Song.h"
+#include "play/NoteEffects.h"
 #include "play/NoteNode.h"
 
 namespace engine {
@@ -142,21 +143,17 @@ class NotePlayer {
     GameNoteDrum* getDrumNote() const { return drumNote; }
     // The drum hits this play has counted (and scored), over every drum section.
     int getDrumHitCount() const { return mDrumHits; }
-    // The keys of the effect pools: the lane pools (line bars, flying effects) by lane, the
-    // judgement labels by hit type, the hit bursts by kHitNode... (the specials by their type).
-    static constexpr int kLaneLeft = int(Song::Direction::Left);
-    static constexpr int kLaneRight = int(Song::Direction::Right);
-    static constexpr int kHitNodeNormal = 1;
-    static constexpr int kHitNodeSpecialHeart = int(Song::NoteType::SpecialHeart);
-    static constexpr int kHitNodeSpecialStar = int(Song::NoteType::SpecialStar);
-    // Every lane other than the left one is the right one.
-    static int laneKey(Song::Direction lane) {
-        return lane == Song::Direction::Left ? kLaneLeft : kLaneRight;
-    }
-    GameAnimationPool* getLineBarPool(int lane) { return findPool(lineBarPools, lane); }
-    GameAnimationPool* getHitNodePool(int key) { return findPool(hitNodePools, key); }
-    GameAnimationPool* getJudgeLabelPool(int hitType) { return findPool(judgeLabelPools, hitType); }
-    GameAnimationPool* getHitFlyingPool(int lane) { return findPool(hitFlyingPools, lane); }
+    // The keys of the effect pools (NoteEffects).
+    static constexpr int kLaneLeft = NoteEffects::kLaneLeft;
+    static constexpr int kLaneRight = NoteEffects::kLaneRight;
+    static constexpr int kHitNodeNormal = NoteEffects::kHitNodeNormal;
+    static constexpr int kHitNodeSpecialHeart = NoteEffects::kHitNodeSpecialHeart;
+    static constexpr int kHitNodeSpecialStar = NoteEffects::kHitNodeSpecialStar;
+    static int laneKey(Song::Direction lane) { return NoteEffects::laneKey(lane); }
+    GameAnimationPool* getLineBarPool(int lane) { return effects.getLineBarPool(lane); }
+    GameAnimationPool* getHitNodePool(int key) { return effects.getHitNodePool(key); }
+    GameAnimationPool* getJudgeLabelPool(int hitType) { return effects.getJudgeLabelPool(hitType); }
+    GameAnimationPool* getHitFlyingPool(int lane) { return effects.getHitFlyingPool(lane); }
     int getCursor() const { return cursor; }
     double getTravelTime() const { return travelTime; }
     double getScrollTime() const { return scrollTime; }
@@ -205,9 +202,6 @@ class NotePlayer {
     void showNoteTest();
     void failNote(NoteNode* record);
     engine::Node* placeView(engine::Node* view, const Song::Note& note);
-    static GameAnimationPool* findPool(std::map<int, GameAnimationPool>& pools, int key);
-    engine::Node* addPoolNode(std::map<int, GameAnimationPool>& pools, int key, const char* layout,
-                              engine::Node* parent);
     void clearPlay();
     // A lane's tap of this frame: whether it came and when (no time: at the frame).
     struct LaneTap {
@@ -235,11 +229,8 @@ class NotePlayer {
     NoteSet disposalNotes;
     std::vector<HitNote> hits;
     std::vector<Song::Note> notes;
-    std::map<int, GameAnimationPool> lineBarPools;
-    std::map<int, GameAnimationPool> hitFlyingPools;
-    std::map<int, GameAnimationPool> judgeLabelPools;
-    std::map<int, GameAnimationPool> hitNodePools;
-    std::vector<engine::Node*> mPoolNodes;  // every pooled node, retained, removed with the player
+    // The pools of effects and the note sounds.
+    NoteEffects effects;
     int testCount = 0;
     int mDrumHits = 0;
     // Taps since the last frame, and those this frame judges.
