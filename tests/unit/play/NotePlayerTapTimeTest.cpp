@@ -70,4 +70,36 @@ TEST_F(TapTime, ATimeOutsideTheFramesSpanIsTakenAtItsNearerEnd) {
     EXPECT_EQ(1, scores.getHitTypeCnt(3)) << "taken at the last frame, on the note";
 }
 
+// A held note pressed between two frames has been held since the tap: its hold counts from then,
+// and it runs out at the same moment as one pressed on a frame at that time.
+TEST_F(TapTime, AHeldNoteCountsItsHoldFromTheTap) {
+    chart.notes = {note(2.0, 1, 300, 300, 8), note(3.0, 1, 300, 300, 12)};
+    double failedAt[2] = {0.0, 0.0};
+    for (int timed = 0; timed < 2; ++timed) {
+        const double step = timed ? 1.0 / 30.0 : 1.0 / 120.0;
+        scores.resetAll();
+        start(1.0);
+        while (playTime + step < 2.0 - 1e-9)
+            frame(step);
+        if (timed) {
+            player->touchLeftController(NotePlayer::kEventTouchDown, 2.0);
+        } else {
+            player->touchLeftController(NotePlayer::kEventTouchDown);
+        }
+        frame(step);
+        ASSERT_EQ(1u, active().size());
+        NoteNode* record = active()[0];
+        ASSERT_EQ(1, record->hitCnt);
+        if (timed) {
+            EXPECT_NEAR(playTime - 2.0, record->touchKeepTime, 1e-9);
+        }
+        while (!record->fail && playTime < 5.0)
+            frame(step);
+        failedAt[timed] = playTime;
+    }
+    // The hold runs 1.3125 s; each run sees it end within one of its frames.
+    EXPECT_NEAR(2.0 + 1.3125, failedAt[1], 1.0 / 30.0 + 1e-6);
+    EXPECT_NEAR(2.0 + 1.3125, failedAt[0], 1.0 / 120.0 + 1e-6);
+}
+
 }  // namespace
