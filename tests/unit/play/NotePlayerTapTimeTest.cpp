@@ -70,36 +70,26 @@ TEST_F(TapTime, ATimeOutsideTheFramesSpanIsTakenAtItsNearerEnd) {
     EXPECT_EQ(1, scores.getHitTypeCnt(3)) << "taken at the last frame, on the note";
 }
 
-// A held note pressed between two frames has been held since the tap: its hold counts from then,
-// and it runs out at the same moment as one pressed on a frame at that time.
+// A held note pressed between two frames has been held since the tap: its hold (1.3125 s here)
+// counts from then, so it runs out in the first frame after the tap plus the hold, not a frame
+// later as it would counted from the frame that judged the press.
 TEST_F(TapTime, AHeldNoteCountsItsHoldFromTheTap) {
+    const double step = 1.0 / 30.0, tap = 1.975;  // between the frames at 1.967 s and 2.0 s
     chart.notes = {note(2.0, 1, 300, 300, 8), note(3.0, 1, 300, 300, 12)};
-    double failedAt[2] = {0.0, 0.0};
-    for (int timed = 0; timed < 2; ++timed) {
-        const double step = timed ? 1.0 / 30.0 : 1.0 / 120.0;
-        scores.resetAll();
-        start(1.0);
-        while (playTime + step < 2.0 - 1e-9)
-            frame(step);
-        if (timed) {
-            player->touchLeftController(NotePlayer::kEventTouchDown, 2.0);
-        } else {
-            player->touchLeftController(NotePlayer::kEventTouchDown);
-        }
+    start(1.0);
+    while (playTime + step < tap)
         frame(step);
-        ASSERT_EQ(1u, active().size());
-        NoteNode* record = active()[0];
-        ASSERT_EQ(1, record->hitCnt);
-        if (timed) {
-            EXPECT_NEAR(playTime - 2.0, record->touchKeepTime, 1e-9);
-        }
-        while (!record->fail && playTime < 5.0)
-            frame(step);
-        failedAt[timed] = playTime;
-    }
-    // The hold runs 1.3125 s; each run sees it end within one of its frames.
-    EXPECT_NEAR(2.0 + 1.3125, failedAt[1], 1.0 / 30.0 + 1e-6);
-    EXPECT_NEAR(2.0 + 1.3125, failedAt[0], 1.0 / 120.0 + 1e-6);
+    player->touchLeftController(NotePlayer::kEventTouchDown, tap);
+    frame(step);
+    ASSERT_EQ(1u, active().size());
+    NoteNode* record = active()[0];
+    ASSERT_EQ(1, record->hitCnt);
+    EXPECT_EQ(1, scores.getHitTypeCnt(3));
+    EXPECT_NEAR(playTime - tap, record->touchKeepTime, 1e-9);
+    while (!record->fail && playTime < 5.0)
+        frame(step);
+    EXPECT_GT(playTime, tap + 1.3125);
+    EXPECT_LT(playTime, tap + 1.3125 + step);
 }
 
 }  // namespace
