@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "TamoUtil.h"
 #include "common/Constants.h"
 #include "common/ViewSupport.h"
 #include "engine/base/Log.h"
@@ -20,8 +19,6 @@ namespace {
 
 const char* const kTag = "NotePlayer";
 constexpr int kCategoryNormal = int(Song::NoteCategory::Normal);
-constexpr int kCategorySpecial = int(Song::NoteCategory::Special);
-constexpr int kCategoryDrum = int(Song::NoteCategory::Drum);
 constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 NotePlayer::LayoutLoader g_layoutLoader;
@@ -125,53 +122,15 @@ void NotePlayer::setNoteLineBase(engine::Node* left, engine::Node* right) {
 
 void NotePlayer::initPlayer() {
     paused = true;
-    restorePlayItem();
-    makeBonusNotes();
+    chart.load(getPlayItem().noteInfo);
+    chart.makeBonusNotes();
     calcScrollInfo();
     initPool();
-}
-
-void NotePlayer::restorePlayItem() {
-    notes.clear();
-    cursor = 0;
-    const Song::PlayItem item = getPlayItem();
-    if (item.noteInfo == nullptr) {
-        engine::log::error(kTag, "no chart to play; the play has no notes");
-        return;
-    }
-    notes = item.noteInfo->notes;
-    for (Song::Note& note : notes)
-        note.enqueued = false;
 }
 
 bool NotePlayer::isDoubleNoteTouched(const Song::Note& a, const Song::Note& b) {
     return a.timeSlot == b.timeSlot && a.type == b.type && a.category != kCategoryContinuous &&
            b.category != kCategoryContinuous;
-}
-
-void NotePlayer::makeBonusNotes() {
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        if (notes[i].category != kCategoryNormal) continue;
-        if (i + 1 < notes.size() && isDoubleNoteTouched(notes[i], notes[i + 1])) {
-            ++i;  // a double note is no candidate, nor is its partner
-            continue;
-        }
-        candidates.push_back(i);
-    }
-    const int n = int(candidates.size());
-    const int step = n / 4;
-    if (step == 0) return;
-    int p = step;
-    for (int k = 0; k < 3; ++k) {
-        const int r = TamoUtil::random_int(5);
-        int j = p + r - 2;
-        if (j < 0 || j >= n) j = p;
-        Song::Note& note = notes[candidates[std::size_t(j)]];
-        note.category = kCategorySpecial;
-        note.type = r % 2 == 0 ? int(Song::NoteType::SpecialHeart) : int(Song::NoteType::SpecialStar);
-        p += step;
-    }
 }
 
 int NotePlayer::hitTypeAt(double distance, int outside) {
@@ -202,10 +161,10 @@ double NotePlayer::speedFromSpeed(int speed) {
 
 void NotePlayer::calcScrollInfo() {
     const Song::PlayItem item = getPlayItem();
-    const Song::NoteInfo* chart = item.noteInfo;
-    if (chart == nullptr) return;
-    const double beatFactor = speedFromBeat(chart->beat);
-    secondsPerBeat = 60.0 / chart->bpm / beatFactor;
+    const Song::NoteInfo* info = item.noteInfo;
+    if (info == nullptr) return;
+    const double beatFactor = speedFromBeat(info->beat);
+    secondsPerBeat = 60.0 / info->bpm / beatFactor;
     const double speedFactor = speedFromSpeed(int(getSpeed()));
     scrollTime = secondsPerBeat * double(Constants::Define::ScreenHeight / 132) / speedFactor;
     travelTime = scrollTime * (1.0 - 150.0 / double(Constants::Define::ScreenHeight));
@@ -278,7 +237,7 @@ void NotePlayer::processNote(double playTime) {
     failsAfterJudging.clear();
     frameLeftDown = frameRightDown = frameLeftUp = frameRightUp = LaneTap();
 
-    enqueueNextNotes();
+    chart.takeDue(now, horizon, *this);
 }
 
 const NotePlayer::LaneTap& NotePlayer::pressOf(int direction) const {
@@ -300,33 +259,6 @@ bool NotePlayer::pressedBeforeItFailed(const NoteNode& record) const {
     return y >= g_judging.failLineY();
 }
 
-void NotePlayer::enqueueNextNotes() {
-    // The cursor is the first note not yet taken from the chart. It only steps over taken notes,
-    // so a drum mark that is not due yet holds it back while later notes are created, and the
-    // mark is still found when it falls due.
-    const int count = int(notes.size());
-    while (cursor < count && notes[std::size_t(cursor)].enqueued)
-        ++cursor;
-    for (int i = cursor; i < count; ++i) {
-        Song::Note& note = notes[std::size_t(i)];
-        if (note.enqueued) continue;
-        if (note.time <= now && note.category == kCategoryDrum) enqueueDrumNote(std::size_t(i));
-        if (note.time > horizon) break;
-        if (note.category == kCategoryNormal || note.category == kCategorySpecial) {
-            enqueueNote(note);
-        } else if (note.category == kCategoryContinuous) {
-            enqueueContNote(note);
-        } else if (note.category != kCategoryDrum) {
-            // A category the game does not know can never be shown; take it off the chart so it
-            // does not hold the cursor for the rest of the song.
-            engine::log::error(kTag, "chart note %d has unknown category %d; skipped", i, note.category);
-            note.enqueued = true;
-        }
-    }
-    while (cursor < count && notes[std::size_t(cursor)].enqueued)
-        ++cursor;
-}
-
 engine::Node* NotePlayer::placeView(engine::Node* view, const Song::Note& note) {
     if (noteParent != nullptr) noteParent->addChild(view, zOrderCounter);
     zOrderCounter -= 1;
@@ -334,81 +266,39 @@ engine::Node* NotePlayer::placeView(engine::Node* view, const Song::Note& note) 
     return view;
 }
 
-int NotePlayer::enqueueNote(Song::Note& note) {
+bool NotePlayer::spawnNote(Song::Note& note) {
     const char* layout = "game_note_normal.ccbi";
     if (note.type == int(Song::NoteType::SpecialHeart)) layout = "game_note_special_hart.ccbi";
     if (note.type == int(Song::NoteType::SpecialStar)) layout = "game_note_special_star.ccbi";
     engine::Node* view = loadLayout(layout);
-    if (view == nullptr) return 0;
-    note.enqueued = true;
+    if (view == nullptr) return false;
     if (auto* normal = dynamic_cast<GameNoteNormal*>(view)) {
         normal->setNoteInfo(note);
         if (fever) normal->setFever(true);
     }
     placeView(view, note);
     activeNotes.insert(std::make_unique<NoteNode>(view, note));
-    return 1;
+    return true;
 }
 
-int NotePlayer::enqueueContNote(Song::Note& note) {
-    Song::Note* start = nullptr;
-    Song::Note* end = nullptr;
-    for (std::size_t i = std::size_t(cursor); i < notes.size(); ++i) {
-        Song::Note& candidate = notes[i];
-        // Notes already taken belong to earlier held notes of the lane.
-        if (candidate.enqueued || candidate.category != kCategoryContinuous ||
-            candidate.direction != note.direction)
-            continue;
-        candidate.enqueued = true;
-        if (start == nullptr) {
-            start = &candidate;
-        } else {
-            end = &candidate;
-            break;
-        }
-    }
-    if (start == nullptr) return 0;
-    if (end == nullptr) return 1;
-    const Song::Note startNote = *start;
-    const Song::Note endNote = *end;
-
+void NotePlayer::spawnHeld(const Song::Note& start, const Song::Note& end) {
     engine::Node* view = loadLayout("game_note_cont.ccbi");
-    if (view == nullptr) return 1;
+    if (view == nullptr) return;
     if (auto* cont = dynamic_cast<GameNoteCont*>(view)) {
-        Song::Note s = startNote, e = endNote;
+        Song::Note s = start, e = end;
         cont->setNoteInfo(s, e);
-        const double hold =
-            (endNote.time - startNote.time) + secondsPerBeat / speedFromSpeed(int(getSpeed()));
+        const double hold = (end.time - start.time) + secondsPerBeat / speedFromSpeed(int(getSpeed()));
         cont->setShowTime(hold, float(getSpeed()), getLaneSpeed());
         if (fever) cont->setFever(true);
     }
-    placeView(view, note);
-    activeNotes.insert(std::make_unique<NoteNode>(view, startNote));
-    return 1;
+    placeView(view, start);
+    activeNotes.insert(std::make_unique<NoteNode>(view, start));
 }
 
-void NotePlayer::enqueueDrumNote(std::size_t index) {
-    Song::Note slots[2];
-    int filled = 0;
-    for (std::size_t i = index; i < notes.size() && filled < 2; ++i) {
-        Song::Note& note = notes[i];
-        if (note.enqueued || note.category != kCategoryDrum) continue;
-        note.enqueued = true;
-        slots[filled++] = note;
-        // A mark written twice at one slot is one mark.
-        if (i + 1 < notes.size() && notes[i + 1].timeSlot == note.timeSlot &&
-            notes[i + 1].category == kCategoryDrum) {
-            notes[i + 1].enqueued = true;
-            ++i;
-        }
-    }
-    if (filled < 2) {
-        engine::log::error(kTag, "a drum section at %.3f s has no end mark; no drum is shown", slots[0].time);
-        return;
-    }
+void NotePlayer::spawnDrum(const Song::Note& first, const Song::Note& second) {
     if (drumNote == nullptr) return;
     drumNote->setVisible(true);
-    drumNote->setDrumNoteShowTime(float(slots[1].time - slots[0].time));
+    drumNote->setDrumNoteShowTime(float(second.time - first.time));
     showDrumNoteListener();
 }
 

@@ -5,8 +5,13 @@
 // Once per frame the play screen hands it the play-clock time (processNote). The player then
 // moves every note on screen, fails the notes let pass, judges the taps collected since the last
 // frame, scores and shows the accepted hits, and creates the views of the notes due to appear.
-// Notes enter at the top of a lane, move straight down at a constant speed and reach the hit line
-// (y 150) exactly at their chart time.
+// Notes enter at the top of a lane in the first frame they are due, move straight down at a
+// constant speed and reach the hit line (y 150) at their chart time, up to a frame late on
+// screen; a tap that carries its own time is judged against the chart time itself.
+//
+// It hands its work to parts with one job each: the chart's working copy and what of it is due
+// (NoteChart), the rules of judging (Judging), the effect pools and note sounds (NoteEffects);
+// it keeps the records on screen, moves them, runs the judging passes and scores the hits.
 //
 // It also keeps the play selection (gameplay/PlaySelection.h), class-wide so that the home
 // screen can set it before the play screen exists; the play screen, the note views and the
@@ -27,6 +32,7 @@
 #include "gameplay/Judging.h"
 #include "gameplay/PlaySelection.h"
 #include "gameplay/Song.h"
+#include "play/NoteChart.h"
 #include "play/NoteEffects.h"
 #include "play/NoteNode.h"
 
@@ -37,7 +43,7 @@ class Node;
 class GameNoteDrum;
 class GameScoreManager;
 
-class NotePlayer {
+class NotePlayer : private NoteChart::Spawner {
   public:
     // Play-area geometry, in design points.
     static constexpr float kLeftLaneX = 149.0f;
@@ -75,7 +81,7 @@ class NotePlayer {
     static engine::Node* loadLayoutFile(const char* file);
 
     NotePlayer();
-    virtual ~NotePlayer();
+    ~NotePlayer() override;
     NotePlayer(const NotePlayer&) = delete;
     NotePlayer& operator=(const NotePlayer&) = delete;
 
@@ -138,7 +144,7 @@ class NotePlayer {
     void playSound(Song::NoteType type, bool fail);
 
     // --- what a frame left behind, for the play screen and tests --------------------------------
-    const std::vector<Song::Note>& getNotes() const { return notes; }
+    const std::vector<Song::Note>& getNotes() const { return chart.getNotes(); }
     std::vector<NoteNode*> getActiveNotes() const;
     GameNoteDrum* getDrumNote() const { return drumNote; }
     // The drum hits this play has counted (and scored), over every drum section.
@@ -154,7 +160,7 @@ class NotePlayer {
     GameAnimationPool* getHitNodePool(int key) { return effects.getHitNodePool(key); }
     GameAnimationPool* getJudgeLabelPool(int hitType) { return effects.getJudgeLabelPool(hitType); }
     GameAnimationPool* getHitFlyingPool(int lane) { return effects.getHitFlyingPool(lane); }
-    int getCursor() const { return cursor; }
+    int getCursor() const { return chart.getCursor(); }
     double getTravelTime() const { return travelTime; }
     double getScrollTime() const { return scrollTime; }
     double getSecondsPerBeat() const { return secondsPerBeat; }
@@ -189,14 +195,12 @@ class NotePlayer {
     // Records borrowed from the owned set.
     using NoteSet = std::set<NoteNode*, NoteOrder>;
 
-    void restorePlayItem();
-    void makeBonusNotes();
     void calcScrollInfo();
     void initPool();
-    void enqueueNextNotes();
-    int enqueueNote(Song::Note& note);
-    int enqueueContNote(Song::Note& note);
-    void enqueueDrumNote(std::size_t index);
+    // The chart's due notes become views (NoteChart::Spawner).
+    bool spawnNote(Song::Note& note) override;
+    void spawnHeld(const Song::Note& start, const Song::Note& end) override;
+    void spawnDrum(const Song::Note& first, const Song::Note& second) override;
     void updateNode();
     void removeDisposalNotes();
     void showNoteTest();
@@ -228,7 +232,8 @@ class NotePlayer {
     OwnedNoteSet activeNotes;
     NoteSet disposalNotes;
     std::vector<HitNote> hits;
-    std::vector<Song::Note> notes;
+    // The chart's working copy and what of it has appeared.
+    NoteChart chart;
     // The pools of effects and the note sounds.
     NoteEffects effects;
     int testCount = 0;
@@ -242,7 +247,6 @@ class NotePlayer {
     bool paused = true;
     bool fever = false;
     double secondsPerBeat = 0.0;
-    int cursor = 0;
     double travelTime = 0.0;
     double scrollTime = 0.0;
     double now = 0.0;
