@@ -85,7 +85,7 @@ void MixBus::measure(int frames) {
     // Eased toward the least lead, so the song's position never jumps when it changes.
     const double target = std::max(buffer, mLeads.front().second);
     const double was = mLatency.load();
-    mLatency.store(was < buffer ? target : was + (target - was) / 16.0);
+    mLatency.store(was < buffer ? target : was + (target - was) / 64.0);
 }
 
 void MixBus::postMix(void* self, std::uint8_t* stream, int bytes) {
