@@ -77,7 +77,7 @@ void GameDlgResult::setInfo() {
     const ScoreInfo& info = mScoreManager->getScoreInfo();
     setNumberInfo();
 
-    const Song::PlayItem& item = NotePlayer::mPlayItem;
+    const Song::PlayItem item = NotePlayer::getPlayItem();
     const std::string key = ParentSettings::highScoreId(item.noteInfo ? item.noteInfo->id : std::string(),
                                                         NotePlayer::getJudging().gentle);
     UserInfoManager* user = UserInfoManager::Inst();
@@ -159,10 +159,7 @@ void GameDlgResult::setStarRate(float) {
 
 void GameDlgResult::showAndStoreStarRate() {
     if (!mStarRate) return;
-    const Song::PlayItem& current = NotePlayer::mPlayItem;
-    Song::PlayItem item;
-    if (current.itemInfo)
-        item = GameDataManager::Inst()->getPlayItemByItemId(current.itemInfo->id, current.level);
+    const Song::PlayItem item = NotePlayer::getPlayItem();
     if (!item.valid || !item.itemInfo) {
         mStarRate->changeAnimation("star0");
         return;
@@ -211,7 +208,7 @@ void GameDlgResult::onBtnReplay(engine::Ref*, unsigned int) {
     UserInfoManager* user = UserInfoManager::Inst();
     if (user->getFreeSongTutorialState() == 0) return;
     if (mReplaying) return;
-    const int price = ParentSettings::priceOf(NotePlayer::mPlayItem);
+    const int price = ParentSettings::priceOf(NotePlayer::getPlayItem());
     if (user->getPoint() < price) {
         if (DialogBase* box = DlgMessageBox::createDialog(this, "home_dlg_needpoint.ccbi")) {
             if (DialogBaseAdapter* adapter = box->getAdapter())

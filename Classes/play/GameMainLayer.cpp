@@ -19,6 +19,8 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -169,7 +171,9 @@ void GameMainLayer::updateGame(float frameSeconds) {
 
 void GameMainLayer::onGameStateInit(bool entering) {
     if (!entering) return;
-    Song::PlayItem& item = NotePlayer::mPlayItem;
+    // The song's records as the catalog has them now; the play keeps them until it ends.
+    playItem = NotePlayer::getPlayItem();
+    const Song::PlayItem& item = playItem;
     if (!item.valid || !item.itemInfo || !item.noteInfo || !item.movieInfo) {
         // Nothing to play (no song was chosen, or its chart is gone): back home at once.
         engine::log::error(kTag, "no valid song to play; returning home");
@@ -245,7 +249,7 @@ void GameMainLayer::onGameStateInit(bool entering) {
 
     const char* level = Song::levelName(item.level);
     const char* speed = "";
-    switch (int(NotePlayer::mSpeed)) {
+    switch (int(NotePlayer::getSpeed())) {
         case 1:
             speed = "1x";
             break;
@@ -266,7 +270,7 @@ void GameMainLayer::onGameStateInit(bool entering) {
 }
 
 void GameMainLayer::onGameStateReady(bool entering) {
-    if (entering && moviePlayer) moviePlayer->playMovie(NotePlayer::mPlayItem);
+    if (entering && moviePlayer) moviePlayer->playMovie(playItem);
 }
 
 void GameMainLayer::onGameStateStart(bool entering) {
@@ -287,12 +291,12 @@ void GameMainLayer::onGameStateEnd(bool entering) {
     // Every play that ends is paid for, finished or abandoned. The catalog's price is taken as
     // it stands: a price below zero credits the player, which the content server may use for
     // promotions; our own catalog linter keeps prices at zero or above.
-    const int price = ParentSettings::priceOf(NotePlayer::mPlayItem);
+    const int price = ParentSettings::priceOf(playItem);
     UserInfoManager::Inst()->addPoint(-price);
     if (songCompleted) {
         songCompleted = false;
-        if (NotePlayer::mPlayItem.itemInfo)
-            PlayRecords::recordFinishedPlay(NotePlayer::mPlayItem.itemInfo->id,
+        if (playItem.itemInfo)
+            PlayRecords::recordFinishedPlay(playItem.itemInfo->id,
                                             moviePlayer ? moviePlayer->getCurrentPlayTime() : 0.0);
         GameDlgResult* result = GameDlgResult::createDialog(this);
         if (result) {
@@ -417,12 +421,29 @@ void GameMainLayer::onBackBtnClicked() {
     onBtnPause(nullptr, 0);
 }
 
+std::optional<double> GameMainLayer::touchPlayTime() const {
+    // The touch that pressed the button, on the frame clock's time line, moved onto the play
+    // clock from the last frame: the play clock has run at the frame clock's pace since then.
+    engine::Director* director = engine::Director::getInstance();
+    const double touched = director->getTouchDispatcher()->getCurrentTouchTime();
+    if (touched == engine::Touch::kNoTime || !notePlayer) return std::nullopt;
+    return notePlayer->getPlayTime() + (touched - director->getFrameTime());
+}
+
 void GameMainLayer::onBtnLeftTouch(engine::Ref*, unsigned int controlEvent) {
-    if (notePlayer) notePlayer->touchLeftController(controlEvent);
+    if (!notePlayer) return;
+    if (const std::optional<double> at = touchPlayTime())
+        notePlayer->touchLeftController(controlEvent, *at);
+    else
+        notePlayer->touchLeftController(controlEvent);
 }
 
 void GameMainLayer::onBtnRightTouch(engine::Ref*, unsigned int controlEvent) {
-    if (notePlayer) notePlayer->touchRightController(controlEvent);
+    if (!notePlayer) return;
+    if (const std::optional<double> at = touchPlayTime())
+        notePlayer->touchRightController(controlEvent, *at);
+    else
+        notePlayer->touchRightController(controlEvent);
 }
 
 void GameMainLayer::cancelResumeCountdown() {
@@ -565,10 +586,10 @@ void GameMainLayer::onResultDlgCountUpFinished() {
 
 PlaySummary GameMainLayer::getPlaySummary() const {
     PlaySummary summary;
-    const Song::PlayItem& item = NotePlayer::mPlayItem;
+    const Song::PlayItem& item = playItem;
     if (item.itemInfo) summary.songId = item.itemInfo->id;
     summary.level = item.level;
-    summary.speed = static_cast<int>(NotePlayer::mSpeed);
+    summary.speed = static_cast<int>(NotePlayer::getSpeed());
     summary.ended = getCurrentGameState() >= GameState::End;
     summary.resultFrame = mResultFrame;
     summary.countUpFinished = mResultCountUpFinished;

@@ -11,6 +11,7 @@
 // panels are retained; the dialogs belong to the scene graph.
 
 #include <memory>
+#include <optional>
 
 #include "common/BaseLayer.h"
 #include "engine/layout/LayoutMemberAssigner.h"
@@ -85,6 +86,9 @@ class GameMainLayer : public GameStateBase,
     void onBtnPause(engine::Ref* sender, unsigned int controlEvent);
     void onBtnLeftTouch(engine::Ref* sender, unsigned int controlEvent);
     void onBtnRightTouch(engine::Ref* sender, unsigned int controlEvent);
+    // The moment of the touch being dispatched on the play clock; none for a touch without a
+    // time of its own (it counts as happening at the next frame).
+    std::optional<double> touchPlayTime() const;
 
     // The app goes to the background / comes back. Going away always stops the song and the
     // stage clock; during play it also opens the pause dialog, which stays open on return.
@@ -146,6 +150,9 @@ class GameMainLayer : public GameStateBase,
     // Owned: made when a play is set up, replaced by the next one's, gone with the screen.
     std::unique_ptr<GameMoviePlayer> moviePlayer;
     std::unique_ptr<GameScoreManager> scoreManager;
+    // The selected song's records, looked up as the play is set up (Init) and kept for it: the
+    // catalog is read again only on the title screen, never while this screen lives.
+    Song::PlayItem playItem;
     std::unique_ptr<NotePlayer> notePlayer;
     bool songCompleted = false;
     int lastPauseMessage = 0;

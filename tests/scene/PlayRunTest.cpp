@@ -390,6 +390,88 @@ TEST_F(PlayRun, TapsNinetyMillisecondsLateAreGoodWithoutTheOffsetAndPerfectWithI
     EXPECT_EQ(0, progress()["audio_offset_ms"].asInt()) << "a run's offset is never stored";
 }
 
+// Taps given at moments of the song (@MS lines) are judged by their own distance from the note,
+// whatever frame they reach the game in: each note of a chart is pressed at one of a set of
+// offsets, 8 ms to either side of each bound of the windows (never within 6 ms of any bound),
+// and the counts are what the offsets say, at 30, 60 and 144 frames a second alike. Judged at the
+// frame that takes them instead, taps near a bound land on its other side as soon as the frame
+// comes later than the bound's margin.
+TEST_F(PlayRun, TapsAtSongTimesAreJudgedByTheirOwnOffsetsAtEveryFrameRate) {
+    const Song::NoteInfo chart = loadChart("twinkle", "easy");
+    ASSERT_FALSE(chart.notes.empty());
+    // The lane's speed in points a second: the screen's 640 points in four beats (a beat being a
+    // minute over the tempo, over 1.6 for a chart in fours), at 1, 1.5 or 2 times for 1x to 3x.
+    ASSERT_EQ(4, chart.beat);
+    auto laneSpeed = [&](int speed) {
+        const double beat = 60.0 / chart.bpm / double(1.6f);
+        return 640.0 / (beat * 4.0 / (speed == 1 ? 1.0 : speed == 2 ? 1.5 : 2.0));
+    };
+    struct Mode {
+        int speed;
+        bool gentle;
+    };
+    for (const Mode mode : {Mode{1, false}, Mode{2, false}, Mode{3, false}, Mode{1, true}}) {
+        // The bounds in milliseconds: perfect, good, and on the late side the fail line (60
+        // points below the line; gentle: the good bound).
+        const double v = laneSpeed(mode.speed);
+        const double perfect = mode.gentle ? 100.0
+                                           : 1000.0 *
+                                                 (mode.speed == 1   ? 30.0
+                                                  : mode.speed == 2 ? 37.5
+                                                                    : 45.0) /
+                                                 v;
+        const double good = mode.gentle ? 200.0
+                                        : 1000.0 *
+                                              (mode.speed == 1   ? 60.0
+                                               : mode.speed == 2 ? 75.0
+                                                                 : 90.0) /
+                                              v;
+        const double failed = mode.gentle ? 200.0 : std::min(good, 1000.0 * 60.0 / v);
+        std::vector<double> offsets = {0.0};
+        for (double side : {-8.0, 8.0}) {
+            for (double bound : {perfect, good})
+                offsets.push_back(-(bound + side));  // early
+            for (double bound : {perfect, good, failed})
+                offsets.push_back(bound + side);  // late
+        }
+        std::sort(offsets.begin(), offsets.end());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+        int want[4] = {0, 0, 0, 0};  // by hit type: 1 miss, 2 good, 3 perfect
+        std::ostringstream lines;
+        lines.setf(std::ios::fixed);
+        lines.precision(1);
+        std::size_t k = 0;
+        for (const Song::Note& note : chart.notes) {
+            ASSERT_EQ(1, note.category) << "a chart of tap notes only";
+            const double e = offsets[k++ % offsets.size()];
+            for (double bound : {perfect, good, failed})
+                ASSERT_GE(std::fabs(std::fabs(e) - bound), 6.0) << e;
+            const double d = std::fabs(e);
+            const int type = e > failed ? 1 : d < perfect ? 3 : d < good ? 2 : 1;
+            ++want[type];
+            const char* lane = note.direction == 1 ? "left" : "right";
+            lines << '@' << note.time * 1000.0 + e << " press " << lane << '\n'
+                  << '@' << note.time * 1000.0 + e + 40.0 << " release " << lane << '\n';
+        }
+        script(lines.str());
+        for (int fps : {30, 60, 144}) {
+            SCOPED_TRACE("speed " + std::to_string(mode.speed) + (mode.gentle ? " gentle" : "") + " at " +
+                         std::to_string(fps) + " fps");
+            int code = -1;
+            std::string output;
+            Json::Value s = summary("--play twinkle --level easy --speed " + std::to_string(mode.speed) +
+                                        (mode.gentle ? " --gentle" : "") + " --fps " + std::to_string(fps) +
+                                        " " + scriptArg() + " --until-result --frames 20000",
+                                    code, output);
+            ASSERT_EQ(0, code) << output;
+            EXPECT_EQ(want[3], s["perfect"].asInt());
+            EXPECT_EQ(want[2], s["good"].asInt());
+            EXPECT_EQ(want[1], s["miss"].asInt());
+            fs::remove_all(dir / "data");
+        }
+    }
+}
+
 // A gentle run's high score is kept apart from the normal one, and the summary compares it with
 // the gentle one.
 TEST_F(PlayRun, AGentleRunKeepsItsHighScoreApart) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "GameDataFuzz.h"
-#include "play/NotePlayer.h"
 
 namespace {
 
@@ -279,18 +278,6 @@ TEST(GameDataManagerTest, TheHomeAppLaunchRecordIsKeptAcrossCatalogs) {
     store.loadItemData(R"({"item_list": []})");
     EXPECT_EQ(store.getHomeAppLaunchInfo(), record);
     EXPECT_EQ(store.getHomeAppLaunchInfo()->pkgname, "org.example.sibling");
-}
-
-TEST(GameDataManagerTest, SetPlayItemStoresTheSelection) {
-    EXPECT_EQ(NotePlayer::mSpeed, 1.0) << "1x before anything sets it";
-    Song::PlayItem item;
-    item.level = Song::Level::Hard;
-    item.valid = true;
-    NotePlayer::setPlayItem(item, 3.0);
-    EXPECT_EQ(NotePlayer::mSpeed, 3.0);
-    EXPECT_EQ(NotePlayer::mPlayItem.level, Song::Level::Hard);
-    EXPECT_TRUE(NotePlayer::mPlayItem.valid);
-    NotePlayer::setPlayItem(Song::PlayItem(), 1.0);
 }
 
 TEST(GameDataManagerTest, TheFuzzEntryReadsCatalogsAndSurvivesJunk) {

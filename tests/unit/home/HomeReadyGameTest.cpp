@@ -76,12 +76,12 @@ TEST_F(HomeReadyGameTest, DownloadsTheSongAndChartThenStoresThePlaySelectionAndS
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 1);
 
     ASSERT_TRUE(runUntil([&] { return find<GameScene>(runningScene()) != nullptr; }));
-    ASSERT_NE(NotePlayer::mPlayItem.itemInfo, nullptr);
-    EXPECT_EQ(NotePlayer::mPlayItem.itemInfo->id, "twinkle");
-    EXPECT_EQ(NotePlayer::mPlayItem.level, Song::Level::Normal);
-    ASSERT_NE(NotePlayer::mPlayItem.noteInfo, nullptr);
-    EXPECT_EQ(NotePlayer::mPlayItem.noteInfo->id, "twinkle_normal");
-    EXPECT_DOUBLE_EQ(NotePlayer::mSpeed, 2.0);
+    ASSERT_NE(NotePlayer::getPlayItem().itemInfo, nullptr);
+    EXPECT_EQ(NotePlayer::getPlayItem().itemInfo->id, "twinkle");
+    EXPECT_EQ(NotePlayer::getPlayItem().level, Song::Level::Normal);
+    ASSERT_NE(NotePlayer::getPlayItem().noteInfo, nullptr);
+    EXPECT_EQ(NotePlayer::getPlayItem().noteInfo->id, "twinkle_normal");
+    EXPECT_DOUBLE_EQ(NotePlayer::getSpeed(), 2.0);
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 2);
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_speed_twinkle", 1), 2);
 
@@ -179,8 +179,8 @@ TEST_F(HomeReadyGameTest, DialogWithoutItsMembersStillWorks) {
     EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
     dialog->onNuGameContentProxyDownloadState("songs/hotcrossbuns/song.mp3", 1, 2, 1);
     ASSERT_TRUE(runUntil([&] { return layer->isSceneChanging(); }));
-    ASSERT_NE(NotePlayer::mPlayItem.noteInfo, nullptr);
-    EXPECT_EQ(NotePlayer::mPlayItem.noteInfo->id, "hotcrossbuns_hard");
+    ASSERT_NE(NotePlayer::getPlayItem().noteInfo, nullptr);
+    EXPECT_EQ(NotePlayer::getPlayItem().noteInfo->id, "hotcrossbuns_hard");
 }
 
 TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {

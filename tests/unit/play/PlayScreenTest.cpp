@@ -104,7 +104,7 @@ class PlayScreenTest : public PlayFixture {
     }
     // The play screen as home starts it, run until the play has started.
     void startPlay() {
-        ASSERT_TRUE(NotePlayer::mPlayItem.valid);
+        ASSERT_TRUE(NotePlayer::getPlayItem().valid);
         ASSERT_NO_FATAL_FAILURE(openPlay());
         ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 10));
     }
@@ -256,7 +256,7 @@ TEST_F(PlayScreenTest, TheNewRecordBadgeShowsOnlyForAHigherScoreAndBetterStarsAl
         store->setInt("starrate_tiny_easy", 3);  // better than this play's
         effects.clear();
         GameScoreManager scores;
-        scores.setPlayItem(NotePlayer::mPlayItem);
+        scores.setPlayItem(NotePlayer::getPlayItem());
         scores.addScore(c.score);
         GameDlgResult* result = GameDlgResult::createDialog(plain);
         ASSERT_NE(result, nullptr);
