@@ -21,11 +21,13 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
+#include "gameplay/PlayRecords.h"
 #include "play/GameDlgEventHandler.h"
 #include "play/GameDlgResultPoint.h"
 #include "play/GameDlgResultScore.h"
 #include "play/GameDlgResultSmallScore.h"
 #include "play/GameDlgResultStarRate.h"
+#include "play/GameMainLayer.h"
 #include "play/NotePlayer.h"
 
 GameDlgResult::~GameDlgResult() {
@@ -212,8 +214,11 @@ void GameDlgResult::onBtnReplay(engine::Ref*, unsigned int) {
     if (user->getFreeSongTutorialState() == 0) return;
     if (mReplaying) return;
     const int price = ParentSettings::priceOf(NotePlayer::mPlayItem);
-    if (user->getPoint() < price) {
-        if (DialogBase* box = DlgMessageBox::createDialog(this, "home_dlg_needpoint.ccbi")) {
+    // The day's play time used up by the play just finished: a break instead of a replay.
+    const bool rest = PlayRecords::dailyLimitReached();
+    if (rest || user->getPoint() < price) {
+        if (DialogBase* box = DlgMessageBox::createDialog(
+                this, rest ? GameMainLayer::kBreakLayout : "home_dlg_needpoint.ccbi")) {
             if (DialogBaseAdapter* adapter = box->getAdapter())
                 adapter->setPosition(float(-(Constants::Define::ScreenWidth / 2)),
                                      float(-(Constants::Define::ScreenHeight / 2)));

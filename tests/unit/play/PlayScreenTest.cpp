@@ -34,7 +34,9 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
+#include "gameplay/PlayRecords.h"
 #include "gameplay/StageTimeManager.h"
+#include "home/HomeDlgBreakTime.h"
 #include "home/HomeMainLayer.h"
 #include "launcher/MediaServices.h"
 #include "play/GameComboPanel.h"
@@ -417,6 +419,41 @@ TEST_F(PlayScreenTest, ReplayWaitsForTheFirstSongsEndAndForEnoughPoints) {
     runSeconds(1.5);
     EXPECT_EQ(state(), GameState::End);
     EXPECT_NE(resultDialog(), nullptr);
+}
+
+// The day's limit holds wherever a play starts: a play under way when the limit is reached
+// finishes with its result, its replay gives a break instead, and a play screen opened past the
+// limit (as the launcher's --play does) shows the break, charges nothing and goes home.
+TEST_F(PlayScreenTest, ThePlayTimeLimitLetsAPlayFinishAndStopsEveryStartAfterIt) {
+    const std::string today = PlayRecords::kPlaySecondsPrefix + std::to_string(PlayRecords::today());
+    ParentSettings::setDailyLimitMinutes(15);
+    store->setInt(today.c_str(), 15 * 60 - 1);  // one second left
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_TRUE(PlayRecords::dailyLimitReached());
+    EXPECT_EQ(user->getPoint(), 900) << "the play that was under way was played and paid for";
+    EXPECT_EQ(dialogOn<HomeDlgBreakTime>(resultDialog()), nullptr) << "the result shows first";
+    tap(resultDialog(), "mBtnReplay");
+    EXPECT_FALSE(resultDialog()->isReplaying());
+    frame();
+    EXPECT_NE(dialogOn<HomeDlgBreakTime>(resultDialog()), nullptr);
+    runSeconds(1.5);
+    EXPECT_EQ(state(), GameState::End);
+    EXPECT_EQ(user->getPoint(), 900);
+
+    ASSERT_NO_FATAL_FAILURE(openPlay());
+    runFrames(2);
+    auto* rest = dialogOn<HomeDlgBreakTime>(layer);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(layer->getNotePlayer(), nullptr) << "no play was set up";
+    runSeconds(1.0);
+    EXPECT_EQ(NuGameAudioPlayer::sharedInstance()->getCurrentPlayTime(), 0.0) << "the song never started";
+    tap(rest, "mBtnOk");
+    frame();
+    EXPECT_TRUE(leftForHome());
+    EXPECT_EQ(user->getPoint(), 900) << "nothing charged";
+    ParentSettings::setDailyLimitMinutes(0);
+    store->setInt(today.c_str(), 0);
 }
 
 TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {
