@@ -144,7 +144,9 @@ TEST_F(StoreRecoveryTest, TemporaryFilesOfEndedProcessesAreSweptWhenTheStoresOpe
 TEST_F(StoreRecoveryTest, ACatalogOfTheWrongShapeKeepsTheLastGoodOne) {
     bridgetest::LoopbackServer server;
     bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
-    const std::string good = "{\"item_list\":[{\"id\":\"twinkle\",\"title\":\"Twinkle\"}]}";
+    const std::string good =
+        "{\"item_list\":[{\"id\":\"twinkle\",\"title\":\"Twinkle\",\"song_file\":{\"url\":\"songs/twinkle/song.mp3\"},"
+        "\"levels\":[{\"level\":1,\"note_id\":\"twinkle_easy\",\"note_file\":{\"url\":\"songs/twinkle/easy.json\"}}]}]}";
     server.route("/appdata/catalog.json", {200, good});
     bridgetest::TitleStandIn first;
     ASSERT_TRUE(bridgetest::patchOnce(first));
@@ -158,9 +160,13 @@ TEST_F(StoreRecoveryTest, ACatalogOfTheWrongShapeKeepsTheLastGoodOne) {
         {"{}", "the catalog has no \"item_list\" array"},
         {"{\"item_list\": 5}", "the catalog has no \"item_list\" array"},
         {"{\"item_list\": []}", "the catalog lists no songs"},
-        {"{\"item_list\": [5]}", "item 0 of the catalog is not an object"},
-        {"{\"item_list\": [{\"id\":\"a\"}, {\"title\":\"no id\"}]}", "item 1 of the catalog has no id"},
-        {"{\"item_list\": [{\"id\": 7}]}", "item 0 of the catalog has no id"},
+        {"{\"item_list\": [5]}", "no item of the catalog is playable (item 0: not an object)"},
+        {"{\"item_list\": [{\"id\":\"a\"}, {\"title\":\"no id\"}]}",
+         "no item of the catalog is playable (item 0 \"a\": no song file)"},
+        {"{\"item_list\": [{\"id\": 7}]}", "no item of the catalog is playable (item 0: no id)"},
+        // The right shape and nothing to play: an item with its song but no chart.
+        {"{\"item_list\": [{\"id\":\"x\",\"song_file\":{\"url\":\"x.mp3\"},\"levels\":[{\"level\":1}]}]}",
+         "no item of the catalog is playable (item 0 \"x\": no level with a chart)"},
     };
     for (const Case& c : cases) {
         server.route("/appdata/catalog.json", {200, c.text});
