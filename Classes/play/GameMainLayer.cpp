@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/LabelTTF.h"
+#include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/PlayRecords.h"
@@ -177,12 +178,26 @@ void GameMainLayer::onGameStateInit(bool entering) {
         setTransition(false);
         return;
     }
-    // Whatever starts a play (home, a replay, the launcher) meets the day's limit here; a play
-    // already under way always finishes.
+    // Whatever starts a play (home, a replay, the launcher) meets the day's limit, the price and
+    // the chart's notes here; a play already under way always finishes. Nothing is charged for
+    // a play that does not start.
     if (PlayRecords::dailyLimitReached()) {
         engine::log::debug(kTag, "the day's play time is used up: a break instead of \"%s\"",
                            item.itemInfo->id.c_str());
         refusePlay(kBreakLayout);
+        return;
+    }
+    const int price = ParentSettings::priceOf(item);
+    if (price > 0 && UserInfoManager::Inst()->getPoint() < price) {
+        engine::log::error(kTag, "\"%s\" costs %d points and the player has %d: the play does not start",
+                           item.itemInfo->id.c_str(), price, UserInfoManager::Inst()->getPoint());
+        refusePlay("home_dlg_needpoint.ccbi");
+        return;
+    }
+    if (!GameDataManager::hasNotesToPlay(item.noteInfo)) {
+        engine::log::error(kTag, "chart \"%s\" has no notes to play: the play does not start",
+                           item.noteInfo->id.c_str());
+        refusePlay("home_dlg_networkdisabled.ccbi");
         return;
     }
     // The slideshow behind the play shows the song's screenshots from Ready on: decode them in

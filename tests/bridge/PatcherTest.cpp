@@ -35,7 +35,8 @@ std::string closedPortBase() {
 }
 
 // A chart with one note to play.
-std::string chartText(const std::string& id, const std::string& notes = "{\"d\":1,\"c\":1,\"t\":1,\"f\":0,\"s\":1.5}") {
+std::string chartText(const std::string& id,
+                      const std::string& notes = "{\"d\":1,\"c\":1,\"t\":1,\"f\":0,\"s\":1.5}") {
     return "{\"note_info\":{\"id\":\"" + id + "\",\"bpm\":120,\"beat\":4,\"notes\":[" + notes + "]}}";
 }
 

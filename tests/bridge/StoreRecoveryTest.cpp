@@ -145,8 +145,10 @@ TEST_F(StoreRecoveryTest, ACatalogOfTheWrongShapeKeepsTheLastGoodOne) {
     bridgetest::LoopbackServer server;
     bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
     const std::string good =
-        "{\"item_list\":[{\"id\":\"twinkle\",\"title\":\"Twinkle\",\"song_file\":{\"url\":\"songs/twinkle/song.mp3\"},"
-        "\"levels\":[{\"level\":1,\"note_id\":\"twinkle_easy\",\"note_file\":{\"url\":\"songs/twinkle/easy.json\"}}]}]}";
+        "{\"item_list\":[{\"id\":\"twinkle\",\"title\":\"Twinkle\",\"song_file\":{\"url\":\"songs/twinkle/"
+        "song.mp3\"},"
+        "\"levels\":[{\"level\":1,\"note_id\":\"twinkle_easy\",\"note_file\":{\"url\":\"songs/twinkle/"
+        "easy.json\"}}]}]}";
     server.route("/appdata/catalog.json", {200, good});
     bridgetest::TitleStandIn first;
     ASSERT_TRUE(bridgetest::patchOnce(first));

@@ -210,6 +210,9 @@ class PlayRunChart : public PlayRun, public testing::WithParamInterface<ChartSco
 
 TEST_P(PlayRunChart, TheBotPlaysTheChartPerfectlyForItsPinnedScore) {
     const ChartScore& chart = GetParam();
+    // A player who can pay for every song: a paid play never starts without the points.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "properties.txt") << "beatling-properties 1\nint\tpoint\t10000\n";
     int code = -1;
     std::string output;
     Json::Value s = summary(std::string("--play ") + chart.song + " --level " + chart.level +
@@ -264,6 +267,19 @@ TEST_F(PlayRun, WithNoInputEveryNoteIsAMissAndTheRatingIsOneStar) {
     EXPECT_FALSE(s["newRecord"].asBool());
     // The run went on until the result dialog had shown and stored the stars.
     EXPECT_EQ(1, progress()["starrate_twinkle_normal"].asInt());
+}
+
+// --play meets the price like every other start: without the points the play does not start, the
+// run ends without a result and the balance is as it was.
+TEST_F(PlayRun, APaidPlayWithoutThePointsDoesNotStartAndChargesNothing) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "properties.txt")
+        << "beatling-properties 1\nint\tpoint\t40\nint\tfreesongtutorial\t1\n";
+    std::string output;
+    const int code = launch("--play mary --until-result --frames 1200", &output);
+    EXPECT_NE(0, code) << output;
+    EXPECT_NE(output.find("costs 100 points and the player has 40"), std::string::npos) << output;
+    EXPECT_EQ(40, progress()["point"].asInt());
 }
 
 // A replay from the result dialog plays the song again and charges its price a second time.

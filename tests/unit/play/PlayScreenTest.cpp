@@ -37,6 +37,8 @@
 #include "gameplay/PlayRecords.h"
 #include "gameplay/StageTimeManager.h"
 #include "home/HomeDlgBreakTime.h"
+#include "home/HomeDlgNeedPoint.h"
+#include "home/HomeDlgNetworkDisabled.h"
 #include "home/HomeMainLayer.h"
 #include "launcher/MediaServices.h"
 #include "play/GameComboPanel.h"
@@ -454,6 +456,43 @@ TEST_F(PlayScreenTest, ThePlayTimeLimitLetsAPlayFinishAndStopsEveryStartAfterIt)
     EXPECT_EQ(user->getPoint(), 900) << "nothing charged";
     ParentSettings::setDailyLimitMinutes(0);
     store->setInt(today.c_str(), 0);
+}
+
+// A play that cannot be paid for, or whose chart has nothing to play, does not start wherever
+// it is started from: its box shows (need points, broken content), nothing is charged, and
+// closing the box goes home.
+TEST_F(PlayScreenTest, APlayWithoutTheBalanceOrWithNothingToPlayDoesNotStartAndCostsNothing) {
+    struct Case {
+        int points;
+        const char* chart;
+        const char* box;  // the layout of the box that shows
+    };
+    const Case cases[] = {
+        {50, kChart, "home_dlg_needpoint.ccbi"},
+        {1000, R"({"note_info": {"id": "tiny_easy", "beat": 4, "bpm": 120, "song_length": 3, "notes": []}})",
+         "home_dlg_networkdisabled.ccbi"},
+    };
+    for (const Case& c : cases) {
+        user->setPoint(c.points);
+        ASSERT_TRUE(GameDataManager::Inst()->loadNoteData(c.chart));
+        setPrice(100);
+        ASSERT_NO_FATAL_FAILURE(openPlay());
+        runFrames(2);
+        auto* box = dialogOn<DlgMessageBox>(layer);
+        ASSERT_NE(box, nullptr) << c.box;
+        EXPECT_EQ(std::string(c.box) == "home_dlg_needpoint.ccbi",
+                  dynamic_cast<HomeDlgNeedPoint*>(box) != nullptr);
+        EXPECT_EQ(std::string(c.box) == "home_dlg_networkdisabled.ccbi",
+                  dynamic_cast<HomeDlgNetworkDisabled*>(box) != nullptr);
+        EXPECT_EQ(layer->getNotePlayer(), nullptr) << c.box;
+        runSeconds(1.0);
+        EXPECT_EQ(audio(), 0.0) << c.box << ": the song never started";
+        box->onBtnClose(nullptr, 0);
+        frame();
+        EXPECT_TRUE(leftForHome()) << c.box;
+        EXPECT_EQ(user->getPoint(), c.points) << c.box << ": nothing charged";
+    }
+    GameDataManager::Inst()->loadNoteData(kChart);
 }
 
 TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {

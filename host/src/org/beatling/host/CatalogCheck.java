@@ -18,7 +18,7 @@ import java.util.Set;
  * playable is not kept at all, and the last good one stays in use.
  */
 final class CatalogCheck {
-    // What a chart may hold; the game's chart reader refuses the same (gameplay/JsonRead.h).
+    // What a chart may hold; the game's chart reader refuses the same (gameplay/GameDataManager.h).
     static final int MAX_NOTES = 20000;
     static final double MAX_SONG_SECONDS = 1200.0;
     static final int MAX_NOTES_PER_SECOND = 30;
