@@ -95,12 +95,18 @@ void GameDataManager::loadItemData(const char* text) {
     if (text == nullptr) return;
 
     Json::Value root;
-    if (parseDocument(text, "catalog", root)) {
+    if (const std::size_t bytes = std::strlen(text); bytes > kMaxCatalogBytes) {
+        engine::log::error(kTag, "catalog refused: %zu bytes, more than %zu; the catalog is empty", bytes,
+                           kMaxCatalogBytes);
+    } else if (parseDocument(text, "catalog", root)) {
         const Json::Value* list = member(root, "item_list");
         if (list == nullptr || !list->isArray()) {
             engine::log::error(kTag, "catalog has no \"item_list\" array; the catalog is empty");
         } else {
-            for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+            if (list->size() > kMaxCatalogItems)
+                engine::log::error(kTag, "catalog lists %u items: the first %u are read", list->size(),
+                                   kMaxCatalogItems);
+            for (Json::ArrayIndex i = 0; i < list->size() && i < kMaxCatalogItems; ++i) {
                 const Json::Value& element = (*list)[i];
                 Song::ItemInfo info;
                 info.id = readString(element, "id");

@@ -28,6 +28,10 @@ class GameDataManager {
     static constexpr std::size_t kMaxNotes = 20000;
     static constexpr int kMaxNotesPerSecond = 30;
     static constexpr double kMaxSongSeconds = 1200.0;
+    // A catalog text past kMaxCatalogBytes is not read (the catalog is empty); items past
+    // kMaxCatalogItems are left out. The host's patcher keeps no catalog past either.
+    static constexpr std::size_t kMaxCatalogBytes = 2 * 1024 * 1024;
+    static constexpr unsigned kMaxCatalogItems = 1000;
     // The largest price, up or down, a catalog item may have; an item beyond it is left out.
     static constexpr int kMaxPrice = 100000;
 

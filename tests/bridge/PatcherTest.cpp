@@ -155,6 +155,30 @@ TEST_F(PatcherTest, ACatalogKeepsOnlyWhatItProvesPlayableAndAFailingItemKeepsIts
     EXPECT_EQ(patcher->getTextDataFromUrl("songs/one.json"), chart1) << "the playable chart stays";
 }
 
+// A catalog past its size (a server's 40 MB) or its count of items is refused before it is
+// parsed or kept; the last good one stays, and the host keeps running within its heap.
+TEST_F(PatcherTest, ACatalogPastItsSizeOrItemCountIsRefusedAndTheLastGoodOneStays) {
+    bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
+    const std::string chart = chartText("song1_easy");
+    server.route("/appdata/songs/one.json", {200, chart});
+    const std::string good = "{\"item_list\":[" + item("song1", "songs/one.json", chart) + "]}";
+    server.route("/appdata/catalog.json", {200, good});
+    patch();
+    ASSERT_EQ(patcher->getListConfig(), good);
+    std::string many;
+    for (int i = 0; i <= 1000; ++i)
+        many += (i ? "," : "") + item("s" + std::to_string(i), "songs/one.json", chart);
+    for (const std::string& big :
+         {"{\"item_list\":[" + item("song1", "songs/one.json", chart, std::string(40 << 20, 'x')) + "]}",
+          "{\"item_list\":[" + many + "]}"}) {
+        title = TitleStandIn();
+        server.route("/appdata/catalog.json", {200, big});
+        patch();
+        EXPECT_EQ(title.completions, 1);
+        EXPECT_EQ(patcher->getListConfig(), good) << big.size();
+    }
+}
+
 TEST_F(PatcherTest, AFirstRunWithNoServerStillCompletesOnce) {
     bridgetest::setHostProperty("beatling.contentBase", closedPortBase());
     patch();

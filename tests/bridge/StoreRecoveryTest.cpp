@@ -85,7 +85,8 @@ TEST_F(StoreRecoveryTest, APropertyFileWithBrokenLinesKeepsEveryReadableKey) {
         {"a blank line", header + "\n" + good, 3, false},
         // The first format has no check per line, but a value that does not read as its type,
         // or a last line the end of the file cut off, is still no value.
-        {"a NUL in a number", header + good + "int\tmaintutorial\t12" + std::string(1, '\0') + "45\n", 3, true},
+        {"a NUL in a number", header + good + "int\tmaintutorial\t12" + std::string(1, '\0') + "45\n", 3,
+         true},
         {"a number cut short at the end", header + good + "int\tmaintutorial\t1234", 3, true},
         {"a flag that is not one", header + good + "bool\tgentle_mode\tyes\n", 3, true},
         // The checked format: each line's check catches a cut, a split or a changed digit.
@@ -158,8 +159,9 @@ TEST_F(StoreRecoveryTest, APipeOrAFolderInTheStoresPlaceIsRefusedAtOnce) {
         else
             fs::create_directories(file);
         EXPECT_EQ(dumpInFreshProcess(file).size(), 0u) << kind;
-        std::string out = bridgetest::runToEnd({JAVA_EXECUTABLE, "-cp", HostJvm::hostJarPath(),
-                                                "org.beatling.host.PropertyStore", "set-int", file, "point", "5"});
+        std::string out =
+            bridgetest::runToEnd({JAVA_EXECUTABLE, "-cp", HostJvm::hostJarPath(),
+                                  "org.beatling.host.PropertyStore", "set-int", file, "point", "5"});
         EXPECT_EQ(fs::is_regular_file(file), false) << kind << ": " << out;
     }
 }

@@ -371,4 +371,20 @@ TEST(GameDataManagerTest, AChartBeyondItsLimitsIsRefusedAndTheOldOneStays) {
     }
 }
 
+// A catalog past its size is not read, and one past its count of items gives the first ones.
+TEST(GameDataManagerTest, ACatalogPastItsLimitsIsCutOrRefused) {
+    std::string items;
+    for (unsigned i = 0; i < GameDataManager::kMaxCatalogItems + 5; ++i)
+        items += (i ? "," : "") + std::string(R"({"id": "s)") + std::to_string(i) + "\"}";
+    GameDataManager store;
+    store.loadItemData((R"({"item_list": [)" + items + "]}").c_str());
+    ASSERT_EQ(store.getItemInfoList().size(), std::size_t(GameDataManager::kMaxCatalogItems));
+    EXPECT_EQ(store.getItemInfoList().back()->id,
+              "s" + std::to_string(GameDataManager::kMaxCatalogItems - 1));
+    const std::string padded = R"({"item_list": [{"id": "a", "title": ")" +
+                               std::string(GameDataManager::kMaxCatalogBytes, 'x') + "\"}]}";
+    store.loadItemData(padded.c_str());
+    EXPECT_TRUE(store.getItemInfoList().empty());
+}
+
 }  // namespace

@@ -22,6 +22,8 @@ final class CatalogCheck {
     static final int MAX_NOTES = 20000;
     static final double MAX_SONG_SECONDS = 1200.0;
     static final int MAX_NOTES_PER_SECOND = 30;
+    // The most items a catalog may list (the game reads the same; GameDataManager.h).
+    static final int MAX_ITEMS = 1000;
 
     private CatalogCheck() {}
 
@@ -43,6 +45,10 @@ final class CatalogCheck {
                     oldItems.putIfAbsent((String) ((Map<?, ?>) item).get("id"), item);
         if (((List<?>) ((Map<?, ?>) fresh).get("item_list")).isEmpty()) {
             why.append("the catalog lists no songs");
+            return null;
+        }
+        if (((List<?>) ((Map<?, ?>) fresh).get("item_list")).size() > MAX_ITEMS) {
+            why.append("the catalog lists more than " + MAX_ITEMS + " items");
             return null;
         }
         List<Object> kept = new ArrayList<>();

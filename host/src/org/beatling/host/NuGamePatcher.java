@@ -254,7 +254,9 @@ public final class NuGamePatcher {
 
     private static String readLastGood() {
         try {
-            return Files.exists(lastGoodCatalog()) ? Files.readString(lastGoodCatalog()) : null;
+            Path saved = lastGoodCatalog();
+            if (!Files.isRegularFile(saved) || Files.size(saved) > Fetch.MAX_TEXT_BYTES) return null;
+            return Files.readString(saved);
         } catch (IOException error) {
             return null;
         }
