@@ -25,6 +25,15 @@ DIALOGS = {
     "dlg_free_song_finished": ("Well done!", "잘했어요!", "よくできました!"),
     "dlg_pause": ("Pause", "잠깐 멈춤", "いちじていし"),
     "dlg_result": ("Result", "결과", "けっか"),
+    "result_not_saved": ("This score could not be saved", "이 점수는 저장하지 못했어요", "この スコアは ほぞん できませんでした"),
+    "save_failed_title": ("Progress is not saved", "기록이 저장되지 않아요", "きろくが ほぞん されません"),
+    "save_failed_text": ("The game cannot save to this device (it may be full). Scores and coins of this session "
+                         "will be lost when the game closes.",
+                         "이 기기에 저장할 수 없어요(저장 공간이 가득 찼을 수 있어요). 게임을 끄면 이번에 얻은 점수와 코인이 "
+                         "사라져요.",
+                         "この たんまつに ほぞん できません(ようりょうが いっぱいかも しれません)。ゲームを とじると、"
+                         "こんかいの スコアと コインは きえて しまいます。"),
+    "save_failed_ok": ("OK", "확인", "わかりました"),
     "level_easy": ("Easy", "쉬움", "かんたん"),
     "level_normal": ("Normal", "보통", "ふつう"),
     "level_hard": ("Hard", "어려움", "むずかしい"),

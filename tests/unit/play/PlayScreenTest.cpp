@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "NuGameAudioPlayer.h"
+#include "NuGameMsgBox.h"
 #include "NuGameProperty.h"
 #include "PlayFixture.h"
 #include "app/GameApplication.h"
@@ -493,6 +495,36 @@ TEST_F(PlayScreenTest, APlayWithoutTheBalanceOrWithNothingToPlayDoesNotStartAndC
         EXPECT_EQ(user->getPoint(), c.points) << c.box << ": nothing charged";
     }
     GameDataManager::Inst()->loadNoteData(kChart);
+}
+
+// A store that cannot be written (here a folder in its place) loses the play's results: the
+// result says so, and a message box tells the player once in a run, not at every play.
+TEST_F(PlayScreenTest, WhenTheStoreCannotBeWrittenTheResultSaysSoAndOneBoxTellsThePlayer) {
+    const std::string file = dataDir + "/properties.txt";
+    ASSERT_TRUE(std::filesystem::remove(file));
+    ASSERT_TRUE(std::filesystem::create_directory(file));
+    const int boxesBefore = NuGameMsgBox::g_iCurrentSeqId;
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_FALSE(store->isSaving());
+    ASSERT_NE(resultDialog()->getNotSavedLabel(), nullptr);
+    EXPECT_TRUE(resultDialog()->getNotSavedLabel()->isVisible());
+    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, boxesBefore + 1);
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 120));
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_NE(resultDialog()->getNotSavedLabel(), nullptr);
+    runSeconds(3.0);
+    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, boxesBefore + 1) << "told once";
+
+    // Once the store can be written again, the next result has nothing to say.
+    std::filesystem::remove(file);
+    user->setPoint(1000);
+    EXPECT_TRUE(store->isSaving());
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 120));
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_EQ(resultDialog()->getNotSavedLabel(), nullptr);
 }
 
 TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {

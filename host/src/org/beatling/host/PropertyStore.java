@@ -69,6 +69,12 @@ public final class PropertyStore {
     }
 
     private boolean tooLarge = false;
+    private volatile boolean saving = true;
+
+    /** Whether the last write reached the disk (true before any write); false while the store is refused. */
+    public boolean isSaving() {
+        return saving;
+    }
 
     /** The stored value of `key` when it was written with `type`, else null. */
     public synchronized String get(String type, String key) {
@@ -120,6 +126,7 @@ public final class PropertyStore {
         if (!Files.isRegularFile(file)) {
             // A folder, a pipe or a device in the store's place: reading it could hang or fail.
             HostLog.error(TAG, file + " is not a regular file: refused; nothing can be read or saved there");
+            saving = false;
             return;
         }
         // Line by line, so one damaged line (a flipped byte, a stray encoding, a cut) costs that
@@ -255,6 +262,7 @@ public final class PropertyStore {
         byte[] encoded = text.toString().getBytes(StandardCharsets.UTF_8);
         tooLarge = encoded.length > MAX_BYTES;
         if (tooLarge) {
+            // The store itself is fine: the one value is refused, and the rest stays saved.
             HostLog.error(TAG, "not written: the store would be " + encoded.length + " bytes, more than " + MAX_BYTES);
             return false;
         }
@@ -262,6 +270,7 @@ public final class PropertyStore {
         if (Files.exists(file, java.nio.file.LinkOption.NOFOLLOW_LINKS) && !Files.isRegularFile(file)) {
             // Never put a file over a folder, a pipe or a device someone left there.
             HostLog.error(TAG, "cannot write " + file + ": it is not a regular file");
+            saving = false;
             return false;
         }
         Path temp = dir.resolve(file.getFileName() + ".tmp" + ProcessHandle.current().pid());
@@ -279,9 +288,11 @@ public final class PropertyStore {
                 Files.move(temp, file, StandardCopyOption.REPLACE_EXISTING);
             }
             syncDirectory(dir);
+            saving = true;
             return true;
         } catch (IOException error) {
             HostLog.error(TAG, "cannot write " + file + ": " + error);
+            saving = false;
             try {
                 Files.deleteIfExists(temp);
             } catch (IOException ignored) {
