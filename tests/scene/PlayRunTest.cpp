@@ -282,6 +282,25 @@ TEST_F(PlayRun, APaidPlayWithoutThePointsDoesNotStartAndChargesNothing) {
     EXPECT_EQ(40, progress()["point"].asInt());
 }
 
+// A content server too slow to patch the catalog in time (it trickles in for minutes) does not
+// cost the play when a good catalog is cached: after the patch's time, the play goes on from it.
+TEST_F(PlayRun, ASlowServerPlaysFromTheCachedCatalog) {
+    std::string output;
+    ASSERT_EQ(0, launch("--play twinkle --autoplay --until-result --frames 20000", &output)) << output;
+    const fs::path content = fs::path(testing_support::sourceDir()) / "content";
+    bridgetest::LoopbackServer server;
+    bridgetest::Route slow;
+    slow.body = readFile(content / "catalog.json");
+    slow.dripMs = 12;  // more than a kilobyte in every 15 s: never stalled, minutes to the end
+    server.route("/content/catalog.json", slow);
+    const int code = launch(
+        "--content " + server.url("/content/") + " --play twinkle --autoplay --until-result --frames 20000",
+        &output);
+    EXPECT_EQ(0, code) << output;
+    EXPECT_NE(output.find("playing from the last good one"), std::string::npos) << output;
+    server.release();
+}
+
 // A replay from the result dialog plays the song again and charges its price a second time.
 TEST_F(PlayRun, AReplayPlaysTheSongAgainAndChargesItsPriceTwice) {
     // A player with 500 points who has done the free-song tutorial (replay asks for both).
