@@ -8,6 +8,7 @@
 #include "NuGamePatcher.h"
 #include "NuGameWebLog.h"
 #include "common/Constants.h"
+#include "common/DlgMessageBox.h"
 #include "common/GameObject.h"
 #include "common/HomeScene.h"
 #include "common/SoundManager.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/LabelTTF.h"
+#include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/PlayRecords.h"
@@ -180,6 +182,28 @@ void GameMainLayer::onGameStateInit(bool entering) {
         setTransition(false);
         return;
     }
+    // Whatever starts a play (home, a replay, the launcher) meets the day's limit, the price and
+    // the chart's notes here; a play already under way always finishes. Nothing is charged for
+    // a play that does not start.
+    if (PlayRecords::dailyLimitReached()) {
+        engine::log::debug(kTag, "the day's play time is used up: a break instead of \"%s\"",
+                           item.itemInfo->id.c_str());
+        refusePlay(kBreakLayout);
+        return;
+    }
+    const int price = ParentSettings::priceOf(item);
+    if (price > 0 && UserInfoManager::Inst()->getPoint() < price) {
+        engine::log::error(kTag, "\"%s\" costs %d points and the player has %d: the play does not start",
+                           item.itemInfo->id.c_str(), price, UserInfoManager::Inst()->getPoint());
+        refusePlay("home_dlg_needpoint.ccbi");
+        return;
+    }
+    if (!GameDataManager::hasNotesToPlay(item.noteInfo)) {
+        engine::log::error(kTag, "chart \"%s\" has no notes to play: the play does not start",
+                           item.noteInfo->id.c_str());
+        refusePlay("home_dlg_networkdisabled.ccbi");
+        return;
+    }
     // The slideshow behind the play shows the song's screenshots from Ready on: decode them in
     // the background now, so the frame that starts the song does not.
     for (const Song::DownloadItem& shot : item.itemInfo->screenshotList)
@@ -267,6 +291,21 @@ void GameMainLayer::onGameStateInit(bool entering) {
     NuGameWebLog::sharedInstance()->log("play_song", "song_id", id.c_str(), "song_title", title.c_str(),
                                         "song_level", level, "song_speed", speed, nullptr);
     requestNextGameState(GameState::Ready);
+}
+
+void GameMainLayer::refusePlay(const char* layout) {
+    // The screen under the box shows no play: nothing of an earlier play stays in view.
+    onGameScoreChanged(0);
+    hideComboPanelByExternal();
+    auto* box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(this, layout));
+    if (box)
+        box->setHandler(FastDelegate<void(int)>(this, &GameMainLayer::onRefusalClosed));
+    else
+        setTransition(false);
+}
+
+void GameMainLayer::onRefusalClosed(int) {
+    setTransition(false);
 }
 
 void GameMainLayer::onGameStateReady(bool entering) {

@@ -122,11 +122,19 @@ class GameMainLayer : public GameStateBase,
     engine::Node* getCoverBaseNode() const { return mCoverBaseNode; }
     bool isLeaving() const { return mLeaving; }
 
+    // The layout of the dialog a play screen shows instead of a play once the day's play time
+    // is used up (the parents' break screen).
+    static constexpr const char* kBreakLayout = "home_dlg_breaktime.ccbi";
+
   protected:
     GameMainLayer();
 
   private:
     void cancelResumeCountdown();
+    // Shows `layout`'s message box instead of a play that may not start; nothing is charged and
+    // closing it goes home.
+    void refusePlay(const char* layout);
+    void onRefusalClosed(int result);
     // Only the first request to leave switches scenes.
     bool mLeaving = false;
     // When this play's result dialog opened (a director frame) and whether it has counted up.

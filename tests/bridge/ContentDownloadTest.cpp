@@ -159,9 +159,12 @@ TEST_F(ContentDownloadTest, CancelInMidDownloadStopsItAndForgetsTheTag) {
     ASSERT_TRUE(proxy->download(url.c_str(), bridgetest::md5Hex(body).c_str(), true, 4));
     ASSERT_TRUE(bridgetest::drainUntil([&] { return recorder.count(url, 1) > 0; }));
     EXPECT_EQ(proxy->getTagFromUrl(url), 4);
+    bridgetest::StderrCapture log;
     EXPECT_TRUE(proxy->cancelAllDownloads(4));
     ASSERT_TRUE(finish(url));
     EXPECT_EQ(recorder.finalState(url), 4);
+    EXPECT_EQ(log.count("failed"), 0) << "a cancel is said as one:\n" << log.text();
+    EXPECT_EQ(log.count("cancelled: " + url), 1) << log.text();
     EXPECT_EQ(proxy->getTagFromUrl(url), 0);
     EXPECT_EQ(proxy->getFilePathFromUrl(url.c_str()), "");
     EXPECT_FALSE(proxy->cancelDownload(url.c_str())) << "a finished download has nothing to cancel";

@@ -210,6 +210,9 @@ class PlayRunChart : public PlayRun, public testing::WithParamInterface<ChartSco
 
 TEST_P(PlayRunChart, TheBotPlaysTheChartPerfectlyForItsPinnedScore) {
     const ChartScore& chart = GetParam();
+    // A player who can pay for every song: a paid play never starts without the points.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "properties.txt") << "beatling-properties 1\nint\tpoint\t10000\n";
     int code = -1;
     std::string output;
     Json::Value s = summary(std::string("--play ") + chart.song + " --level " + chart.level +
@@ -264,6 +267,38 @@ TEST_F(PlayRun, WithNoInputEveryNoteIsAMissAndTheRatingIsOneStar) {
     EXPECT_FALSE(s["newRecord"].asBool());
     // The run went on until the result dialog had shown and stored the stars.
     EXPECT_EQ(1, progress()["starrate_twinkle_normal"].asInt());
+}
+
+// --play meets the price like every other start: without the points the play does not start, the
+// run ends without a result and the balance is as it was.
+TEST_F(PlayRun, APaidPlayWithoutThePointsDoesNotStartAndChargesNothing) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "properties.txt")
+        << "beatling-properties 1\nint\tpoint\t40\nint\tfreesongtutorial\t1\n";
+    std::string output;
+    const int code = launch("--play mary --until-result --frames 1200", &output);
+    EXPECT_NE(0, code) << output;
+    EXPECT_NE(output.find("costs 100 points and the player has 40"), std::string::npos) << output;
+    EXPECT_EQ(40, progress()["point"].asInt());
+}
+
+// A content server too slow to patch the catalog in time (it trickles in for minutes) does not
+// cost the play when a good catalog is cached: after the patch's time, the play goes on from it.
+TEST_F(PlayRun, ASlowServerPlaysFromTheCachedCatalog) {
+    std::string output;
+    ASSERT_EQ(0, launch("--play twinkle --autoplay --until-result --frames 20000", &output)) << output;
+    const fs::path content = fs::path(testing_support::sourceDir()) / "content";
+    bridgetest::LoopbackServer server;
+    bridgetest::Route slow;
+    slow.body = readFile(content / "catalog.json");
+    slow.dripMs = 12;  // more than a kilobyte in every 15 s: never stalled, minutes to the end
+    server.route("/content/catalog.json", slow);
+    const int code = launch(
+        "--content " + server.url("/content/") + " --play twinkle --autoplay --until-result --frames 20000",
+        &output);
+    EXPECT_EQ(0, code) << output;
+    EXPECT_NE(output.find("playing from the last good one"), std::string::npos) << output;
+    server.release();
 }
 
 // A replay from the result dialog plays the song again and charges its price a second time.

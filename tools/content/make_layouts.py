@@ -647,17 +647,22 @@ def parents_area():
     layout("home_parents_button.ccbi", node(custom="HomeParentsButton", children=[
         button("onBtnParents:", "home_btn_parents.png", (0, 0), (76, 76), name="parents")]), ("home",))
 
-    hold = {"events": ["touchDown", "touchUpInside", "touchUpOutside", "touchCancel"]}
+    # A number in words on the left, the pad on the right: ten plain keys, drawn without hands
+    # or pictures, placed clear of the points the desktop's lane and drum keys touch
+    # ((95, 260), (865, 260), (480, 320) on screen), so no key held down ever taps a digit.
+    keys = []
+    for digit in range(10):
+        col, row = ((digit - 1) % 3, (digit - 1) // 3) if digit else (1, 3)
+        x, y = 150 + 88 * col, 130 - 88 * row
+        keys.append(node("LayerColor", member="mNodeKey%d" % digit, pos=(x - 38, y - 38),
+                         props={"contentSize": [76, 76], "color": [255, 170, 60], "opacity": 255},
+                         children=[bm_label(str(digit), (38, 38), scale=0.8)]))
     parents_dialog("home_dlg_parent_gate.ccbi", "HomeDlgParentGate", "parents_gate_title", "For grown-ups", [
-        text_label("parents_gate_hold", "Hold both hands for 3 seconds", (0, 150), 0.55),
-        button("onBtnHoldLeft:", "parents_hold.png", (-330, -20), (170, 170), member="mBtnHoldLeft", **hold),
-        button("onBtnHoldRight:", "parents_hold.png", (330, -20), (170, 170), member="mBtnHoldRight", **hold),
-        node("LayerColor", pos=(-200, -200), props={"contentSize": [400, 28], "color": [40, 30, 70], "opacity": 255},
-             name="progress background"),
-        node("LayerColor", member="mNodeProgress", pos=(-196, -196),
-             props={"contentSize": [392, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
-                    "scale": [0.0, 1.0]}),
-    ], width=920, height=560)
+        text_label("parents_gate_ask", "Tap the number:", (-190, 150), 0.55),
+        value_label("mLbNumber", (-190, 80), 0.7),
+        bm_label("", (-190, -10), member="mLbEntry", scale=0.9),
+        value_label("mLbRest", (-190, -120), 0.45),
+    ] + keys, width=920, height=560)
 
     rows = []
     for i, (key, english, kind, what) in enumerate((

@@ -25,6 +25,15 @@ DIALOGS = {
     "dlg_free_song_finished": ("Well done!", "잘했어요!", "よくできました!"),
     "dlg_pause": ("Pause", "잠깐 멈춤", "いちじていし"),
     "dlg_result": ("Result", "결과", "けっか"),
+    "result_not_saved": ("This score could not be saved", "이 점수는 저장하지 못했어요", "この スコアは ほぞん できませんでした"),
+    "save_failed_title": ("Progress is not saved", "기록이 저장되지 않아요", "きろくが ほぞん されません"),
+    "save_failed_text": ("The game cannot save to this device (it may be full). Scores and coins of this session "
+                         "will be lost when the game closes.",
+                         "이 기기에 저장할 수 없어요(저장 공간이 가득 찼을 수 있어요). 게임을 끄면 이번에 얻은 점수와 코인이 "
+                         "사라져요.",
+                         "この たんまつに ほぞん できません(ようりょうが いっぱいかも しれません)。ゲームを とじると、"
+                         "こんかいの スコアと コインは きえて しまいます。"),
+    "save_failed_ok": ("OK", "확인", "わかりました"),
     "level_easy": ("Easy", "쉬움", "かんたん"),
     "level_normal": ("Normal", "보통", "ふつう"),
     "level_hard": ("Hard", "어려움", "むずかしい"),
@@ -82,7 +91,9 @@ TITLES = {
 # break screen.
 PARENTS = {
     "parents_gate_title": ("For grown-ups", "어른만 들어와요", "おとなのかたへ"),
-    "parents_gate_hold": ("Hold both hands for 3 seconds", "두 손을 3초 동안 눌러 주세요", "りょうてを3びょう おしてください"),
+    "parents_gate_ask": ("Tap the number:", "이 숫자를 눌러 주세요:", "このかずを おしてください:"),
+    "parents_gate_wrong": ("Not quite. Try again in {0} s", "틀렸어요. {0}초 뒤에 다시 해 보세요",
+                           "ちがいます。{0}びょう あとに もういちど"),
     "parents_title": ("Parents", "부모님 설정", "ほごしゃ せってい"),
     "parents_gentle": ("Gentle judging", "너그러운 판정", "やさしい はんてい"),
     "parents_music": ("Music volume", "음악 소리", "おんがくの おおきさ"),
@@ -114,11 +125,38 @@ PARENTS = {
 }
 
 
+# The parental gate's numbers in words: four digits from 1 to 9, read as a thousands word, a
+# hundreds word and the last two digits, joined by "parents_gate_number".
+EN_ONES = ("one", "two", "three", "four", "five", "six", "seven", "eight", "nine")
+EN_TEENS = ("eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen")
+EN_TENS = ("ten", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety")
+KO_DIGITS = "일이삼사오육칠팔구"
+JA_DIGITS = "一二三四五六七八九"
+
+
+def gate_numbers():
+    def place(digits, d, word):  # one of a place is the place's word alone in Korean and Japanese
+        return ("" if d == 1 else digits[d - 1]) + word
+
+    words = {"parents_gate_number": ("{0} {1} {2}", "{0}{1}{2}", "{0}{1}{2}")}
+    for d in range(1, 10):
+        words["parents_gate_thousands_%d" % d] = (EN_ONES[d - 1] + " thousand", place(KO_DIGITS, d, "천"),
+                                                  place(JA_DIGITS, d, "千"))
+        words["parents_gate_hundreds_%d" % d] = (EN_ONES[d - 1] + " hundred", place(KO_DIGITS, d, "백"),
+                                                 place(JA_DIGITS, d, "百"))
+        for o in range(1, 10):
+            en = EN_TEENS[o - 1] if d == 1 else EN_TENS[d - 1] + "-" + EN_ONES[o - 1]
+            words["parents_gate_tens_%d%d" % (d, o)] = (en, place(KO_DIGITS, d, "십") + KO_DIGITS[o - 1],
+                                                        place(JA_DIGITS, d, "十") + JA_DIGITS[o - 1])
+    return words
+
+
 def tables():
     """The three tables, English first: key -> text."""
     texts = dict(DIALOGS)
     texts.update(WORDS)
     texts.update(PARENTS)
+    texts.update(gate_numbers())
     texts.update({"song_" + k: v for k, v in TITLES.items()})
     en, ko, ja = ({k: v[i] for k, v in texts.items()} for i in range(3))
     en.update({"say_" + k: v for k, v in voices.EN.items()})

@@ -1,5 +1,6 @@
 // The parents' area on the real home screen with the real host's property store: the gate in
-// front of it (passed with two real fingers, failed, closed, the back key), the gate in front of
+// front of it (answered with real touches on its pad, wrong answers, given up, closed, the back
+// key), the gate in front of
 // the cross-promotion button, the settings stored at once, a scripted calibration, the progress
 // page drawn from the records, and the break screen once the day's play time is used up.
 
@@ -48,6 +49,7 @@ class ParentsAreaTest : public HomeFixture {
         ParentSettings::setEffectsVolume(100);
         ParentSettings::setDailyLimitMinutes(0);
         ParentSettings::setAudioOffsetMs(0);
+        HomeDlgParentGate::streak() = ParentGate::Streak();
     }
 
     HomeDlgParentGate* openGate() {
@@ -59,12 +61,20 @@ class ParentsAreaTest : public HomeFixture {
         frame();
         return find<HomeDlgParentGate>(layer);
     }
-    static void hold(HomeDlgParentGate* gate, bool left, bool down) {
-        const unsigned event = down ? engine::kControlEventTouchDown : engine::kControlEventTouchUpInside;
-        if (left)
-            gate->onBtnHoldLeft(nullptr, event);
-        else
-            gate->onBtnHoldRight(nullptr, event);
+    // Taps `digits` on the gate's pad with real touches, one frame apart, as a grown-up does.
+    void tapKeys(HomeDlgParentGate* gate, const std::string& digits) {
+        testing_support::TouchScript touches(engine::Director::getInstance()->getTouchDispatcher());
+        for (char c : digits) {
+            const engine::Point at = gate->keyCentre(c - '0');
+            touches.began(1, at);
+            runFrames(6);
+            touches.ended(1, at);
+            runFrames(6);
+        }
+    }
+    void answer(HomeDlgParentGate* gate) {
+        runFrames(15);  // the dialog's pop-in is over
+        tapKeys(gate, std::to_string(gate->getGate().getNumber()));
     }
     // The settings as the store has them, to see that a closed gate changed nothing.
     static std::string settingsNow() {
@@ -80,52 +90,75 @@ class ParentsAreaTest : public HomeFixture {
     HomeDlgParents* openSettings() {
         HomeDlgParentGate* gate = openGate();
         if (!gate) return nullptr;
-        hold(gate, true, true);
-        hold(gate, false, true);
-        runFrames(185);
+        answer(gate);
+        frame();
         return find<HomeDlgParents>(home());
     }
 };
 
-TEST_F(ParentsAreaTest, TwoFingersHeldOnBothButtonsForThreeSecondsOpenTheSettings) {
+TEST_F(ParentsAreaTest, TheNumberReadAndTappedOnThePadOpensTheSettings) {
     HomeDlgParentGate* gate = openGate();
     ASSERT_NE(gate, nullptr);
-    runFrames(15);  // the dialog's pop-in is over
-    auto* left = gate->getButtonMap().at("mBtnHoldLeft");
-    auto* right = gate->getButtonMap().at("mBtnHoldRight");
-    const engine::Point a = left->convertToWorldSpace(
-        engine::Point(left->getContentSize().width / 2, left->getContentSize().height / 2));
-    const engine::Point b = right->convertToWorldSpace(
-        engine::Point(right->getContentSize().width / 2, right->getContentSize().height / 2));
-    ASSERT_GT(b.x - a.x, 500.0f) << "the buttons are far apart";
-    testing_support::TouchScript touches(engine::Director::getInstance()->getTouchDispatcher());
-    touches.began(1, a);
-    runFrames(60);
-    EXPECT_EQ(gate->getGate().getProgress(), 0.0) << "one finger counts nothing";
-    touches.began(2, b);
-    runFrames(170);
-    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr) << "not before three seconds";
-    EXPECT_GT(gate->getGate().getProgress(), 0.9);
+    const std::string number = std::to_string(gate->getGate().getNumber());
+    const std::string words = gate->getLabel("mLbNumber")->getString();
+    EXPECT_NE(words.find("thousand"), std::string::npos) << words;
+    EXPECT_EQ(words.find_first_of("0123456789"), std::string::npos)
+        << "the number is given in words: " << words;
+    // No key lies where the desktop's lane and drum keys touch.
+    for (const engine::Point& key :
+         {engine::Point(95, 260), engine::Point(865, 260), engine::Point(480, 320)})
+        EXPECT_EQ(gate->keyAt(key), -1);
+    for (int digit = 0; digit <= 9; ++digit)
+        EXPECT_EQ(gate->keyAt(gate->keyCentre(digit)), digit);
     runFrames(15);
-    touches.ended(1, a);
-    touches.ended(2, b);
+    tapKeys(gate, number.substr(0, 3));
+    EXPECT_EQ(gate->getGate().getEntry(), number.substr(0, 3));
+    EXPECT_EQ(gate->getLabel("mLbEntry")->getString(),
+              std::string() + number[0] + " " + number[1] + " " + number[2] + " -");
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
+    tapKeys(gate, number.substr(3));
+    frame();
     EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
     EXPECT_NE(find<HomeDlgParents>(home()), nullptr);
 }
 
-TEST_F(ParentsAreaTest, AFailedClosedOrBackedOutGateReturnsHomeWithNothingChanged) {
-    const std::string before = settingsNow();
-    // Failed: let go early three times.
+TEST_F(ParentsAreaTest, TwoFingersAPalmOrATouchBesideTheKeysIsAWrongAnswer) {
     HomeDlgParentGate* gate = openGate();
     ASSERT_NE(gate, nullptr);
-    for (int attempt = 0; attempt < ParentGate::kMaxBrokenHolds; ++attempt) {
-        hold(gate, true, true);
-        hold(gate, false, true);
-        runFrames(90);
-        hold(gate, true, false);
-        hold(gate, false, false);
-    }
-    frame();
+    runFrames(15);
+    testing_support::TouchScript touches(engine::Director::getInstance()->getTouchDispatcher());
+    const int first = gate->getGate().getNumber();
+    const std::string digits = std::to_string(first);
+    // Both lane keys held together, as a child leaning on the keyboard does.
+    touches.began(1, engine::Point(95, 260));
+    touches.began(2, engine::Point(865, 260));
+    runFrames(10);
+    touches.ended(1, engine::Point(95, 260));
+    touches.ended(2, engine::Point(865, 260));
+    EXPECT_EQ(gate->getGate().getState(), ParentGate::State::Resting);
+    EXPECT_NE(gate->getLabel("mLbRest")->getString(), "");
+    runFrames(int(ParentGate::kFirstPause * 60) + 2);
+    // Two fingers on two keys at once, then one key held far too long, then a swipe over a key.
+    touches.began(1, gate->keyCentre(digits[0] - '0'));
+    touches.began(2, gate->keyCentre(digits[1] - '0'));
+    touches.ended(1, gate->keyCentre(digits[0] - '0'));
+    touches.ended(2, gate->keyCentre(digits[1] - '0'));
+    EXPECT_EQ(gate->getGate().getWrongAnswers(), 2);
+    runFrames(int(ParentGate::pauseAfter(2) * 60) + 2);
+    touches.began(1, gate->keyCentre(1));
+    runFrames(int(HomeDlgParentGate::kLongestTap * 60) + 5);
+    touches.ended(1, gate->keyCentre(1));
+    EXPECT_EQ(gate->getGate().getWrongAnswers(), 3);
+    EXPECT_EQ(find<HomeDlgParentGate>(home()), gate) << "a wrong answer rests the gate, it does not close it";
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
+}
+
+TEST_F(ParentsAreaTest, AFailedClosedOrBackedOutGateReturnsHomeWithNothingChanged) {
+    const std::string before = settingsNow();
+    // Failed: left unanswered until the gate gives up.
+    HomeDlgParentGate* gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    runFrames(int(ParentGate::kTimeoutSeconds * 60) + 2);
     EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
     EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
     // Closed.
@@ -164,9 +197,8 @@ TEST_F(ParentsAreaTest, TheCrossPromotionOfferWaitsBehindTheGate) {
     frame();
     gate = find<HomeDlgParentGate>(layer);
     ASSERT_NE(gate, nullptr);
-    hold(gate, true, true);
-    hold(gate, false, true);
-    runFrames(185);
+    answer(gate);
+    frame();
     // The sibling app is not installed here: passing the gate shows the install offer.
     EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore + 1);
 }

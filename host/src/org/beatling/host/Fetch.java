@@ -34,7 +34,8 @@ final class Fetch {
     static final int UNREACHABLE = 6;
     private static final String TAG = "NuGameContentProxy";
     private static final long MAX_BYTES = 1L << 30;
-    private static final int MAX_TEXT_BYTES = 64 << 20;
+    /** The largest catalog read, in bytes (far below the host's heap, whatever it costs parsed). */
+    static final int MAX_TEXT_BYTES = 2 << 20;
 
     interface Progress {
         void report(long done, long total);
@@ -268,10 +269,11 @@ final class Fetch {
             temp = null;
             return DONE;
         } catch (SocketTimeoutException | ConnectException | UnknownHostException | NoRouteToHostException error) {
-            HostLog.debug(TAG, "unreachable: " + url + ": " + error);
+            // A cancel closes the connection under the transfer: that is no failure of the server.
+            HostLog.debug(TAG, (cancelled ? "cancelled: " : "unreachable: ") + url + (cancelled ? "" : ": " + error));
             return cancelled ? CANCELLED : UNREACHABLE;
         } catch (IOException | NoSuchAlgorithmException | RuntimeException error) {
-            HostLog.debug(TAG, "download failed: " + url + ": " + error);
+            HostLog.debug(TAG, (cancelled ? "cancelled: " : "download failed: ") + url + (cancelled ? "" : ": " + error));
             return cancelled ? CANCELLED : FAILED;
         } finally {
             stream = null;
@@ -331,14 +333,16 @@ final class Fetch {
                 int code = connection.getResponseCode();
                 if (code < 200 || code >= 300) throw new IOException("HTTP " + code + " for " + address);
                 long expected = connection.getContentLengthLong();
-                if (expected > MAX_TEXT_BYTES) throw new IOException("too large: " + address);
+                if (expected > MAX_TEXT_BYTES)
+                    throw new IOException("too large (more than " + MAX_TEXT_BYTES + " bytes): " + address);
                 try (InputStream in = connection.getInputStream()) {
                     java.io.ByteArrayOutputStream bytes = new java.io.ByteArrayOutputStream();
                     byte[] buffer = new byte[65536];
                     StallWatch stall = new StallWatch();
                     for (int n; (n = in.read(buffer)) > 0;) {
                         bytes.write(buffer, 0, n);
-                        if (bytes.size() > MAX_TEXT_BYTES) throw new IOException("too large: " + address);
+                        if (bytes.size() > MAX_TEXT_BYTES)
+                            throw new IOException("too large (more than " + MAX_TEXT_BYTES + " bytes): " + address);
                         if (stall.stalled(bytes.size())) throw new SocketTimeoutException("stalled: " + address);
                     }
                     if (expected >= 0 && bytes.size() != expected) throw new IOException("short body for " + address);
@@ -350,6 +354,8 @@ final class Fetch {
         }
         Path file = resolveInside(Paths.get(base), relativeName);
         if (file == null) throw new IOException("bad catalog name " + relativeName);
+        if (!Files.isRegularFile(file)) throw new IOException("not a regular file: " + file);
+        if (Files.size(file) > MAX_TEXT_BYTES) throw new IOException("too large (more than " + MAX_TEXT_BYTES + " bytes): " + file);
         return Files.readString(file);
     }
 }
