@@ -188,20 +188,20 @@ void GameMainLayer::onGameStateInit(bool entering) {
     if (PlayRecords::dailyLimitReached()) {
         engine::log::debug(kTag, "the day's play time is used up: a break instead of \"%s\"",
                            item.itemInfo->id.c_str());
-        refusePlay(kBreakLayout);
+        refusePlay(kBreakLayout, "the day's play time is used up");
         return;
     }
     const int price = ParentSettings::priceOf(item);
     if (price > 0 && UserInfoManager::Inst()->getPoint() < price) {
         engine::log::error(kTag, "\"%s\" costs %d points and the player has %d: the play does not start",
                            item.itemInfo->id.c_str(), price, UserInfoManager::Inst()->getPoint());
-        refusePlay("home_dlg_needpoint.ccbi");
+        refusePlay("home_dlg_needpoint.ccbi", "the song costs more points than the player has");
         return;
     }
     if (!GameDataManager::hasNotesToPlay(item.noteInfo)) {
         engine::log::error(kTag, "chart \"%s\" has no notes to play: the play does not start",
                            item.noteInfo->id.c_str());
-        refusePlay("home_dlg_networkdisabled.ccbi");
+        refusePlay("home_dlg_networkdisabled.ccbi", "its chart has no notes to play");
         return;
     }
     // The slideshow behind the play shows the song's screenshots from Ready on: decode them in
@@ -293,7 +293,8 @@ void GameMainLayer::onGameStateInit(bool entering) {
     requestNextGameState(GameState::Ready);
 }
 
-void GameMainLayer::refusePlay(const char* layout) {
+void GameMainLayer::refusePlay(const char* layout, const char* reason) {
+    mRefusal = reason;
     // The screen under the box shows no play: nothing of an earlier play stays in view.
     onGameScoreChanged(0);
     hideComboPanelByExternal();

@@ -106,6 +106,8 @@ class GameMainLayer : public GameStateBase,
 
     // What the play has come to so far.
     PlaySummary getPlaySummary() const;
+    // Why the play on this screen did not start (a box said so instead), or empty.
+    const std::string& getRefusal() const { return mRefusal; }
 
     // What the play is doing, for the launcher's bot and tests.
     GameScoreManager* getScoreManager() const { return scoreManager.get(); }
@@ -133,12 +135,13 @@ class GameMainLayer : public GameStateBase,
     void cancelResumeCountdown();
     // Shows `layout`'s message box instead of a play that may not start; nothing is charged and
     // closing it goes home.
-    void refusePlay(const char* layout);
+    void refusePlay(const char* layout, const char* reason);
     void onRefusalClosed(int result);
     // Only the first request to leave switches scenes.
     bool mLeaving = false;
     // When this play's result dialog opened (a director frame) and whether it has counted up.
     long mResultFrame = -1;
+    std::string mRefusal;  // why the play did not start, once a box said so
     bool mResultCountUpFinished = false;
 
     engine::Node* mBaseNote = nullptr;

@@ -281,6 +281,16 @@ void Launcher::State::watchPlay() {
         if (game && game->getCurrentGameState() < GameState::End) framesSinceResult = -1;  // a replay
         return;
     }
+    if (game && !game->getRefusal().empty() && (options.untilResult || endAtResult) && !stop) {
+        // The play screen showed a box instead of the play, and a run that waits for a result
+        // would wait there forever.
+        engine::log::error(kTag, "the play did not start: %s", game->getRefusal().c_str());
+        std::fprintf(stderr, "beatling: the play did not start: %s\n", game->getRefusal().c_str());
+        if (exitCode == kExitOk) exitCode = kExitPlay;
+        endReason = "the play did not start";
+        stop = true;
+        return;
+    }
     if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
     const PlaySummary play = game->getPlaySummary();
     result = Json::Value(Json::objectValue);

@@ -105,6 +105,16 @@ TEST_F(LauncherChecks, AHeadlessRunWithNoInputEndsAtItsResult) {
     EXPECT_NE(output.find("play ended"), std::string::npos) << output;
 }
 
+// A paid song on a new player's data has no points behind it: the play screen shows the box
+// instead of the play, and a run waiting for the result ends at once, saying why.
+TEST_F(LauncherChecks, APlayTheGameRefusesEndsTheRunSayingWhy) {
+    std::string output;
+    EXPECT_EQ(launch("--play mary --autoplay --until-result", output), 9) << output;
+    EXPECT_NE(output.find("the play did not start: the song costs more points than the player has"),
+              std::string::npos)
+        << output;
+}
+
 TEST_F(LauncherChecks, ARunThatEndsWithoutAResultSaysWhy) {
     std::string output;
     EXPECT_EQ(launch("--frames 20 --until-result", output), 8) << output;
