@@ -1,5 +1,6 @@
 #include "home/HomeReadyGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -316,8 +317,11 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
                     const float ratio = total > 0 ? float(downloaded) / float(total) : 0.0f;
                     mProgress->setScaleX(ratio);
                     if (mLbDownload) {
+                        // Whole percents, never more than has arrived.
+                        const unsigned long long shown =
+                            total > 0 ? std::min(100ULL, downloaded * 100 / total) : 0;
                         char percent[16];
-                        std::snprintf(percent, sizeof percent, "%.2f", double(ratio * 100.0f));
+                        std::snprintf(percent, sizeof percent, "%llu", shown);
                         mLbDownload->setString(
                             game_strings::format("ready_downloading", "Download {0}%", percent));
                     }
@@ -396,7 +400,9 @@ void HomeReadyGame::preStartGame() {
             effect->setPosition(engine::Point(343.0f, 247.0f));
             addChild(effect);
         }
-        if (mLbTotalPoint) mLbTotalPoint->setPoint(UserInfoManager::Inst()->getPoint() - mItem->point, true);
+        if (mLbTotalPoint)
+            mLbTotalPoint->setPoint(
+                UserInfoManager::Inst()->getPoint() - ParentSettings::priceOf(mItem->point), true);
     }
     SoundManager::Inst()->enqueueEffect("home_game_start.mp3");
     mStarting = true;
@@ -407,8 +413,14 @@ void HomeReadyGame::startGame(float) {
     retain();
     autorelease();
     if (mAdapter && mAdapter->getMainLayer()) {
-        if (auto* home = dynamic_cast<HomeMainLayer*>(mAdapter->getMainLayer()))
+        if (auto* home = dynamic_cast<HomeMainLayer*>(mAdapter->getMainLayer())) {
+            // The home screen's balance shows what this dialog showed last, the balance that will
+            // remain, so it never flashes back to the old number while the screen fades.
+            if (home->getTotalPoint() && mItem)
+                home->getTotalPoint()->setPoint(
+                    UserInfoManager::Inst()->getPoint() - ParentSettings::priceOf(mItem->point), false);
             home->playSelectedSong(mItem, Song::Level(mLevel), float(mSpeed));
+        }
         controlPrevSelected(false);
     }
     if (mAdapter) mAdapter->hideDialog();
@@ -429,6 +441,9 @@ void HomeReadyGame::onBtnClose(engine::Ref*, unsigned int) {
     if (box) box->setHandler(FastDelegate<void(int)>(this, &HomeReadyGame::onDlgCancelDownloadMsg));
     downloader()->cancelAllDownloads(kDownloadTag);
     mStep = StepIdle;
+    // Nothing is coming in any more: the label says so, and the bar keeps what has arrived, which
+    // the next start goes on from.
+    if (mLbDownload) mLbDownload->setString(game_strings::get("ready_stopped", "Stopped"));
     if (!box) onDlgCancelDownloadMsg(0);  // as if the box had been closed: the download goes on
 }
 

@@ -46,6 +46,46 @@ class SpeedButtons(unittest.TestCase):
                 self.assertGreaterEqual(max(gaps), 6, "no clear gap between the chevrons and the digit")
 
 
+class Toggles(unittest.TestCase):
+    def test_on_and_off_differ_in_colour_and_in_where_the_knob_is(self):
+        import make_images
+        on = make_images.frame(200, 60, make_images.toggle(True))
+        off = make_images.frame(200, 60, make_images.toggle(False))
+        green, grey = art.rgba("green"), art.rgba("grey")
+
+        def count(img, colour):
+            return sum(1 for y in range(img.size[1]) for x in range(img.size[0]) if near(img.getpixel((x, y)), colour, 12))
+
+        def knob_x(img):
+            white = [x for y in range(img.size[1]) for x in range(img.size[0])
+                     if near(img.getpixel((x, y)), (255, 255, 255), 8)]
+            return sum(white) / len(white)
+        self.assertGreater(count(on, green), 2000)
+        self.assertLess(count(on, grey), 100, "only edge pixels near grey")
+        self.assertGreater(count(off, grey), 2000)
+        self.assertLess(count(off, green), 100)
+        self.assertGreater(knob_x(on), 140, "on: the knob at the right")
+        self.assertLess(knob_x(off), 60, "off: the knob at the left")
+
+
+class BadgeWords(unittest.TestCase):
+    def test_every_word_fits_its_badge_at_its_size_in_every_language(self):
+        import make_images
+        drawn = make_images.badge_words()
+        self.assertEqual({language for _, language, *_ in drawn}, {"en", "ko", "ja"})
+        for picture, language, text, size, box_w, box_h, w, h in drawn:
+            with self.subTest(picture=picture, language=language, text=text):
+                self.assertLessEqual(w, box_w)
+                self.assertLessEqual(h, box_h)
+        # ... at one size in every language: none is drawn smaller than its English word.
+        sizes = {}
+        for picture, language, _, size, *_ in drawn:
+            sizes.setdefault(picture, set()).add(size)
+        for picture, found in sizes.items():
+            with self.subTest(picture=picture):
+                self.assertEqual(len(found), 1, found)
+
+
 class Languages(unittest.TestCase):
     """The Korean and Japanese tables, fonts and pictures: nothing English is left to show."""
 

@@ -206,8 +206,15 @@ class Canvas:
         return self.img.resize((self.w, self.h), Image.LANCZOS)
 
 
-def save(img, path, colours=96):
-    """Saves a PNG; flat art quantizes to a small palette without visible loss."""
+def _snapped(rgb, reach=12):
+    """The palette's colour nearest to `rgb` when it lies within `reach` on every channel."""
+    best = min(PALETTE.values(), key=lambda c: max(abs(a - b) for a, b in zip(c[:3], rgb)))
+    return list(best[:3]) if max(abs(a - b) for a, b in zip(best[:3], rgb)) <= reach else list(rgb)
+
+
+def save(img, path, colours=96, snap=False):
+    """Saves a PNG; flat art quantizes to a small palette without visible loss. With `snap`, the
+    palette's colours that lie close to one of ours take its exact value."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     # Pictures drawn with alpha keep their palette method, with their alpha dropped or not.
     had_alpha = img.mode == "RGBA"
@@ -225,6 +232,11 @@ def save(img, path, colours=96):
                 for i in range(3, len(entries), 4):
                     if entries[i] >= 250:
                         entries[i] = 255
+                        if not snap:
+                            continue
+                        # A flat colour of the palette keeps its exact value, whatever else the
+                        # sheet holds: a panel is the same white in every language's atlas.
+                        entries[i - 3:i] = _snapped(entries[i - 3:i])
                 q.putpalette(entries, rawmode="RGBA")
         else:
             q = img.convert("RGB").quantize(colors=colours, method=Image.MEDIANCUT)

@@ -392,14 +392,16 @@ def star_widget(custom, file, size, pitch, sheets):
     layout(file, node(custom=custom, children=children), sheets, seqs)
 
 
-def point_widget(custom, file):
+def point_widget(custom, file, spent=False):
     free = sprite("home_free_badge.png", (0, 0), visible=True, anims={
         "free": {"visible": [kf(0, True)], "scale": [kf(0, 0.6, POP), kf(0.2, 1.0)]},
         "paid": {"visible": [kf(0, False)]}})
     paid = node(pos=(0, 0), props={"visible": False}, anims={
         "free": {"visible": [kf(0, False)]},
         "paid": {"visible": [kf(0, True)], "scale": [kf(0, 0.6, POP), kf(0.2, 1.0)]}},
-        children=[sprite("common_coin.png", (-50, 0)), bm_label("0", (-18, 0), member="mLbPoint", anchor=(0, 0.5))])
+        children=[sprite("common_coin.png", (-50, 0)), bm_label("0", (-18, 0), member="mLbPoint", anchor=(0, 0.5))]
+        # On the result the price is what the play took: a minus before the coin, never a reward.
+        + ([bm_label("-", (-90, 2), scale=1.0, color=(255, 110, 110))] if spent else []))
     layout(file, node(custom=custom, children=[free, paid]), ("common", "home"), [seq("free", 0.2), seq("paid", 0.2)])
 
 
@@ -479,7 +481,7 @@ def dialogs():
     star_widget("HomeReadyGameStarRate", "home_readygame_starrate.ccbi", 0.8, 80, ("common",))
     star_widget("GameDlgResultStarRate", "game_dlg_result_starrate.ccbi", 1.0, 105, ("common",))
     point_widget("HomeReadyGamePoint", "home_readygame_point.ccbi")
-    point_widget("GameDlgResultPoint", "game_dlg_result_point.ccbi")
+    point_widget("GameDlgResultPoint", "game_dlg_result_point.ccbi", spent=True)
     count_label("HomeMyPoint", "home_mypoint.ccbi", 0.8, "common_point_panel.png")
     count_label("GameDlgResultScore", "game_dlg_result_score.ccbi", 1.3)
     count_label("GameDlgResultSmallScore", "game_dlg_result_smallscore.ccbi", 0.75)
@@ -487,7 +489,12 @@ def dialogs():
     ready_dialog("home_readygame.ccbi", "HomeReadyGame")
     ready_dialog("home_dlg_freesongtutorial.ccbi", "HomeDlgFreeSongTutorial")
     message_box("home_dlg_needpoint.ccbi", "HomeDlgNeedPoint", "dlg_icon_nocoin.png")
-    message_box("home_dlg_canceldownload.ccbi", "HomeDlgCancelDownload", "dlg_icon_download.png")
+    # Stop (the red stop sign, OK) or keep going (the play arrow, also the back key).
+    layout("home_dlg_canceldownload.ccbi", dialog_root("HomeDlgCancelDownload", [
+        panel(560, 380), sprite("dlg_icon_download.png", (0, 60), scale=1.1),
+        button("onBtnOk:", "btn_stop.png", (-110, -100), (124, 124), member="mBtnOk"),
+        button("onBtnClose:", "btn_resume.png", (110, -100), (124, 124), member="mBtnClose"),
+    ]), ("common",))
     message_box("home_dlg_networkdisabled.ccbi", "HomeDlgNetworkDisabled", "dlg_icon_nonet.png")
     message_box("home_dlg_exitgame.ccbi", "HomeDlgExitGame", "dlg_icon_exit.png")
     message_box("tutorial_dlg_complete.ccbi", "TutorialDlgComplete", "dlg_icon_trophy.png",
@@ -562,12 +569,13 @@ def shell():
     ]), ("title",), [seq("Default Timeline", 1.6, True, "Default Timeline")])
     layout("tutorial_main.ccbi", screen_root("TutorialMainLayer", [
         node("LayerColor", props={"contentSize": [960, 640], "color": [150, 215, 255], "opacity": 255}),
-        # The pages are shown smaller than the screen so the arrows at its sides cover none of them.
-        node(member="mImgBase", pos=(480, 320), props={"scale": 0.85}),
-        sub("tutorial_prev_arrow.ccbi", (64, 320), member="mArrowPrev"),
-        sub("tutorial_next_arrow.ccbi", (896, 320), member="mArrowNext"),
-        button("onBtnPrev:", "btn_clear.png", (64, 320), (128, 160)),
-        button("onBtnNext:", "btn_clear.png", (896, 320), (128, 160)),
+        # The pages are shown smaller than the screen, below the skip button, so the arrows at its
+        # sides and the buttons above cover none of them.
+        node(member="mImgBase", pos=(480, 300), props={"scale": 0.78}),
+        sub("tutorial_prev_arrow.ccbi", (55, 300), member="mArrowPrev", scale=0.78),
+        sub("tutorial_next_arrow.ccbi", (905, 300), member="mArrowNext", scale=0.78),
+        button("onBtnPrev:", "btn_clear.png", (55, 300), (100, 160)),
+        button("onBtnNext:", "btn_clear.png", (905, 300), (100, 160)),
         button("onBtnClose:", "btn_close.png", (905, 585), (96, 96), member="mBtnClose"),
         button("onBtnSkip:", "btn_skip.png", (860, 590), (160, 80), member="mBtnSkip"),
     ]), ("common", "title"))
@@ -578,7 +586,11 @@ def shell():
             node("MenuItemImage", pos=(112, 112), props={"normal": "home_cell_frame.png"},
                  callback={"selector": "onCoverImgTouched:"})]),
         sprite("home_cover_default.png", (112, 118), member="mMenuCoverImg"),
-        sprite("home_free_badge.png", (52, 205), member="mSprFree"),
+        sprite("home_free_badge.png", (68, 205), member="mSprFree"),
+        # A song that costs coins shows its price where the free badge would be.
+        node(member="mNodePrice", pos=(68, 205), props={"visible": False}, children=[
+            sprite("home_price_badge.png", (0, 0)),
+            bm_label("", (14, 0), member="mLbPrice", scale=0.55)]),
         sprite("home_songitem_star0.png", (112, 18), member="mSprStarPoint"),
         sprite("home_item_mark_new.png", (196, 200), member="mSprItemMark"),
     ]), ("common", "home"))
@@ -670,7 +682,7 @@ def parents_area():
         y = 190 - 68 * i
         rows.append(text_label(key, english, (-390, y), 0.5, anchor=(0, 0.5)))
         if kind == "toggle":
-            rows += [button("onBtn%s:" % what, "parents_btn_toggle.png", (150, y), (200, 60), member="mBtn" + what),
+            rows += [button("onBtn%s:" % what, "parents_btn_toggle_off.png", (150, y), (200, 60), member="mBtn" + what),
                      value_label("mLb" + what, (150, y))]
         elif kind == "steps":
             rows += [button("onBtn%sDown:" % what, "parents_btn_minus.png", (20, y), (60, 60),

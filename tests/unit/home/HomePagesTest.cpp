@@ -153,6 +153,12 @@ TEST_F(HomePagesTest, CellsShowFreeBadgeMarkAndBestStars) {
         const Song::ItemInfo* item = cell->getSongItem();
         SCOPED_TRACE(item->id);
         EXPECT_EQ(cell->getFreeBadge()->isVisible(), item->point <= 0);
+        // A paid song shows its price (a coin and the number) where the free badge would be.
+        ASSERT_NE(cell->getPriceBadge(), nullptr);
+        EXPECT_EQ(cell->getPriceBadge()->isVisible(), item->point > 0);
+        if (item->point > 0) {
+            EXPECT_EQ(cell->getPriceLabel()->getString(), std::to_string(item->point));
+        }
         const bool marked = item->itemMark == "best" || item->itemMark == "event" || item->itemMark == "new";
         EXPECT_EQ(cell->getItemMark()->isVisible(), marked);
         const bool best =

@@ -15,10 +15,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/ControlButton.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/PlayRecords.h"
@@ -222,6 +224,51 @@ std::vector<bool> freeBadges(engine::Node* node) {
         for (bool one : freeBadges(child))
             shown.push_back(one);
     return shown;
+}
+
+// A toggle looks on or off without its word: its picture follows the setting both ways.
+TEST_F(ParentsAreaTest, TheTogglesPictureSaysOnOrOff) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* on = frames->findSpriteFrame(HomeDlgParents::kToggleOnFrame);
+    engine::SpriteFrame* off = frames->findSpriteFrame(HomeDlgParents::kToggleOffFrame);
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    auto shown = [&](const char* button) {
+        engine::Scale9Sprite* background = settings->getButtonMap().at(button)->getBackgroundSprite();
+        return background ? background->getSpriteFrame() : nullptr;
+    };
+    EXPECT_EQ(shown("mBtnGentle"), off);
+    EXPECT_EQ(shown("mBtnFreePlay"), off);
+    settings->press("onBtnFreePlay:");
+    EXPECT_EQ(shown("mBtnFreePlay"), on);
+    EXPECT_EQ(shown("mBtnGentle"), off);
+    settings->press("onBtnGentle:");
+    settings->press("onBtnFreePlay:");
+    EXPECT_EQ(shown("mBtnGentle"), on);
+    EXPECT_EQ(shown("mBtnFreePlay"), off);
+}
+
+// Free play turned on in the settings shows on the page of songs behind them as soon as they
+// close, and turned off again brings the prices back.
+TEST_F(ParentsAreaTest, FreePlayShowsOnTheSongsAsSoonAsTheSettingsClose) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    const std::vector<bool> before = freeBadges(home());
+    ASSERT_EQ(before.size(), 8u);
+    ASSERT_NE(std::count(before.begin(), before.end(), false), 0);
+    settings->press("onBtnFreePlay:");
+    settings->onBtnClose(nullptr, 0);
+    runFrames(30);
+    const std::vector<bool> after = freeBadges(home());
+    EXPECT_EQ(std::count(after.begin(), after.end(), true), 8);
+    settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->press("onBtnFreePlay:");
+    settings->onBtnClose(nullptr, 0);
+    runFrames(30);
+    EXPECT_EQ(freeBadges(home()), before);
 }
 
 TEST_F(ParentsAreaTest, FreePlayShowsEverySongFreeAndStartsAPaidSongWithNoCoins) {
