@@ -952,10 +952,13 @@ def sign_button(fill, plus):
 
 
 def tap_pad(c, w, h):
+    """The calibration pad: the drum drawn small enough to sit inside its circle."""
     drum = Canvas(300, 230)
     drum_picture(drum, 300, 230)
     c.circle(w / 2, h / 2, w / 2 - 6, art.rgba("white", 120), INK, 5)
-    c.paste(drum, (w - 300) / 2, (h - 230) / 2)
+    dw, dh = int(w * 0.62), int(w * 0.62 * 230 / 300)
+    small = drum.image().resize((dw * art.SS, dh * art.SS), art.Image.LANCZOS)
+    c.img.alpha_composite(small, (int((w - dw) / 2 * art.SS), int((h - dh) / 2 * art.SS)))
 
 
 def sleepy_moon(c, w, h):

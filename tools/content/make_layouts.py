@@ -646,9 +646,11 @@ def wide_button(selector, key, english, pos, width=300):
 
 
 def parents_dialog(file, custom, title_key, title, children, width=860, height=600):
+    # The title ribbon keeps clear of the close button in the corner, however narrow the dialog.
+    ribbon = min(0.9, (width / 2 - 40 - 48 - 12) * 2 / 560)
     layout(file, dialog_root(custom, [
         panel(width, height),
-        sprite("home_title_ribbon.png", (0, height / 2 - 40), scale=[0.9, 1.0]),
+        sprite("home_title_ribbon.png", (0, height / 2 - 40), scale=[ribbon, 1.0]),
         text_label(title_key, title, (0, height / 2 - 36), 0.65),
     ] + children + [
         button("onBtnClose:", "btn_close.png", (width / 2 - 40, height / 2 - 40), (96, 96), member="mBtnClose"),
