@@ -18,6 +18,10 @@ WHITE = (255, 255, 255, 255)
 # fever they glow as if a warm pink lay over them at 70/255.
 LANE = (48, 40, 64, 255)
 FEVER_LANE = (105, 54, 93, 255)
+# The lanes themselves are a stripe a little lighter than the dark around them, as the tutorial's
+# pictures draw them; still dark enough for every note to keep its contrast.
+LANE_STRIPE = (62, 52, 84, 255)
+FEVER_LANE_STRIPE = (116, 62, 104, 255)
 # The lanes' foot: the part of a lane that holds its hit circle, one picture with the circle on
 # it (centred LANE_TARGET_Y points above the foot's bottom), so the circle costs no pixels of
 # its own.

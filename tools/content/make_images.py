@@ -544,8 +544,7 @@ def game_frames():
         ("game_fx_ring.png", frame(200, 200, lambda c, w, h: c.circle(w / 2, h / 2, 88, None, art.rgba("white", 230), 10))),
         ("game_fx_spark.png", frame(48, 48, lambda c, w, h: c.star(w / 2, h / 2, 22, "yellow", width=3))),
         ("game_btn_pause.png", frame(88, 88, button_circle("purple", icon_pause))),
-        ("game_label_perfect.png", frame(330, 96, word("word_perfect", 52, "yellow", lambda c, w, h: (
-            c.star(22, h / 2, 18, "yellow", width=3), c.star(w - 22, h / 2, 18, "yellow", width=3)), margin=70))),
+        ("game_label_perfect.png", frame(260, 96, word("word_perfect", 52, "yellow"))),
         ("game_label_good.png", frame(220, 96, word("word_good", 56, "green"))),
         ("game_label_miss.png", frame(250, 96, word("word_miss", 54, "grey"))),
         ("game_cont_cover.png", frame(160, 160, lambda c, w, h: (c.circle(w / 2, h / 2, 70, art.rgba("yellow", 90), art.rgba("yellow", 255), 8),
@@ -823,7 +822,7 @@ def backgrounds():
     for x in (149, 809):
         game.rect(x - 75, 0, x + 75, 640, art.rgba("white", 25))
     feet = []
-    for name, colour in (("game_lane_foot.png", art.LANE), ("game_lane_foot_fever.png", art.FEVER_LANE)):
+    for name, colour in (("game_lane_foot.png", art.LANE_STRIPE), ("game_lane_foot_fever.png", art.FEVER_LANE_STRIPE)):
         foot = Canvas(art.LANE_WIDTH, art.LANE_FOOT_HEIGHT, colour)
         cx, cy = art.LANE_WIDTH / 2, art.LANE_FOOT_HEIGHT - art.LANE_TARGET_Y
         foot.circle(cx, cy, 64, art.rgba("white", 70), art.rgba("white", 230), 8)

@@ -153,13 +153,21 @@ def one_shot(name, children, length, auto=False, sheets=("game",)):
            [seq("Default Timeline", length, auto=auto)])
 
 
+# A judgement label is placed at its lane's x, 100 points above the hit line; its picture shows
+# under the hit circle instead, on the dark foot of the lane, where no note is still to come, no
+# gauge is and every colour reads.
+JUDGEMENT_DROP, JUDGEMENT_SCALE = -208, 0.66
+
+
 def judgement(frame_name, rise=True):
+    y = JUDGEMENT_DROP
+    s = JUDGEMENT_SCALE
     anims = {"Default Timeline": {
-        "scale": [kf(0, 0.4, POP), kf(0.15, 1.1), kf(0.25, 1.0)],
-        "position": [kf(0, [0, 0], "out"), kf(0.5, [0, 40 if rise else -20])],
+        "scale": [kf(0, s * 0.4, POP), kf(0.15, s * 1.1), kf(0.25, s)],
+        "position": [kf(0, [0, y], "out"), kf(0.5, [0, y + (6 if rise else -6)])],
         "opacity": [kf(0, 255), kf(0.35, 255), kf(0.5, 0)],
     }}
-    return [sprite(frame_name, anims=anims)]
+    return [sprite(frame_name, (0, y), scale=s, anims=anims)]
 
 
 def flying(offset_x):
@@ -225,19 +233,19 @@ LANE_CENTRES = (149, 809)
 FEVER_PANEL_Y = 90
 
 
-def lanes(colour, foot, name, y=0):
+def lanes(colour, stripe, foot, name, y=0):
     """Solid lanes: each lane's foot picture with its hit circle, its colour above it, and the
     same colour out to the screen's edge, so each side of the screen, where a child taps, is
     one dark panel (the feet first, so they go out in one draw); `y` is where the screen's
     bottom is."""
     half = art.LANE_WIDTH // 2
 
-    def solid(x0, y0, w, h, what):
-        return node("LayerColor", pos=(x0, y + y0), props={"contentSize": [w, h], "color": list(colour[:3]),
+    def solid(x0, y0, w, h, what, fill=colour):
+        return node("LayerColor", pos=(x0, y + y0), props={"contentSize": [w, h], "color": list(fill[:3]),
                                                             "opacity": 255}, name=what)
 
     feet = [sprite(foot, (x - half, y), anchor=(0, 0), name=name + " foot") for x in LANE_CENTRES]
-    tops = [solid(x - half, art.LANE_FOOT_HEIGHT, art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT, name)
+    tops = [solid(x - half, art.LANE_FOOT_HEIGHT, art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT, name, stripe)
             for x in LANE_CENTRES]
     left, right = LANE_CENTRES
     sides = [solid(0, 0, left - half, 640, name + " side"),
@@ -247,7 +255,7 @@ def lanes(colour, foot, name, y=0):
 
 def play_screen():
     # Solid and dark: every note keeps a 3:1 contrast whatever the slideshow shows.
-    plain_lanes = lanes(art.LANE, "game_lane_foot.png", "lane")
+    plain_lanes = lanes(art.LANE, art.LANE_STRIPE, "game_lane_foot.png", "lane")
     children = [
         sprite("game_bg.png", (480, 320), name="background"),
         node(member="mCoverBaseNode", pos=(0, 0), name="slideshow"),
@@ -326,7 +334,8 @@ def play_screen():
                            sprite(word, (0, -30))])]), ("game",), [seq("Default Timeline", 0.15)])
     # The lanes glow a warm pink while the fever lasts. Solid, as the lanes are, so they take the
     # plain lanes' place instead of washing over them.
-    fever_lanes = lanes(art.FEVER_LANE, "game_lane_foot_fever.png", "fever lane", y=-FEVER_PANEL_Y)
+    fever_lanes = lanes(art.FEVER_LANE, art.FEVER_LANE_STRIPE, "game_lane_foot_fever.png", "fever lane",
+                        y=-FEVER_PANEL_Y)
     layout("game_fever.ccbi", node(children=fever_lanes + [
         sprite("game_fever_glow.png", (480, -FEVER_PANEL_Y), anchor=(0.5, 0), scale=[4.0, 1.4], anims={
             "Default Timeline": {"opacity": [kf(0, 255), kf(0.5, 160)]}}),
