@@ -718,10 +718,12 @@ def parents_area():
         button("onBtnOk:", "btn_ok.png", (200, -200), (124, 124), member="mBtnOk"),
     ])
 
+    # The columns of the list under "mNodeList" (at x -400): titles from 0, each level's stars and
+    # score around 330, 480 and 630, the plays ending at 770.
     headers = [text_label("parents_progress_song", "Song", (-400, 205), 0.42, anchor=(0, 0.5))]
     for i, (key, english) in enumerate((("level_easy", "Easy"), ("level_normal", "Normal"), ("level_hard", "Hard"))):
-        headers.append(text_label(key, english, (-150 + 170 * i, 205), 0.42))
-    headers.append(text_label("parents_progress_plays", "Plays", (360, 205), 0.42, anchor=(1, 0.5)))
+        headers.append(text_label(key, english, (-70 + 150 * i, 205), 0.42))
+    headers.append(text_label("parents_progress_plays", "Plays", (370, 205), 0.42, anchor=(1, 0.5)))
     parents_dialog("home_dlg_parent_progress.ccbi", "HomeDlgParentProgress", "parents_progress", "Progress",
                    headers + [
         node(member="mNodeList", pos=(-400, 172)),
@@ -730,7 +732,9 @@ def parents_area():
         value_label("mLbPage", (0, -50), 0.45),
         button("onBtnNextPage:", "home_btn_next.png", (80, -50), (104, 130), member="mBtnNextPage", scale=0.4),
         text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -88), 0.42),
-        text_label("parents_progress_gentle", "(gentle best)", (400, -60), 0.34, anchor=(1, 0.5)),
+        # The key to the gentle heart, right under the scores it marks.
+        sprite("parents_badge_gentle.png", (-392, -40), scale=0.2),
+        text_label("parents_progress_gentle", "gentle best", (-378, -40), 0.34, anchor=(0, 0.5)),
         node(member="mNodeChart", pos=(-350, -245)),
     ], width=900, height=620)
 

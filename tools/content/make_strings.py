@@ -109,7 +109,7 @@ PARENTS = {
     "parents_calibration_again": ("Try again", "다시 해 보세요", "もう一度"),
     "parents_progress_song": ("Song", "노래", "曲"),
     "parents_progress_plays": ("Plays", "횟수", "回数"),
-    "parents_progress_gentle": ("(gentle best)", "(너그러운 판정 최고 점수)", "(やさしい判定の最高点)"),
+    "parents_progress_gentle": ("gentle best", "너그러운 판정 최고 점수", "やさしい判定の最高点"),
     "parents_progress_minutes": ("Minutes played, last 14 days", "최근 14일 동안 논 시간(분)",
                                  "最近14日間のプレイ時間(分)"),
     "parents_break_title": ("Time for a break!", "이제 쉬어요!", "ひとやすみ しよう!"),
