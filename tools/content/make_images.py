@@ -589,6 +589,9 @@ def home_frames():
         ("home_page_indicator.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 12, art.rgba("white", 200), INK, 3))),
         ("home_page_indicator_selected.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 13, "yellow", INK, 3))),
         ("home_price_badge.png", frame(136, 60, price_badge)),
+        ("home_progress_track.png", frame(528, 34, lambda c, w, h: c.rect(2, 2, w - 2, h - 2, "dark", INK, 3,
+                                                                          radius=(h - 4) / 2))),
+        ("home_progress_cap.png", frame(16, 16, lambda c, w, h: c.circle(w / 2, h / 2, 8, "green"))),
         ("home_free_badge.png", frame(136, 60, lambda c, w, h: (pill("green", 4)(c, w, h), badge_text(
             c, w / 2, h / 2 - 2, "word_free", 28, w - 16, h - 16, "home_free_badge.png")))),
         ("home_cell_frame.png", frame(240, 240, lambda c, w, h: (c.rect(8, 14, w - 8, h - 4, art.rgba("dark", 90), radius=36),

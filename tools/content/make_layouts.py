@@ -458,10 +458,15 @@ def ready_dialog(file, custom):
     children += [
         button("onBtnStart:", "btn_start.png", (140, -140), (240, 110), member="mBtnStart"),
         button("onBtnClose:", "btn_close.png", (150, 262), (96, 96), member="mBtnClose"),
-        node("LayerColor", member="mProgress", pos=(-107, -248),
-             props={"contentSize": [494, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
+        # The download bar: a rounded track (hidden until a download begins), the bar in it with a
+        # round end at each side, the words above it.
+        node(member="mNodeProgressTrack", props={"visible": False}, children=[
+            sprite("home_progress_track.png", (140, -238)), sprite("home_progress_cap.png", (-107, -238))]),
+        node("LayerColor", member="mProgress", pos=(-107, -246),
+             props={"contentSize": [494, 16], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
                     "scale": [0.0, 1.0]}),
-        bm_label("", (140, -238), member="mLbDownload", font=FONT_TEXT, scale=0.55),
+        sprite("home_progress_cap.png", (-107, -238), member="mSprProgressEnd", visible=False),
+        bm_label("", (140, -211), member="mLbDownload", font=FONT_TEXT, scale=0.5),
     ]
     layout(file, dialog_root(custom, children), ("common", "home"))
 

@@ -240,6 +240,12 @@ TEST_F(HomeReadyGameTest, CloseDuringADownloadAsksAndKeepDownloadingStartsAgain)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
     EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Stopped") << "the label says what is true";
+    // The bar keeps what arrived, in its track, its round end where the bar ends.
+    EXPECT_TRUE(dialog->getProgressTrack()->isVisible());
+    ASSERT_TRUE(dialog->getProgressEnd()->isVisible());
+    const engine::LayerColor* bar = dialog->getProgressBar();
+    EXPECT_NEAR(dialog->getProgressEnd()->getPositionX(),
+                bar->getPositionX() + bar->getContentSize().width * 0.14f, 0.5f);
     box->onBtnClose(nullptr, 0);  // keep downloading: the preparation starts again
     EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
     dialog->onBtnClose(nullptr, 0);
