@@ -46,6 +46,50 @@ class SpeedButtons(unittest.TestCase):
                 self.assertGreaterEqual(max(gaps), 6, "no clear gap between the chevrons and the digit")
 
 
+def slivers(img, below=250):
+    """Enclosed patches of see-through that are no real opening: groups of less than opaque pixels
+    that no see-through path joins to the picture's edge and that have no clear pixel in them (a
+    letter's counter, the hole of an O, has one)."""
+    w, h = img.size
+    alpha = img.getchannel("A").load()
+    group = {}
+
+    def flood(start, mark):
+        todo, members = [start], []
+        while todo:
+            x, y = todo.pop()
+            if not (0 <= x < w and 0 <= y < h) or (x, y) in group or alpha[x, y] >= below:
+                continue
+            group[(x, y)] = mark
+            members.append((x, y))
+            todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+        return members
+    for x in range(w):
+        for y in (0, h - 1):
+            flood((x, y), "edge")
+    for y in range(h):
+        for x in (0, w - 1):
+            flood((x, y), "edge")
+    found = []
+    for y in range(h):
+        for x in range(w):
+            if alpha[x, y] < below and (x, y) not in group:
+                members = flood((x, y), len(found))
+                if min(alpha[p] for p in members) > 20:
+                    found.append(members[:3])
+    return found
+
+
+class BigWords(unittest.TestCase):
+    def test_the_big_words_have_no_see_through_sliver_inside_their_outline(self):
+        import make_images
+        for name, w, h, size, colour in (("word_go", 360, 160, 130, "green"), ("word_ready", 360, 120, 90, "orange"),
+                                         ("word_fever", 460, 100, 76, "pink")):
+            with self.subTest(word=name):
+                img = make_images.frame(w, h, make_images.word(name, size, colour))
+                self.assertEqual(slivers(img), [])
+
+
 class Toggles(unittest.TestCase):
     def test_on_and_off_differ_in_colour_and_in_where_the_knob_is(self):
         import make_images

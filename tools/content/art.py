@@ -8,7 +8,7 @@ and friendly shapes get a face: children who cannot read recognise pictures, not
 import math
 import os
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 SS = 4  # supersampling factor
 
@@ -199,6 +199,26 @@ class Canvas:
     def text(self, cx, cy, s, size, fill, outline=INK, stroke=None):
         f = font(size * SS)
         sw = int((stroke if stroke is not None else max(1, size * 0.1)) * SS)
+        if outline and sw > 12:
+            # A thick outline can leave a hairline sliver of see-through inside a tight curve (the
+            # G of "GO!"): such text is drawn on its own layer whose alpha is closed (grown, then
+            # shrunk back) so every sliver fills while the letters' outer edge stays where it was.
+            layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+            ImageDraw.Draw(layer).text((cx * SS, cy * SS), s, font=f, fill=rgba(fill), anchor="mm",
+                                       stroke_width=sw, stroke_fill=rgba(outline))
+            box = layer.getbbox()
+            if not box:
+                return
+            pad = 8
+            box = (max(0, box[0] - pad), max(0, box[1] - pad), min(layer.size[0], box[2] + pad),
+                   min(layer.size[1], box[3] + pad))
+            part = layer.crop(box)
+            alpha = part.getchannel("A").filter(ImageFilter.MaxFilter(13)).filter(ImageFilter.MinFilter(13))
+            ink = Image.new("RGBA", part.size, rgba(outline))
+            ink.putalpha(alpha)
+            ink.alpha_composite(part)
+            self.img.alpha_composite(ink, (box[0], box[1]))
+            return
         self.d.text((cx * SS, cy * SS), s, font=f, fill=rgba(fill), anchor="mm",
                     stroke_width=sw, stroke_fill=rgba(outline) if outline else None)
 
