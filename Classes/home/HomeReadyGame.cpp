@@ -394,6 +394,7 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
 void HomeReadyGame::resetDownloadState() {
     downloader()->cancelAllDownloads(kDownloadTag);
     mStep = StepIdle;
+    if (mProgress) showProgress(mProgress->getScaleX());
     openMessageBox("home_dlg_networkdisabled.ccbi");
 }
 

@@ -484,12 +484,13 @@ def common_frames():
         ("dlg_star_empty.png", frame(96, 96, lambda c, w, h: c.star(w / 2, h / 2, 44, "grey", width=6))),
         ("dlg_star_full.png", frame(96, 96, lambda c, w, h: (c.star(w / 2, h / 2, 44, "yellow", width=6),
                                                              c.circle(w / 2 - 10, h / 2 - 8, 6, "white")))),
-        ("dlg_new_record.png", frame(260, 96, lambda c, w, h: (
+        ("dlg_new_record.png", frame(290, 96, lambda c, w, h: (
             c.star(w / 2, h / 2, 46, "red", points=12, inner=0.8, width=4),
             c.rect(24, h / 2 - 22, w - 24, h / 2 + 22, "red", INK, 5, radius=20),
             badge_text(c, w / 2, h / 2, "word_new_record", 34, w - 60, 44, "dlg_new_record.png", "yellow", 4),
             c.star(22, 22, 16, "yellow", width=3), c.star(w - 22, 22, 16, "yellow", width=3)))),
         ("common_coin.png", frame(60, 60, lambda c, w, h: coin(c, w / 2, h / 2, 26))),
+        ("common_minus.png", frame(40, 22, lambda c, w, h: c.rect(3, 3, w - 3, h - 3, "red", INK, 3, radius=7))),
         ("dlg_day_box.png", frame(124, 136, lambda c, w, h: (c.rect(6, 6, w - 6, h - 6, "sky", INK, 6, radius=22),
                                                              coin(c, w / 2, h / 2 - 14, 26)))),
         ("dlg_day_check.png", frame(96, 96, button_circle("green", icon_check, 40))),
@@ -758,7 +759,7 @@ def page(n):
         hand(c, 370, 320, 1.3, True)
     elif n == "r2":  # level and speed
         c.rect(0, 0, 960, 640, "sky")
-        c.rect(80, 60, 880, 580, "cream", INK, 8, radius=40)
+        c.rect(80, 60, 880, 580, "white", INK, 8, radius=40)
         for i, lv in enumerate(("easy", "normal", "hard")):
             img = frame(200, 84, level_panel(lv, i == 0))
             c.img.alpha_composite(img.resize((200 * art.SS, 84 * art.SS)), ((160 + i * 230) * art.SS, 180 * art.SS))

@@ -410,7 +410,7 @@ def point_widget(custom, file, spent=False):
         "paid": {"visible": [kf(0, True)], "scale": [kf(0, 0.6, POP), kf(0.2, 1.0)]}},
         children=[sprite("common_coin.png", (-50, 0)), bm_label("0", (-18, 0), member="mLbPoint", anchor=(0, 0.5))]
         # On the result the price is what the play took: a minus before the coin, never a reward.
-        + ([bm_label("-", (-90, 2), scale=1.0, color=(255, 110, 110))] if spent else []))
+        + ([sprite("common_minus.png", (-100, 0))] if spent else []))
     layout(file, node(custom=custom, children=[free, paid]), ("common", "home"), [seq("free", 0.2), seq("paid", 0.2)])
 
 
@@ -541,7 +541,7 @@ def dialogs():
         sprite("game_dlg_result_icon_panel_easy.png", (-290, -60), member="mSprSongLevel"),
         sub("game_dlg_result_point.ccbi", (-290, -150), member="mNeedPoint"),
         sub("game_dlg_result_starrate.ccbi", (100, 210), member="mStarRate"),
-        sprite("dlg_new_record.png", (330, 120), member="mSprNewRecord", scale=0.8),
+        sprite("dlg_new_record.png", (318, 120), member="mSprNewRecord", scale=0.8),
         sub("game_dlg_result_gentle.ccbi", (-380, 230)),
         node(member="mScoreRoot", children=[
             sub("game_dlg_result_score.ccbi", (100, 100), member="mLbScore"),

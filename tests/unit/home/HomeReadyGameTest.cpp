@@ -281,6 +281,19 @@ TEST_F(HomeReadyGameTest, ALateReportOfTheSongFileIsNotTakenForTheChart) {
 }
 
 // Each broken song ends at the network dialog with the ready dialog idle and home still running.
+// A download that fails before anything arrived leaves no empty track behind the network box.
+TEST_F(HomeReadyGameTest, AFailedDownloadLeavesNoEmptyTrack) {
+    HomeReadyGame* dialog = open("rowboat");
+    ASSERT_NE(dialog, nullptr);
+    dialog->onBtnStart(nullptr, 0);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    EXPECT_TRUE(dialog->getProgressTrack()->isVisible()) << "the track shows while downloading";
+    dialog->onNuGameContentProxyDownloadState("songs/rowboat/song.mp3", 0, 0, 6);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+    EXPECT_NE(find<HomeDlgNetworkDisabled>(dialog), nullptr);
+    EXPECT_FALSE(dialog->getProgressTrack()->isVisible());
+}
+
 TEST_F(HomeReadyGameTest, FailedDownloadsAndWrongChartsGoToTheNetworkDialog) {
     Json::Value missing = demoItem("hotcrossbuns");
     missing["id"] = "missing_song";
