@@ -196,13 +196,13 @@ class Canvas:
         else:
             self.arc(cx, cy + r * 0.55, r * 0.3, 200, 340, INK, max(1, r * 0.09))
 
-    def text(self, cx, cy, s, size, fill, outline=INK, stroke=None):
+    def text(self, cx, cy, s, size, fill, outline=INK, stroke=None, closed=False):
         f = font(size * SS)
         sw = int((stroke if stroke is not None else max(1, size * 0.1)) * SS)
-        if outline and sw > 12:
+        if closed and outline and sw > 12:
             # A thick outline can leave a hairline sliver of see-through inside a tight curve (the
-            # G of "GO!"): such text is drawn on its own layer whose alpha is closed (grown, then
-            # shrunk back) so every sliver fills while the letters' outer edge stays where it was.
+            # G of "GO!"): `closed` text is drawn on its own layer whose alpha is closed (grown,
+            # then shrunk back) so every sliver fills while the letters' outer edge stays put.
             layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
             ImageDraw.Draw(layer).text((cx * SS, cy * SS), s, font=f, fill=rgba(fill), anchor="mm",
                                        stroke_width=sw, stroke_fill=rgba(outline))

@@ -183,7 +183,7 @@ def word(key, size, fill, extra=None, margin=16):
             extra(c, w, h)
         BADGE_WORDS.append(("word " + key, LANGUAGES[_language["index"]][0] or "en", text, size, w - margin, h)
                            + _measure(text, size, size * 0.12))
-        c.text(w / 2, h / 2, text, fitted(text, size, w - margin), fill, INK, size * 0.12)
+        c.text(w / 2, h / 2, text, fitted(text, size, w - margin), fill, INK, size * 0.12, closed=True)
     return draw
 
 
@@ -738,13 +738,13 @@ def page(n):
         hand(c, 560, 330, 1.1, True)
         hand(c, 420, 330, 1.1, True)
     elif n == "t6":  # stars for playing well; coins come from presents and buy songs
-        bg = art.scene(960, 640, "sky", "green", 1)
+        bg = art.scene(960, 640, "sky", "green", 0)
         c.paste(bg, 0, 0)
         for i in range(3):
             c.star(330 + i * 150, 130, 58, "yellow", width=7)
         coins_page(c, 250)
     elif n == "t7":  # stars at the end of a play
-        bg = art.scene(960, 640, "sky", "green", 1)
+        bg = art.scene(960, 640, "sky", "green", 0)
         c.paste(bg, 0, 0)
         c.rect(180, 130, 780, 510, "white", INK, 8, radius=40)
         for i in range(3):
