@@ -16,10 +16,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/ControlButton.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/PlayRecords.h"
@@ -33,6 +35,7 @@
 #include "home/HomeParentsButton.h"
 #include "home/HomeReadyGame.h"
 #include "home/HomeSongItem.h"
+#include "support/NodeSearch.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -256,6 +259,51 @@ std::vector<bool> freeBadges(engine::Node* node) {
     return shown;
 }
 
+// A toggle looks on or off without its word: its picture follows the setting both ways.
+TEST_F(ParentsAreaTest, TheTogglesPictureSaysOnOrOff) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* on = frames->findSpriteFrame(HomeDlgParents::kToggleOnFrame);
+    engine::SpriteFrame* off = frames->findSpriteFrame(HomeDlgParents::kToggleOffFrame);
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    auto shown = [&](const char* button) {
+        engine::Scale9Sprite* background = settings->getButtonMap().at(button)->getBackgroundSprite();
+        return background ? background->getSpriteFrame() : nullptr;
+    };
+    EXPECT_EQ(shown("mBtnGentle"), off);
+    EXPECT_EQ(shown("mBtnFreePlay"), off);
+    settings->press("onBtnFreePlay:");
+    EXPECT_EQ(shown("mBtnFreePlay"), on);
+    EXPECT_EQ(shown("mBtnGentle"), off);
+    settings->press("onBtnGentle:");
+    settings->press("onBtnFreePlay:");
+    EXPECT_EQ(shown("mBtnGentle"), on);
+    EXPECT_EQ(shown("mBtnFreePlay"), off);
+}
+
+// Free play turned on in the settings shows on the page of songs behind them as soon as they
+// close, and turned off again brings the prices back.
+TEST_F(ParentsAreaTest, FreePlayShowsOnTheSongsAsSoonAsTheSettingsClose) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    const std::vector<bool> before = freeBadges(home());
+    ASSERT_EQ(before.size(), 8u);
+    ASSERT_NE(std::count(before.begin(), before.end(), false), 0);
+    settings->press("onBtnFreePlay:");
+    settings->onBtnClose(nullptr, 0);
+    runFrames(30);
+    const std::vector<bool> after = freeBadges(home());
+    EXPECT_EQ(std::count(after.begin(), after.end(), true), 8);
+    settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->press("onBtnFreePlay:");
+    settings->onBtnClose(nullptr, 0);
+    runFrames(30);
+    EXPECT_EQ(freeBadges(home()), before);
+}
+
 TEST_F(ParentsAreaTest, FreePlayShowsEverySongFreeAndStartsAPaidSongWithNoCoins) {
     const std::vector<bool> before = freeBadges(enterHome());
     ASSERT_EQ(before.size(), 8u);
@@ -364,6 +412,75 @@ TEST_F(ParentsAreaTest, TheProgressPageShowsTheMostPlayedSongFirstAndTodaysMinut
         EXPECT_LE(bar->getContentSize().height, highest + 0.01f);
     EXPECT_FLOAT_EQ(highest, HomeDlgParentProgress::kChartHeight);
     EXPECT_NE(find<engine::LabelBMFont>(page->getNode("mNodeList")), nullptr);
+}
+
+// The list reads evenly: every title at one size (a long one cut short with "..."), and a level
+// played only gently shows its gentle best after the gentle heart, with no empty best before it.
+TEST_F(ParentsAreaTest, TheProgressListHasOneTitleSizeAndShowsAGentleBestAfterItsHeart) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    user->setHighScore("twinkle_easy", 0);
+    user->setHighScore("gentle_twinkle_easy", 154500);
+    HomeDlgParentProgress* page = HomeParentsDialog::open<HomeDlgParentProgress>(enterHome());
+    ASSERT_NE(page, nullptr);
+    frame();
+    engine::Node* list = page->getNode("mNodeList");
+    ASSERT_NE(list, nullptr);
+    std::vector<engine::LabelBMFont*> labels;
+    testing_support::collect(list, labels);
+    std::vector<engine::Sprite*> sprites;
+    testing_support::collect(list, sprites);
+    engine::SpriteFrame* heart =
+        engine::SpriteFrameCache::getInstance()->findSpriteFrame(HomeDlgParentProgress::kGentleMark);
+    ASSERT_NE(heart, nullptr);
+    engine::LabelBMFont* gentle = nullptr;
+    for (engine::LabelBMFont* label : labels) {
+        const std::string text = label->getString();
+        EXPECT_EQ(text.find('('), std::string::npos) << text;
+        if (label->getPositionX() == 0.0f) {  // the titles' column
+            EXPECT_FLOAT_EQ(label->getScale(), HomeDlgParentProgress::kTitleScale) << text;
+            EXPECT_LE(label->getContentSize().width * label->getScale(),
+                      HomeDlgParentProgress::kTitleWidth + 0.5f)
+                << text;
+        }
+        if (text == "154,500") gentle = label;
+    }
+    ASSERT_NE(gentle, nullptr) << "the gentle best is shown";
+    bool marked = false, zeroBeside = false;
+    for (engine::Sprite* sprite : sprites)
+        marked = marked || (sprite->isFrameDisplayed(heart) &&
+                            std::abs(sprite->getPositionY() - gentle->getPositionY()) < 1.0f &&
+                            sprite->getPositionX() < gentle->getPositionX() &&
+                            gentle->getPositionX() - sprite->getPositionX() < 20.0f);
+    for (engine::LabelBMFont* label : labels)
+        zeroBeside = zeroBeside || (label->getString() == "0" &&
+                                    std::abs(label->getPositionY() - gentle->getPositionY()) < 8.0f &&
+                                    std::abs(label->getPositionX() - gentle->getPositionX()) < 40.0f);
+    EXPECT_TRUE(marked) << "the gentle heart stands right before the gentle best";
+    EXPECT_FALSE(zeroBeside) << "no empty best beside a gentle one";
+    user->setHighScore("gentle_twinkle_easy", 0);
+}
+
+TEST_F(ParentsAreaTest, ATitleTooLongForItsColumnIsCutShortWithWholeLetters) {
+    const float width = HomeDlgParentProgress::kTitleWidth;
+    EXPECT_EQ(HomeDlgParentProgress::fitTitle("London Bridge", width), "London Bridge");
+    const std::string longTitle = "Twinkle Twinkle Little Star, and How I Wonder What You Are";
+    const std::string cut = HomeDlgParentProgress::fitTitle(longTitle, width);
+    ASSERT_GT(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_EQ(longTitle.rfind(cut.substr(0, cut.size() - 3), 0), 0u) << cut;
+    // Korean letters are three bytes each: a cut never splits one.
+    const std::string korean = HomeDlgParentProgress::fitTitle(
+        "\xeb\xb0\x98\xec\xa7\x9d\xeb\xb0\x98\xec\xa7\x9d \xec\x9e\x91\xec\x9d\x80 \xeb\xb3\x84 "
+        "\xeb\xb0\x98\xec\xa7\x9d\xeb\xb0\x98\xec\xa7\x9d \xec\x9e\x91\xec\x9d\x80 \xeb\xb3\x84 "
+        "\xeb\xb0\x98\xec\xa7\x9d\xeb\xb0\x98\xec\xa7\x9d \xec\x9e\x91\xec\x9d\x80 \xeb\xb3\x84",
+        width);
+    const std::string letters = korean.substr(0, korean.size() - 3);
+    for (std::size_t i = 0; i < letters.size();) {
+        const unsigned char c = static_cast<unsigned char>(letters[i]);
+        const std::size_t n = c < 0x80 ? 1 : c >= 0xE0 ? 3 : 2;
+        ASSERT_LE(i + n, letters.size()) << "a letter cut in half";
+        i += n;
+    }
 }
 
 // Every song of the catalog has its row on one of the pages, in the order of the list, and the
