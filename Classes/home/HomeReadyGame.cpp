@@ -404,8 +404,6 @@ void HomeReadyGame::preStartGame() {
 }
 
 void HomeReadyGame::startGame(float) {
-    retain();
-    autorelease();
     if (mAdapter && mAdapter->getMainLayer()) {
         if (auto* home = dynamic_cast<HomeMainLayer*>(mAdapter->getMainLayer()))
             home->playSelectedSong(mItem, Song::Level(mLevel), float(mSpeed));
@@ -419,8 +417,6 @@ void HomeReadyGame::startGame(float) {
 void HomeReadyGame::onBtnClose(engine::Ref*, unsigned int) {
     if (mStarting) return;
     if (mStep != StepSongFile && mStep != StepNoteFile) {
-        retain();
-        autorelease();
         if (mAdapter) mAdapter->hideDialog();
         SoundManager::Inst()->enqueueEffect("btn_default.mp3");
         return;
@@ -444,8 +440,6 @@ void HomeReadyGame::onDlgCancelDownloadMsg(int result) {
 
 void HomeReadyGame::onDlgNeedPointMsg(int result) {
     if (result != 1) return;
-    retain();
-    autorelease();
     if (mAdapter) mAdapter->hideDialog();
 }
 

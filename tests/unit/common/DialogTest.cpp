@@ -45,13 +45,23 @@ class TestPauseDialog : public DialogBase {
                    ? engine::ControlHandler(this, &TestPauseDialog::onBtnClose)
                    : engine::ControlHandler();
     }
+    ~TestPauseDialog() override {
+        if (journal) journal->push_back("dialog gone");
+    }
     void onBtnClose(engine::Ref* sender, unsigned int event) {
         ++closes;
         if (mAdapter) mAdapter->hideDialog();
+        if (journal) journal->push_back(mAdapter ? "hidden, adapter kept" : "hidden");
     }
+    // An answer of a message box opened over this dialog: closes this dialog too.
+    void onMessage(int result) { onBtnClose(nullptr, 0); }
     void onBackBtnClicked() override { onBtnClose(nullptr, 0); }
     int closes = 0;
+    // Where a dialog of this class writes what happens to it, while a test sets it.
+    static std::vector<std::string>* journal;
 };
+
+std::vector<std::string>* TestPauseDialog::journal = nullptr;
 
 // The screen's owner: counts taps on the screen's own menu item.
 class ScreenOwner : public engine::Layer, public engine::LayoutSelectorResolver {
@@ -241,6 +251,44 @@ TEST_F(DialogTest, AMessageBoxOverADialogTakesTheBackKeyFirst) {
     EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), pause);
     BackBtnManager::Inst()->process();
     EXPECT_EQ(pause->closes, 1);
+}
+
+// Whoever calls into a dialog (a button, the back key, a message box's answer) keeps it alive
+// for the call, so a dialog may hide itself from inside one; it goes as soon as the call
+// returns, and the dialogs over it lose their dim layer with it.
+TEST_F(DialogTest, ADialogHiddenFromItsOwnCallbackLivesUntilTheCallReturnsAndNoLonger) {
+    enum class Way { CloseButton, BackKey, MessageBoxAnswer };
+    for (const Way way : {Way::CloseButton, Way::BackKey, Way::MessageBoxAnswer}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        std::vector<std::string> journal;
+        TestPauseDialog::journal = &journal;
+        DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+        auto* pause = dynamic_cast<TestPauseDialog*>(adapter->showDialog(owner, "dlg_pause.ccbi"));
+        ASSERT_TRUE(pause);
+        DlgMessageBox* box = nullptr;
+        if (way == Way::MessageBoxAnswer) {
+            box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(pause, "dlg_message.ccbi"));
+            ASSERT_TRUE(box);
+            box->setHandler(FastDelegate<void(int)>(pause, &TestPauseDialog::onMessage));
+        }
+        frames(30);  // scaled up and the frame's pool drained: only the screen's tree holds them
+        ASSERT_EQ(pause->getReferenceCount(), 1u);
+        switch (way) {
+            case Way::CloseButton:
+                touches->tap(1, centreOf(button(pause, "mBtnClose")));
+                break;
+            case Way::BackKey:
+                BackBtnManager::Inst()->process();
+                break;
+            case Way::MessageBoxAnswer:
+                touches->tap(1, centreOf(button(box, "mBtnOk")));
+                break;
+        }
+        EXPECT_EQ(journal, (std::vector<std::string>{"hidden", "dialog gone"}));
+        EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), nullptr);
+        TestPauseDialog::journal = nullptr;
+        frames(1);
+    }
 }
 
 TEST_F(DialogTest, AMessageBoxWithoutHandlerStillCloses) {
