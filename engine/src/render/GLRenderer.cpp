@@ -36,22 +36,6 @@ V2F_C4B_T2F vertex(const Point& p, const Color4B& c) {
     return {p.x, p.y, c.r, c.g, c.b, c.a, 0.0f, 0.0f};
 }
 
-// How much work a quad must promise before the renderer looks closer at it, in pixels of the
-// target. Below these a quad is drawn as it comes: looking costs CPU on every frame, and a
-// small saving of fill does not pay it back. The play's frame-cost figures (tools/bench/
-// frame_cost.sh) and the pinned pixel counts of tests/render/FrameCostRenderTest.cpp move
-// when one of them does.
-// A quad or an opaque hider smaller than 64 x 64 is drawn as it comes: no look at its texels
-// for an opaque middle or clear margins, no cut of what waits under it.
-constexpr double kWorthALook = 4096.0;
-// The overlap an opaque hider must have with a waiting quad for that quad to be drawn in the
-// pieces around it (each piece is a quad more for the driver).
-constexpr double kWorthACut = 2048.0;
-// The clear pixels a picture drawn in parts must leave out, when its middle does not hide.
-constexpr double kWorthLeavingOut = 1024.0;
-// A picture this large (128 x 128) may hide what is under it with its solid middle.
-constexpr double kWorthACore = 16384.0;
-
 }  // namespace
 
 ScissorBox GLRenderer::drawableBox() const {
@@ -94,7 +78,7 @@ bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad
     if (!texture || texture->isOpaque()) return true;
     // A large quad showing only opaque pixels of a picture that has see-through ones elsewhere
     // (a panel's middle).
-    if (area < kWorthALook) return false;
+    if (area < worth::kLook) return false;
     // Each pixel may be filtered from its neighbours, one texel further.
     const float u0 = std::min({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
     const float u1 = std::max({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
@@ -115,7 +99,6 @@ GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
 }
 
 GLRenderer::~GLRenderer() {
-    discardHeld();
     for (unsigned int* buffer : {&mVertexBuffer, &mIndexBuffer}) {
         if (!*buffer) continue;
         GLStateCache::getInstance()->deleteBuffer(*buffer);
@@ -204,9 +187,7 @@ void GLRenderer::setClearColor(float r, float g, float b, float a) {
 void GLRenderer::beginFrame() {
     GLStateCache* cache = GLStateCache::getInstance();
     updateViewport();
-    discardHeld();
-    mPending.clear();
-    mPendingPixels = 0.0;
+    mQueue.discardAll();
     mProjection.assign(1, Mat4::ortho(0, mDesignSize.width, 0, mDesignSize.height));
     mModelView.assign(1, Mat4::identity());
     mTargets.assign(1, screenTarget());
@@ -334,29 +315,15 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
             continue;
         if (!opaque && drawInParts(texture, program, blend, alphaReference, quad, screen, area, mayHide))
             continue;
-        if (opaque && mayHide && (!mPending.empty() || !mHeld.empty())) {
-            if (covers(screen, box)) {
-                mPending.clear();
-                mPendingPixels = 0.0;
-                discardHeld();  // only the screen holds batches back
-            } else {
-                hideUnder(mvp, quad, screen, viewport);
-            }
+        if (opaque && mayHide && (mQueue.hasPending() || mQueue.hasHeld())) {
+            if (covers(screen, box))
+                mQueue.discardAll();  // only the screen holds batches back
+            else
+                hideUnder(quad, screen, viewport);
         }
-        if (!mPending.empty() && (texture != mBatchTexture || program != mBatchProgram ||
-                                  blend != mBatchBlend || alphaReference != mBatchAlpha))
-            closeBatch();
-        if (mPending.empty()) {
-            mBatchTexture = texture;
-            mBatchProgram = program;
-            mBatchBlend = blend;
-            mBatchAlpha = alphaReference;
-            mBatchOpaque = true;
-        }
-        mBatchOpaque = mBatchOpaque && opaque;
-        mPending.push_back(quad);
-        mPendingPixels += area;
-        if (mPending.size() >= kMaxQuadsPerDraw) closeBatch();
+        if (mQueue.hasPending() && !mQueue.joins(texture, program, blend, alphaReference)) closeBatch();
+        mQueue.add(texture, program, blend, alphaReference, quad, {screen, area}, opaque);
+        if (mQueue.pendingCount() >= kMaxQuadsPerDraw) closeBatch();
     }
 }
 
@@ -401,16 +368,16 @@ bool GLRenderer::drawCrossFade(Texture2D* texture, GLProgram* program, const Ble
     // Waiting: one untinted opaque picture over the whole target. Coming: a see-through picture,
     // one colour, also over the whole target (a slideshow fading from one picture to the next).
     GLProgram* pictures = getProgram(GLProgram::kPositionTextureColor);
-    if (mPending.size() != 1 || !mBatchOpaque || !mBatchTexture || mBatchProgram != pictures || !texture ||
-        program != pictures || blend != BlendFunc::kAlphaPremultiplied || alphaReference != mBatchAlpha)
+    const BatchQueue::Batch& waiting = mQueue.pending();
+    if (mQueue.pendingCount() != 1 || !waiting.opaque || !waiting.texture || waiting.program != pictures ||
+        !texture || program != pictures || blend != BlendFunc::kAlphaPremultiplied ||
+        alphaReference != waiting.alpha)
         return false;
-    const Quad& under = mPending.front();
+    const Quad& under = mQueue.pendingQuads()[0];
     if (!(under.bl.r == 255 && under.bl.g == 255 && under.bl.b == 255) || !oneColor(under) || !oneColor(over))
         return false;
     const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
-    // The waiting picture was drawn with the matrices in force now: a change of them closes it.
-    const ScreenQuad underOnScreen =
-        ScreenQuad::project(mProjection.back() * mModelView.back(), under, viewport);
+    const ScreenQuad& underOnScreen = mQueue.pendingPlacement(0).screen;
     if (!covers(underOnScreen, viewport) || !covers(overOnScreen, viewport)) return false;
     // Corners bl, br, tl, tr of the target, in pixels and in clip space.
     const PixelPoint corners[4] = {
@@ -441,16 +408,13 @@ bool GLRenderer::drawCrossFade(Texture2D* texture, GLProgram* program, const Ble
     if (canHold()) {
         // Held like a screen batch, so opaque quads that come later (the lanes, a panel) can
         // still take their parts out of it.
-        mHeld.push_back({std::move(mBatchTexture), getProgram(GLProgram::kCrossFade), BlendFunc::kDisable,
-                         alphaReference, true, Mat4::identity(), mHeldQuads.size(), 2, pixels, texture});
-        mHeldQuads.insert(mHeldQuads.end(), pair, pair + 2);
+        mQueue.holdCrossFade(waiting.texture, texture, getProgram(GLProgram::kCrossFade), alphaReference,
+                             pair, viewport, pixels);
     } else {
         drawHeld();
-        issueCrossFade(mBatchTexture, texture, &pair[0], &pair[1], 1, pixels);
+        issueCrossFade(waiting.texture, texture, &pair[0], &pair[1], 1, pixels);
     }
-    mPending.clear();
-    mPendingPixels = 0.0;
-    mBatchTexture = nullptr;
+    mQueue.clearPending();
     return true;
 }
 
@@ -493,13 +457,13 @@ void GLRenderer::issueCrossFade(Texture2D* underTexture, Texture2D* overTexture,
 bool GLRenderer::drawInParts(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
                              float alphaReference, const Quad& quad, const ScreenQuad& screen, double area,
                              bool mayHide) {
-    if (mSplitting || mDrawingStencil || !texture || area < kWorthALook || texture->isOpaque()) return false;
+    if (mSplitting || mDrawingStencil || !texture || area < worth::kLook || texture->isOpaque()) return false;
     // A clear texel adds nothing only where the blend keeps the target as it is for a source of
     // zero: premultiplied pictures are zero there, straight ones are weighed by their alpha.
     const bool clearAddsNothing =
         (blend == BlendFunc::kAlphaPremultiplied && texture->hasPremultipliedAlpha()) ||
         blend == BlendFunc::kAlphaNonPremultiplied || blend == BlendFunc::kAdditive;
-    const bool mayHaveCore = mayHide && area >= kWorthACore && hidesWhereOpaque(blend, quad);
+    const bool mayHaveCore = mayHide && area >= worth::kCore && hidesWhereOpaque(blend, quad);
     if (!clearAddsNothing && !mayHaveCore) return false;
     ScreenRect r;
     TexelAxes axes;
@@ -552,12 +516,12 @@ bool GLRenderer::drawInParts(Texture2D* texture, GLProgram* program, const Blend
     Span middle{0, 0, 0, 0};
     bool solid = false, holed = false;
     if (mayHaveCore && parts.solid && inside(parts.solidBox, middle) &&
-        middle.size() * quadArea >= kWorthALook)
+        middle.size() * quadArea >= worth::kLook)
         solid = true;
     else if (clearAddsNothing && parts.hole && inside(parts.holeBox, middle))
         holed = true;
     const double leftOut = (1.0 - keep.size() + (holed ? middle.size() : 0.0)) * quadArea;
-    if (!solid && leftOut < kWorthLeavingOut) return false;
+    if (!solid && leftOut < worth::kLeavingOut) return false;
 
     Quad pieces[5];
     std::size_t count = 0;
@@ -577,49 +541,12 @@ bool GLRenderer::drawInParts(Texture2D* texture, GLProgram* program, const Blend
     return true;
 }
 
-void GLRenderer::hideUnder(const Mat4& mvp, const Quad& quad, const ScreenQuad& screen,
-                           const ScissorBox& viewport) {
+void GLRenderer::hideUnder(const Quad& quad, const ScreenQuad& screen, const ScissorBox& viewport) {
     ScreenRect hider;
     if (!asScreenRect(screen, quad, hider)) return;
-    const PixelRect& bounds = hider.bounds;
     // Small opaque quads (an opaque letter, a dot) are not worth a look at everything before.
-    if (bounds.area() < kWorthALook) return;
-    std::vector<Quad>& kept = mCutScratch;
-    if (!mPending.empty()) {
-        kept.clear();
-        double saved = 0.0;
-        for (const Quad& q : mPending)
-            saved += cutAway(mvp, viewport, q, bounds, kWorthACut, kept);
-        if (saved > 0.0) {
-            mPending.swap(kept);
-            mPendingPixels = std::max(0.0, mPendingPixels - saved);
-        }
-    }
-    if (mHeld.empty()) return;
-    kept.clear();
-    bool changed = false;
-    std::vector<HeldBatch> batches;
-    batches.reserve(mHeld.size());
-    for (HeldBatch b : mHeld) {
-        const std::size_t first = kept.size();
-        double saved = 0.0;
-        // A cross-fade's two halves lie in the same places, so they are cut into the same pieces;
-        // their pixels are counted once.
-        const std::size_t half = b.over ? b.count / 2 : b.count;
-        for (std::size_t i = 0; i < half; ++i)
-            saved += cutAway(b.mvp, viewport, mHeldQuads[b.first + i], bounds, kWorthACut, kept);
-        for (std::size_t i = half; i < b.count; ++i)
-            cutAway(b.mvp, viewport, mHeldQuads[b.first + i], bounds, kWorthACut, kept);
-        changed = changed || saved > 0.0;
-        b.first = first;
-        b.count = kept.size() - first;
-        b.pixels = std::max(0.0, b.pixels - saved);
-        if (b.count == 0) continue;  // its textures go with it
-        batches.push_back(std::move(b));
-    }
-    if (!changed) return;
-    mHeld.swap(batches);
-    mHeldQuads.swap(kept);
+    if (hider.bounds.area() < worth::kLook) return;
+    mQueue.hideUnder(hider.bounds, mProjection.back() * mModelView.back(), viewport);
 }
 
 void GLRenderer::flush() {
@@ -633,36 +560,26 @@ bool GLRenderer::canHold() const {
 }
 
 void GLRenderer::closeBatch() {
-    if (mPending.empty()) return;
+    if (!mQueue.hasPending()) return;
     const Mat4 mvp = mProjection.back() * mModelView.back();
     if (canHold()) {
-        mHeld.push_back({std::move(mBatchTexture), mBatchProgram, mBatchBlend, mBatchAlpha, mBatchOpaque, mvp,
-                         mHeldQuads.size(), mPending.size(), mPendingPixels, nullptr});
-        mHeldQuads.insert(mHeldQuads.end(), mPending.begin(), mPending.end());
-    } else {
-        drawHeld();
-        issue(mBatchTexture, mBatchProgram, mBatchBlend, mBatchAlpha, mBatchOpaque, mvp, mPending.data(),
-              mPending.size(), mPendingPixels);
+        mQueue.holdPending(mvp);
+        return;
     }
-    mBatchTexture = nullptr;
-    mPending.clear();
-    mPendingPixels = 0.0;
+    drawHeld();
+    const BatchQueue::Batch& b = mQueue.pending();
+    issue(b.texture, b.program, b.blend, b.alpha, b.opaque, mvp, mQueue.pendingQuads(), mQueue.pendingCount(),
+          b.pixels);
+    mQueue.clearPending();
 }
 
 void GLRenderer::drawHeld() {
-    for (const HeldBatch& b : mHeld) {
-        const Quad* quads = mHeldQuads.data() + b.first;
+    mQueue.drawHeld([this](const BatchQueue::Batch& b, const Quad* quads) {
         if (b.over)
             issueCrossFade(b.texture, b.over, quads, quads + b.count / 2, b.count / 2, b.pixels);
         else
             issue(b.texture, b.program, b.blend, b.alpha, b.opaque, b.mvp, quads, b.count, b.pixels);
-    }
-    discardHeld();
-}
-
-void GLRenderer::discardHeld() {
-    mHeld.clear();
-    mHeldQuads.clear();
+    });
 }
 
 void GLRenderer::issue(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alpha,
@@ -912,10 +829,7 @@ std::uint32_t GLRenderer::readPixel(int x, int y) {
 }
 
 void GLRenderer::rebuild() {
-    discardHeld();
-    mPending.clear();
-    mPendingPixels = 0.0;
-    mBatchTexture = nullptr;
+    mQueue.discardAll();
     GLStateCache::getInstance()->invalidate();
     ShaderCache::getInstance()->reloadDefaultShaders();
     mVertexBuffer = mIndexBuffer = 0;  // names of the lost context

@@ -219,27 +219,27 @@ bool texelAxesOf(const Quad& quad, int pixelsWide, int pixelsHigh, TexelAxes& ou
     return std::fabs(out.xPer) > kSlack && std::fabs(out.yPer) > kSlack;
 }
 
-double cutAway(const Mat4& mvp, const ScissorBox& viewport, const Quad& quad, const PixelRect& hider,
-               double worthACut, std::vector<Quad>& out) {
-    const ScreenQuad screen = ScreenQuad::project(mvp, quad, viewport);
-    ScreenRect r;
-    if (!asScreenRect(screen, quad, r)) {
+double cutAway(const Mat4& mvp, const ScissorBox& viewport, const Quad& quad, const Placement& placement,
+               const PixelRect& hider, double worthACut, std::vector<Quad>& out,
+               std::vector<Placement>& places) {
+    auto whole = [&] {
         out.push_back(quad);
+        places.push_back(placement);
         return 0.0;
-    }
+    };
+    ScreenRect r;
+    if (!asScreenRect(placement.screen, quad, r)) return whole();
     const PixelRect hidden{std::max(r.bounds.x0, hider.x0), std::max(r.bounds.y0, hider.y0),
                            std::min(r.bounds.x1, hider.x1), std::min(r.bounds.y1, hider.y1)};
-    if (hidden.x1 <= hidden.x0 || hidden.y1 <= hidden.y0 || hidden.area() < worthACut) {
-        out.push_back(quad);
-        return 0.0;
-    }
-    const double before = clippedArea(screen, viewport);
+    if (hidden.x1 <= hidden.x0 || hidden.y1 <= hidden.y0 || hidden.area() < worthACut) return whole();
     double after = 0.0;
     aroundMiddle(r.bounds, hidden, [&](const PixelRect& part) {
         out.push_back(pieceOf(quad, r, part));
-        after += clippedArea(ScreenQuad::project(mvp, out.back(), viewport), viewport);
+        const ScreenQuad screen = ScreenQuad::project(mvp, out.back(), viewport);
+        places.push_back({screen, clippedArea(screen, viewport)});
+        after += places.back().area;
     });
-    return before - after;
+    return placement.area - after;
 }
 
 }  // namespace engine

@@ -165,7 +165,7 @@ TEST(ScreenGeometry, AnOpaqueRectangleCutsWhatItHidesOutOfAQuadWhenTheOverlapIsW
         std::size_t pieces;
         double saved;
     };
-    const double kWorth = 2048;
+    const double kWorth = worth::kCut;
     const Case cases[] = {
         {"a strip across the middle", quadOver(100, 100, 300, 200), {150, 0, 200, 640}, 2, 50 * 100},
         {"a box inside", quadOver(100, 100, 300, 200), {150, 120, 250, 180}, 4, 100 * 60},
@@ -176,12 +176,20 @@ TEST(ScreenGeometry, AnOpaqueRectangleCutsWhatItHidesOutOfAQuadWhenTheOverlapIsW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Quad> out;
-        EXPECT_NEAR(c.saved, cutAway(kDesign, kScreen, c.quad, c.hider, kWorth, out), 0.01);
+        std::vector<Placement> places;
+        const ScreenQuad screen = onScreen(c.quad);
+        const double saved = cutAway(kDesign, kScreen, c.quad, {screen, clippedArea(screen, kScreen)},
+                                     c.hider, kWorth, out, places);
+        EXPECT_NEAR(c.saved, saved, 0.01);
+        ASSERT_EQ(out.size(), places.size());
         ASSERT_EQ(c.pieces, out.size());
         double left = 0;
-        for (const Quad& piece : out) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const Quad& piece = out[i];
             const ScreenQuad on = onScreen(piece);
-            left += clippedArea(on, kScreen);
+            EXPECT_DOUBLE_EQ(clippedArea(on, kScreen), places[i].area)
+                << "each piece is placed where it lands";
+            left += places[i].area;
             ScreenRect r;
             if (c.saved > 0 && asScreenRect(on, piece, r)) {
                 const double overlapX = std::min(r.bounds.x1, c.hider.x1) - std::max(r.bounds.x0, c.hider.x0);

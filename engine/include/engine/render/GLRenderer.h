@@ -24,6 +24,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
+#include "engine/render/BatchQueue.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ScreenGeometry.h"
@@ -192,10 +193,9 @@ class GLRenderer : public Renderer {
     void closeBatch();
     // Hands the held batches to the driver, in order.
     void drawHeld();
-    void discardHeld();
     // An opaque quad that is an upright rectangle on screen takes the parts it hides out of
     // the quads waiting to be drawn (held and pending), so those pixels are filled once.
-    void hideUnder(const Mat4& mvp, const Quad& quad, const ScreenQuad& screen, const ScissorBox& viewport);
+    void hideUnder(const Quad& quad, const ScreenQuad& screen, const ScissorBox& viewport);
     // Draws a large see-through quad in pieces, leaving out what shows only clear texels (a
     // label's empty margins, a ring's hole), which would add nothing, and drawing an opaque
     // middle (a rounded icon's body) as a piece of its own that hides what is under it. False
@@ -219,33 +219,11 @@ class GLRenderer : public Renderer {
 
     unsigned int mVertexBuffer = 0;
     unsigned int mIndexBuffer = 0;
-    std::vector<Quad> mPending;
-    RefPtr<Texture2D> mBatchTexture;     // kept while its quads wait
-    GLProgram* mBatchProgram = nullptr;  // not owned
-    BlendFunc mBatchBlend = BlendFunc::kAlphaPremultiplied;
-    float mBatchAlpha = 0.0f;
-    bool mBatchOpaque = true;
-    double mPendingPixels = 0.0;  // the area the pending quads cover
-
-    // Closed batches of the screen not yet handed to the driver. An opaque quad over the whole
-    // screen discards them all: what they would draw could never be seen. Anything else that
-    // reaches the driver first (clipping, scissor, a render target, a read) hands them over.
-    // A cross-fade is held as one too: `over` is its coming picture, and its quads are the
-    // waiting picture's pieces followed by the coming picture's, in the same places.
-    struct HeldBatch {
-        RefPtr<Texture2D> texture;
-        GLProgram* program;
-        BlendFunc blend;
-        float alpha;
-        bool opaque;
-        Mat4 mvp;
-        std::size_t first, count;  // in mHeldQuads
-        double pixels;
-        RefPtr<Texture2D> over;
-    };
-    std::vector<HeldBatch> mHeld;
-    std::vector<Quad> mHeldQuads;
-    std::vector<Quad> mCutScratch;
+    // The quads handed over and not yet drawn: the pending batch and the screen's batches held
+    // back. An opaque quad over the whole screen discards them all: what they would draw could
+    // never be seen. Anything else that reaches the driver first (clipping, scissor, a render
+    // target, a read) hands them over.
+    BatchQueue mQueue;
     bool mSplitting = false;  // drawing a quad's pieces: they are not split again
 
     std::vector<Mat4> mProjection;

@@ -130,11 +130,35 @@ void aroundMiddle(const PixelRect& whole, const PixelRect& middle, Piece&& piece
         if (p.x1 > p.x0 && p.y1 > p.y0) piece(p);
 }
 
-// What of `quad` an opaque pixel rectangle leaves to be seen, appended to `out`, and how many
-// pixels of `viewport` that saves: 0 (and `quad` itself appended) when the two overlap by less
-// than `worthACut` pixels or the quad is no upright rectangle. The quad is projected once; its
-// pieces once each.
-double cutAway(const Mat4& mvp, const ScissorBox& viewport, const Quad& quad, const PixelRect& hider,
-               double worthACut, std::vector<Quad>& out);
+// Where a quad lands on its target: its corners, and the pixels it covers there.
+struct Placement {
+    ScreenQuad screen;
+    double area;
+};
+
+// What of `quad` (placed on `viewport` as `placement`) an opaque pixel rectangle leaves to be
+// seen, appended to `out` with the pieces' placements to `places`, and how many pixels that
+// saves: 0 (and `quad` itself appended) when the two overlap by less than `worthACut` pixels or
+// the quad is no upright rectangle. Each piece is projected once, with `mvp`.
+double cutAway(const Mat4& mvp, const ScissorBox& viewport, const Quad& quad, const Placement& placement,
+               const PixelRect& hider, double worthACut, std::vector<Quad>& out,
+               std::vector<Placement>& places);
+
+// How much work a quad must promise before the renderer looks closer at it, in pixels of the
+// target. Below these a quad is drawn as it comes: looking costs CPU in every frame, and a small
+// saving of fill does not pay it back. The play's frame-cost figures (tools/bench/frame_cost.sh)
+// and the pixel counts pinned in tests/render/FrameCostRenderTest.cpp move when one does.
+namespace worth {
+// A quad, or an opaque hider, smaller than 64 x 64: no look at its texels for an opaque middle
+// or clear margins, no cut of what waits under it.
+constexpr double kLook = 4096.0;
+// The overlap a hider must have with a waiting quad for that quad to be drawn in the pieces
+// around it (each piece is one more quad for the driver).
+constexpr double kCut = 2048.0;
+// The clear pixels a picture drawn in parts must leave out when its middle does not hide.
+constexpr double kLeavingOut = 1024.0;
+// A picture this large (128 x 128) may hide what is under it with its solid middle.
+constexpr double kCore = 16384.0;
+}  // namespace worth
 
 }  // namespace engine
