@@ -311,7 +311,8 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         // Nothing of it inside the target, or nothing it would add: not worth a vertex.
         if (area <= 0.0 || (!mDrawingStencil && changesNothing(blend, quad))) continue;
         const bool opaque = isOpaque(texture, blend, quad, area);
-        if (!opaque && mayHide && drawCrossFade(texture, program, blend, alphaReference, quad, screen))
+        if (!opaque && mayHide && mFadingOverPicture &&
+            drawCrossFade(texture, program, blend, alphaReference, quad, screen))
             continue;
         if (!opaque && drawInParts(texture, program, blend, alphaReference, quad, screen, area, mayHide))
             continue;
@@ -325,6 +326,13 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         mQueue.add(texture, program, blend, alphaReference, quad, {screen, area}, opaque);
         if (mQueue.pendingCount() >= kMaxQuadsPerDraw) closeBatch();
     }
+}
+
+void GLRenderer::drawFadingOverPicture(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                                       const Quad& quad, float alphaReference) {
+    mFadingOverPicture = true;
+    drawQuads(texture, program, blend, &quad, 1, alphaReference);
+    mFadingOverPicture = false;
 }
 
 namespace {

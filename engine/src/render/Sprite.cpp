@@ -202,7 +202,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!gl || !mTexture || mRect.size.width <= 0 || mRect.size.height <= 0) return;
     Quad q = getQuad();
     q.transform(nodeToWorld);
-    gl->drawQuads(mTexture, mProgram, mBlend, &q, 1, mAlphaReference);
+    if (mFadesOverPicture)
+        gl->drawFadingOverPicture(mTexture, mProgram, mBlend, q, mAlphaReference);
+    else
+        gl->drawQuads(mTexture, mProgram, mBlend, &q, 1, mAlphaReference);
 }
 
 }  // namespace engine

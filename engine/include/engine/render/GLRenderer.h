@@ -81,6 +81,12 @@ class GLRenderer : public Renderer {
     // Textured quads (texture null: the program must be position-colour).
     void drawQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
                    std::size_t count, float alphaReference = 0.0f);
+    // A see-through picture fading in over the opaque picture drawn just before it (a
+    // slideshow's change): when both cover the whole target, the two are drawn as one pass of
+    // both, held like a batch so opaque rectangles drawn later still cut their part out of it.
+    // Otherwise as drawQuads.
+    void drawFadingOverPicture(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                               const Quad& quad, float alphaReference = 0.0f);
     // A solid rectangle between two world points.
     void drawSolidRect(const Point& origin, const Point& destination, const Color4F& color);
     // A quad over the whole target with identity matrices (stencil clearing, full-screen fades).
@@ -224,7 +230,9 @@ class GLRenderer : public Renderer {
     // never be seen. Anything else that reaches the driver first (clipping, scissor, a render
     // target, a read) hands them over.
     BatchQueue mQueue;
-    bool mSplitting = false;  // drawing a quad's pieces: they are not split again
+    bool mSplitting = false;
+    bool mFadingOverPicture = false;  // drawing a quad of drawFadingOverPicture  // drawing a quad's pieces:
+                                      // they are not split again
 
     std::vector<Mat4> mProjection;
     std::vector<Mat4> mModelView;

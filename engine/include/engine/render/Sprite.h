@@ -68,6 +68,12 @@ class Sprite : public Node {
     void setAlphaReference(float value) { mAlphaReference = value; }
     float getAlphaReference() const { return mAlphaReference; }
 
+    // A picture that fades in over another that covers the screen (a slideshow's next picture
+    // over the one before): where both cover the whole target, with nothing between them, the
+    // renderer draws the two as one pass of both. Off by default.
+    void setFadesOverPicture(bool fades) { mFadesOverPicture = fades; }
+    bool fadesOverPicture() const { return mFadesOverPicture; }
+
     // With premultiplied textures opacity must scale the colour channels (on by default).
     void setOpacityModifyRGB(bool modify) { mOpacityModifyRGB = modify; }
     bool isOpacityModifyRGB() const { return mOpacityModifyRGB; }
@@ -94,6 +100,7 @@ class Sprite : public Node {
     BlendFunc mBlend = BlendFunc::kAlphaPremultiplied;
     float mAlphaReference = 0.0f;
     bool mOpacityModifyRGB = true;
+    bool mFadesOverPicture = false;
     Quad mQuad{};
 };
 
