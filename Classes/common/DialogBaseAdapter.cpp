@@ -95,13 +95,11 @@ void DialogBaseAdapter::freezeBackdrop(float) {
     picture->end();
     picture->getTexture()->setOpaque(true);
     dropBackdrop();
-    picture->retain();
     mBackdrop = picture;
     mBackdropReloads = engine::RenderTexture::getReloadCount();
 }
 
 void DialogBaseAdapter::dropBackdrop() {
-    if (mBackdrop) mBackdrop->release();
     mBackdrop = nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Node.h"
@@ -88,9 +89,9 @@ class Sprite : public Node {
     void updateQuad();
     Color4B vertexColor() const;
 
-    Texture2D* mTexture = nullptr;  // retained
-    SpriteFrame* mFrame = nullptr;  // retained
-    GLProgram* mProgram = nullptr;  // retained
+    RefPtr<Texture2D> mTexture;
+    RefPtr<SpriteFrame> mFrame;
+    RefPtr<GLProgram> mProgram;
     Rect mRect;
     bool mRectRotated = false;
     Point mUnflippedOffset;  // the frame's offset from the untrimmed centre, y up
