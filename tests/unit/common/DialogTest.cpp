@@ -15,6 +15,7 @@
 #include "common/BackBtnManager.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutSelectorResolver.h"
 #include "engine/render/GLRenderer.h"
@@ -137,6 +138,7 @@ TEST_F(DialogTest, TheDimLayerBlocksTheScreenWhileTheDialogButtonsWork) {
     touches->tap(1, screenItem);
     ASSERT_EQ(owner->screenTaps, 1) << "the screen's menu works with no dialog";
 
+    const std::size_t childrenBefore = owner->getChildrenCount();
     DialogBaseAdapter* adapter = DialogBaseAdapter::create();
     auto* pause = dynamic_cast<TestPauseDialog*>(adapter->showDialog(owner, "dlg_pause.ccbi"));
     ASSERT_TRUE(pause);
@@ -150,10 +152,14 @@ TEST_F(DialogTest, TheDimLayerBlocksTheScreenWhileTheDialogButtonsWork) {
     EXPECT_EQ(owner->screenTaps, 1) << "swallowed by the dim layer";
     frames(15);
     EXPECT_FLOAT_EQ(pause->getScale(), 1.0f) << "scaled up in 0.2 s";
+    std::vector<std::string> journal;
+    TestPauseDialog::journal = &journal;
     touches->tap(3, centreOf(button(pause, "mBtnClose")));
-    EXPECT_EQ(pause->closes, 1);
-    EXPECT_EQ(adapter->getMainLayer(), nullptr);
-    frames(1);  // the adapter and its dialog are released with the frame
+    TestPauseDialog::journal = nullptr;
+    // Closed once; the dim layer and its dialog go as soon as the button's call returns.
+    EXPECT_EQ(journal, (std::vector<std::string>{"hidden", "dialog gone"}));
+    EXPECT_EQ(owner->getChildrenCount(), childrenBefore);
+    frames(1);
     touches->tap(4, screenItem);
     EXPECT_EQ(owner->screenTaps, 2) << "the screen works again once the dialog is gone";
 }
@@ -207,6 +213,9 @@ TEST_F(DialogTest, OnceTheDialogStandsStillTheScreenUnderItIsOnePictureThatLooks
     ASSERT_NE(adapter->getBackdrop(), nullptr);
     EXPECT_EQ(adapter->getBackdrop()->getPixelsWide(), 1440);
     EXPECT_EQ(adapter->getBackdrop()->getPixelsHigh(), 960);
+    // Held as a caller would hold it: hiding lets go of the picture, and of the layer itself
+    // once nothing else holds it.
+    const engine::RefPtr<DialogBaseAdapter> keep(adapter);
     adapter->hideDialog();
     EXPECT_EQ(adapter->getBackdrop(), nullptr);
 }
@@ -249,8 +258,12 @@ TEST_F(DialogTest, AMessageBoxOverADialogTakesTheBackKeyFirst) {
     EXPECT_EQ(pause->closes, 0) << "one back press closes only the message box";
     frames(1);
     EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), pause);
+    std::vector<std::string> journal;
+    TestPauseDialog::journal = &journal;
     BackBtnManager::Inst()->process();
-    EXPECT_EQ(pause->closes, 1);
+    TestPauseDialog::journal = nullptr;
+    EXPECT_EQ(journal, (std::vector<std::string>{"hidden", "dialog gone"}))
+        << "the second press closes the dialog";
 }
 
 // Whoever calls into a dialog (a button, the back key, a message box's answer) keeps it alive
