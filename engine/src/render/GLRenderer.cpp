@@ -414,7 +414,7 @@ bool GLRenderer::drawCrossFade(Texture2D* texture, GLProgram* program, const Ble
     }
     const double pixels = static_cast<double>(viewport.width) * static_cast<double>(viewport.height);
     if (canHold()) {
-        // Held like a screen batch, so opaque quads that come later (the lanes, a panel) can
+        // Held like a screen batch, so opaque quads that come later (a strip, a panel) can
         // still take their parts out of it.
         mQueue.holdCrossFade(waiting.texture, texture, getProgram(GLProgram::kCrossFade), alphaReference,
                              pair, viewport, pixels);
