@@ -345,6 +345,13 @@ class BadInput(unittest.TestCase):
         write_silence(f("long.wav"), 601)
         fixtures.write_recording(f("short.wav"), [(t, True) for t in np.arange(1.0, 9.0, 0.6)], length=10.0)
         fixtures.write_midi(f("tune.mid"))
+        # every note at no volume: FluidSynth renders silence
+        fixtures.write_midi(f("mute.mid"))
+        mute = mido.MidiFile(f("mute.mid"))
+        for track in mute.tracks:
+            for ch in range(16):
+                track.insert(0, mido.Message("control_change", channel=ch, control=7, value=0))
+        mute.save(f("mute.mid"))
 
     @classmethod
     def tearDownClass(cls):
@@ -401,6 +408,7 @@ class BadInput(unittest.TestCase):
             ([f("sparse.mid")], "no charts can be made"),
             ([f("tune.mid"), "--melody-track", "9"], "track 9 plays no notes"),
             ([f("silence.wav"), "--melody-track", "1"], "--melody-track is for MIDI files"),
+            ([f("mute.mid")], "renders as silence"),
         ]
         for args, message in cases:
             with self.subTest(args=os.path.basename(args[0])):
@@ -408,8 +416,30 @@ class BadInput(unittest.TestCase):
         for song_id, message in (("taken", "already a song"), ("Bad-Id", "--id"), ("", "--id")):
             with self.subTest(song_id=song_id):
                 self.refused([f("tune.mid"), "--id", song_id, "--title", "New", "--into", root], message, root)
-        with self.subTest(case="empty title"):
-            self.refused([f("tune.mid"), "--id", "newsong", "--title", "  ", "--into", root], "--title", root)
+        texts = [
+            (["--title", "  "], "--title must be"),
+            (["--title", "Bell\x07s"], "U+0007"),
+            (["--title", "\u202eevil"], "U+202E (right-to-left override)"),
+            (["--title", "a\u2066b"], "U+2066"),
+            (["--title", "x" * 81], "at most 80"),
+            (["--title", "Song", "--artist", "y" * 81], "--artist has 81 characters"),
+            (["--title", "Song", "--artist", "Zero\u200bWidth"], "U+200B"),
+            (["--title", "Song", "--data-dir", os.path.join(self.tmp, "data")], "give one"),
+        ]
+        for extra, message in texts:
+            with self.subTest(text=extra[1][:12]):
+                self.refused([f("tune.mid"), "--id", "newsong", "--into", root] + extra, message, root)
+        # a link where the song would be written sends it into the link's target
+        linked = os.path.join(self.tmp, "linked")
+        os.symlink(root, linked)
+        with self.subTest(case="a linked root"):
+            self.refused([f("tune.mid"), "--id", "newsong", "--title", "New", "--into", linked], "symbolic link", root)
+        other = self.make_root("other")
+        shutil.move(os.path.join(other, "songs"), os.path.join(self.tmp, "real-songs"))
+        os.symlink(os.path.join(self.tmp, "real-songs"), os.path.join(other, "songs"))
+        with self.subTest(case="linked songs"):
+            self.refused([f("tune.mid"), "--id", "newsong", "--title", "New", "--into", other], "symbolic link",
+                         os.path.join(self.tmp, "real-songs"))
         os.makedirs(os.path.join(root, "songs", "stray"))
         with self.subTest(case="a folder of that name"):
             self.refused([f("tune.mid"), "--id", "stray", "--title", "New", "--into", root], "already exists", root)
