@@ -150,6 +150,43 @@ class ImportedSongs(unittest.TestCase):
                                       os.path.join(folder, "preview.mp3")], capture_output=True, text=True)
             self.assertAlmostEqual(float(preview.stdout), 15.0, delta=0.1)
 
+    def test_an_imported_song_looks_like_itself(self):
+        """Its icon differs from every other song's, demo or imported, and the same title always
+        gives the same pictures."""
+        from PIL import Image
+        sys.path.insert(0, os.path.join(REPO, "tools", "content"))
+        import import_art
+
+        def pixels(path):
+            with Image.open(path) as im:
+                return np.asarray(im.convert("RGBA"), dtype=np.float32)
+
+        icons = {sid: pixels(os.path.join(REPO, "content", "songs", sid, "icon.png"))
+                 for sid in sorted(os.listdir(os.path.join(REPO, "content", "songs")))}
+        for song_id in self.results:
+            icons["imported " + song_id] = pixels(os.path.join(self.root, "songs", song_id, "icon.png"))
+        # a table of titles an importer may meet, drawn under ids as the player chose them
+        titles = ["My Song", "Song", "Twinkle", "This Old Man", "Drum Song", "Happy Birthday", "Lullaby",
+                  "Rain Rain", "Zoo", "Baby Shark Dance", "Moon", "Bells", "Ode", "Abc", "La La La", "Tune 2"]
+        for k, title in enumerate(titles):
+            folder = os.path.join(self.tmp, "look%d" % k)
+            os.makedirs(folder)
+            import_art.draw("song%d" % k, title, folder)
+            icons["title %r" % title] = pixels(os.path.join(folder, "icon.png"))
+        names = sorted(icons)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                if a.startswith(("imported", "title")) or b.startswith(("imported", "title")):
+                    diff = float(np.mean(np.abs(icons[a] - icons[b])))
+                    self.assertGreater(diff, 8.0, "the icons of %s and %s are alike" % (a, b))  # demo icons: 17 or more
+        again = os.path.join(self.tmp, "again")
+        os.makedirs(again)
+        import_art.draw("otherid", "Test tune", again)
+        for name in ("icon.png", "cover.png", "screenshot1.png", "screenshot2.png", "screenshot3.png"):
+            with open(os.path.join(again, name), "rb") as f1, \
+                    open(os.path.join(self.root, "songs", "tune", name), "rb") as f2:
+                self.assertEqual(f1.read(), f2.read(), name)
+
     def test_pack_json_and_catalog_list_both_songs_and_the_linters_pass(self):
         with open(os.path.join(self.root, "pack.json")) as f:
             pack = json.load(f)

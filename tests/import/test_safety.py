@@ -142,9 +142,9 @@ class Library(Scratch):
     """tools/import.sh without --into: the library of a data directory."""
 
     def git_status(self):
-        r = subprocess.run(["git", "-C", REPO, "status", "--porcelain", "--ignored", "--untracked-files=all"],
+        r = subprocess.run(["git", "-C", REPO, "status", "--porcelain", "--untracked-files=all"],
                            capture_output=True, text=True)
-        return r.stdout if r.returncode == 0 else None
+        return (r.stdout if r.returncode == 0 else None), tree(os.path.join(REPO, "content"))
 
     def play(self, data, song_id, *extra):
         summary = os.path.join(self.tmp, "summary.json")
@@ -327,12 +327,12 @@ class Interrupts(Scratch):
     def test_ctrl_c_says_whether_the_song_is_in(self):
         root = os.path.join(self.tmp, "root")
         rnd = random.Random(3)
-        for k in range(6):
+        for k in range(10):
             sid = "c%d" % k
             before = tree(root) if os.path.isdir(root) else {}
             p = subprocess.Popen(["bash", IMPORT, self.mid, "--id", sid, "--title", sid, "--into", root],
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
-            time.sleep(rnd.uniform(0.3, 4.0))
+            time.sleep(rnd.uniform(0.0, 4.0))
             os.killpg(p.pid, signal.SIGINT)  # as a terminal sends it, to the whole group
             out, err = p.communicate()
             self.assertNotIn("Traceback", err)

@@ -20,18 +20,22 @@ killed import never leaves a half. Needs Debian's python3 with numpy, mido, aubi
 FluidSynth and ffmpeg.
 """
 
-import argparse
-import contextlib
-import json
-import math
-import os
-import re
-import shutil
-import subprocess
-import sys
-import tempfile
-import unicodedata
-import wave
+import signal
+
+signal.signal(signal.SIGINT, signal.default_int_handler)  # tools/import.sh starts us with it ignored
+
+import argparse  # noqa: E402
+import contextlib  # noqa: E402
+import json  # noqa: E402
+import math  # noqa: E402
+import os  # noqa: E402
+import re  # noqa: E402
+import shutil  # noqa: E402
+import subprocess  # noqa: E402
+import sys  # noqa: E402
+import tempfile  # noqa: E402
+import unicodedata  # noqa: E402
+import wave  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
