@@ -44,6 +44,7 @@ sys.path.insert(0, HERE)
 import numpy as np  # noqa: E402
 
 import import_audio  # noqa: E402
+import import_beats  # noqa: E402
 import import_midi  # noqa: E402
 import import_root  # noqa: E402
 
@@ -366,26 +367,53 @@ def audio_song(a, tmp, audio, chartmaker):
     if len(onsets) < import_midi.MIN_MELODY_NOTES:
         fail("%s: only %d notes were found; a chart needs at least %d"
              % (a.file, len(onsets), import_midi.MIN_MELODY_NOTES))
-    period, phase = import_audio.beat_grid(r["beats"], onsets, len(data) / SR)
-    if not period:
-        fail("%s: no steady beat was found" % a.file)
-    bpm = import_audio.chart_bpm(60.0 / period)
-    per_beat = bpm * period / 60.0  # grid beats per beat of the music: 1, 2 or 4
+    mono = data.mean(axis=1)
+    found = import_beats.beats_of(mono, SR, [o["time"] for o in onsets])
+    tempo, beats = found["bpm"], found["beats"]
+    if len(beats) < 8 or not math.isfinite(tempo) or tempo <= 0:
+        fail("%s: no beat was found" % a.file)
+    bpm = import_audio.chart_bpm(tempo)
     grid_beat = 60.0 / bpm
-    # less than a beat of silence puts the music's beats on the grid's beats
-    shift = (-phase) % grid_beat
+    # less than a beat of silence puts the music's first sounding beat on a beat of the grid; a
+    # steady recording's beats all fall on the grid then, a drifting one's are followed as played
+    times = np.array([o["time"] for o in onsets])
+    sounding = [t for t in beats if float(np.min(np.abs(times - t))) <= 0.005]
+    shift = (-(sounding[0] if sounding else beats[0])) % grid_beat
     if shift > grid_beat - 0.002:
         shift = 0.0
     lead = shift + lead_in(onsets[0]["time"] + shift, bpm)
     strong = import_audio.strong(onsets)
-    heard = import_audio.heard_notes(onsets, strong, bpm, lead, phrase_beats=int(round(8 * per_beat)))
-    # a chart note is checked against the onset itself, before any nudge onto the beat
+    strong_times = {o["time"] for o in strong}
+    for o in onsets:
+        o["strong"] = o["time"] in strong_times
+    per_beat = max(1, int(round(bpm / tempo)))  # grid beats per clapped beat: 1, 2 or 4
+    # two sounds that start together (two pitches, or a drum under a tone) may be a double note
+    poly = [o["time"] + lead for o in onsets if import_beats.voices(mono, SR, o["time"]) >= 2]
+    # every onset is a note of the recording's rhythm; two sounds at once carry the accent
+    heard = import_audio.heard_notes(onsets, onsets, bpm, lead, phrase_beats=8 * per_beat,
+                                     nudge=0.012 if found["steady"] else 0.0)
+    for h in heard:
+        h["accent"] = any(abs(h["time"] - t) <= 0.015 for t in poly)
+    moved = [dict(o, time=o["time"] + lead) for o in onsets]
+    report = {}
+
+    def charts_of(length):
+        """Easy on the recording's own beats; doubles only where two sounds start together."""
+        def easy_for(gap):
+            return import_audio.easy_notes([t + lead for t in beats], moved, bpm, FIRST_NOTE_AFTER, length, gap)
+        try:
+            charts = import_audio.recording_charts(chartmaker, a.id, heard, bpm, length, easy_for, FIRST_NOTE_AFTER)
+        except chartmaker.ChartError as e:
+            fail("no charts can be made from %s: %s" % (a.file, e))
+        report["singled_doubles"] = sum(import_audio.only_real_doubles(charts[k], poly) for k in (2, 3))
+        return charts
+
     truth_raw = [o["time"] + lead for o in onsets]
-    info = {"source": "audio", "bpm": bpm, "detected_bpm": round(60.0 / period, 2),
-            "aubio_bpm": round(r["bpm"], 2), "lead_in": round(lead, 4), "onsets": len(onsets),
-            "strong_onsets": len(strong), "beats": len(r["beats"])}
-    strong_raw = [o["time"] + lead for o in strong]
-    return data, lead, heard, bpm, info, {1: strong_raw, 2: strong_raw, 3: truth_raw}, AUDIO_TOLERANCE, None
+    info = {"source": "audio", "bpm": bpm, "detected_bpm": round(tempo, 2), "steady": found["steady"],
+            "beats_on_onsets": round(found["on_onsets"], 3), "lead_in": round(lead, 4), "onsets": len(onsets),
+            "strong_onsets": len(strong), "beats": len(beats), "two_sound_onsets": len(poly),
+            "beat_times": [round(t + lead, 4) for t in beats], "report": report}
+    return data, lead, heard, bpm, info, {1: truth_raw, 2: truth_raw, 3: truth_raw}, AUDIO_TOLERANCE, charts_of
 
 
 def make_charts(a, chartmaker, heard, bpm, length):
@@ -500,7 +528,7 @@ def copy_song(src, dst):
 def make_song(a, tmp, audio, chartmaker):
     """Every file of the song, made in tmp/song: returns that folder and what the report needs."""
     maker = midi_song if a.kind == "midi" else audio_song
-    data, lead, heard, bpm, info, truth, tol, _ = maker(a, tmp, audio, chartmaker)
+    data, lead, heard, bpm, info, truth, tol, charts_of = maker(a, tmp, audio, chartmaker)
     if lead:
         data = np.concatenate([np.zeros((int(round(lead * SR)), data.shape[1]), dtype=data.dtype), data])
     full = os.path.join(tmp, "song.wav")
@@ -511,7 +539,7 @@ def make_song(a, tmp, audio, chartmaker):
     audio.master(full, song_mp3, bitrate=SONG_BITRATE, start=0.0, length=len(data) / SR,
                  fade_out=SONG_FADE_OUT)
     length = audio.duration(song_mp3)
-    charts = make_charts(a, chartmaker, heard, bpm, length)
+    charts = charts_of(length) if charts_of else make_charts(a, chartmaker, heard, bpm, length)
     counts = check_charts(charts, truth, tol, chartmaker)
     first = min(n["s"] for n in lane_notes(charts[1]))
     start = max(0.0, min(first - 0.5, length - PREVIEW_LENGTH - 0.5))
