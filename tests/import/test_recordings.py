@@ -61,6 +61,15 @@ def presses(chart):
     return sorted(set(out))
 
 
+def doubles(chart):
+    """The moments of the double notes: two lane notes in one time slot."""
+    slots = {}
+    for n in chart["note_info"]["notes"]:
+        if n["c"] in (1, 100):
+            slots.setdefault(n["f"], []).append(n["s"])
+    return [v[0] for v in slots.values() if len(v) == 2]
+
+
 def near(times, t):
     return float(np.min(np.abs(np.asarray(times) - t))) if len(times) else math.inf
 
@@ -108,12 +117,16 @@ class RecordingsMeasured(unittest.TestCase):
                     rep = json.load(f)
                 lead = rep["lead_in"]
                 onsets = [t + lead for t, _, _ in notes]
+                chords = [t + lead for t, _, chord in notes if chord]
                 strong_beats = [t + lead for t, strong, _ in notes if strong]
                 row.update(found=rep["detected_bpm"], true=true_bpm, err=octave_error(rep["detected_bpm"], true_bpm))
                 for level in LEVELS:
                     with open(os.path.join(root, "songs", "case%d" % k, "case%d_%s.json" % (k, level))) as f:
-                        p = presses(json.load(f))
+                        chart_doc = json.load(f)
+                    p = presses(chart_doc)
                     row["on_" + level] = sum(1 for t in p if near(onsets, t) <= 0.030) / len(p)
+                    row["doubles_" + level] = doubles(chart_doc)
+                    row["single_doubles_" + level] = [t for t in row["doubles_" + level] if near(chords, t) > 0.030]
                     row["taps_" + level] = rep["taps"][level]
                     if level == "easy":
                         row["strong_at_easy"] = sum(1 for t in strong_beats if near(p, t) <= 0.030) / len(strong_beats)
@@ -124,16 +137,17 @@ class RecordingsMeasured(unittest.TestCase):
             cls.rows.append(row)
         if TABLE:
             print("\n| recording | true bpm | found | error | on 30 ms easy / normal / hard | strong beats at easy "
-                  "| taps easy / normal / hard | easy's longest gap |")
-            print("|---|---|---|---|---|---|---|---|")
+                  "| taps easy / normal / hard | easy's longest gap | doubles normal / hard |")
+            print("|---|---|---|---|---|---|---|---|---|")
             for row in cls.rows:
                 if not row["ok"]:
                     print("| %s | refused: %s |" % (row["name"], row["error"].strip().splitlines()[0]))
                     continue
-                print("| %s | %.2f | %.2f | %.2f%% | %.1f%% / %.1f%% / %.1f%% | %.0f%% | %d / %d / %d | %.2f s |" % (
-                    row["name"], row["true"], row["found"], row["err"], 100 * row["on_easy"], 100 * row["on_normal"],
-                    100 * row["on_hard"], 100 * row["strong_at_easy"], row["taps_easy"], row["taps_normal"],
-                    row["taps_hard"], row["easy_gap"]))
+                print("| %s | %.2f | %.2f | %.2f%% | %.1f%% / %.1f%% / %.1f%% | %.0f%% | %d / %d / %d | %.2f s | %d / %d |"
+                      % (row["name"], row["true"], row["found"], row["err"], 100 * row["on_easy"],
+                         100 * row["on_normal"], 100 * row["on_hard"], 100 * row["strong_at_easy"], row["taps_easy"],
+                         row["taps_normal"], row["taps_hard"], row["easy_gap"], len(row["doubles_normal"]),
+                         len(row["doubles_hard"])))
 
     @classmethod
     def tearDownClass(cls):
@@ -152,6 +166,13 @@ class RecordingsMeasured(unittest.TestCase):
             if r["ok"]:
                 for level in LEVELS:
                     self.assertGreaterEqual(r["on_" + level], 0.95, "%s %s" % (r["name"], level))
+
+    def test_double_notes_only_where_two_sounds_start_together(self):
+        for r in self.rows:
+            if r["ok"]:
+                self.assertEqual(r["doubles_easy"], [], r["name"])
+                for level in ("normal", "hard"):
+                    self.assertEqual(r["single_doubles_" + level], [], "%s %s: a double on one sound" % (r["name"], level))
 
     def test_easy_taps_at_least_every_two_and_a_half_seconds_of_music(self):
         for r in self.rows:

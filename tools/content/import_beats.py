@@ -180,8 +180,8 @@ def beats_of(mono, sr, onset_times=()):
 def voices(mono, sr, t, window=0.046, lo=60.0, hi=4000.0):
     """How many sounds start at t, as the spectrum shows them: the peaks of what got louder
     (the 46 ms after t against the 46 ms before) are explained by harmonic series, the
-    strongest first; each series that is needed for a fifth or more of the new sound's peaks
-    is one sound (a second pitch, or a drum's noise that no series explains)."""
+    strongest first; a further series that explains a quarter or more of the new sound is a
+    second sound (a second pitch, or a drum's noise that no series explains)."""
     n = int(window * sr)
     i = int(t * sr)
     if i - n < 0 or i + n > len(mono):
@@ -211,6 +211,8 @@ def voices(mono, sr, t, window=0.046, lo=60.0, hi=4000.0):
             got = sum(a for _, a in hits)
             if best is None or got > best[0] + 1e-9:
                 best = (got, hits)
+        if count and best[0] < 0.25 * total:
+            break  # a stray peak or two, not a second sound
         count += 1
         left = [p for p in left if p not in best[1]]
     return max(1, count)
