@@ -6,9 +6,10 @@
 
 A MIDI file is rendered with the demo songs' sound font and mastering and charted on its
 melody (and, at hard, on the accompaniment's accents). A recording (.mp3, .ogg, .wav, .flac)
-is decoded, analysed for beats and onsets and re-mastered the same way; easy taps on the beats,
-normal on the strong onsets, hard on every onset. Either way the song gets a preview, pictures
-with its title and three charts, is added to ROOT's pack.json and the catalog is rebuilt.
+is decoded, its onsets and its own beats found (import_beats.py) and re-mastered the same way;
+easy taps the strongest beats, normal the recording's rhythm, hard every onset. Either way the
+song gets a preview, pictures of its own drawn from its title (import_art.py) and three charts,
+is added to the root's pack.json and the catalog is rebuilt.
 
 Without --into the song goes into the player's own library, the folder "library" of the
 game's data directory (the launcher's default, or --data-dir), which the game lists after the
