@@ -186,6 +186,11 @@ class Library(Scratch):
         r = run_import(self.wav, "myplucks", env=dict(os.environ, XDG_DATA_HOME=xdg))
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertTrue(os.path.isdir(os.path.join(xdg, "beatling", "library", "songs", "myplucks")))
+        # ... when it is an absolute path; a relative one is ignored for HOME's, as the launcher does
+        home = os.path.join(self.tmp, "home")
+        r = run_import(self.wav, "relxdg", env=dict(os.environ, XDG_DATA_HOME="relative/dir", HOME=home), cwd=self.tmp)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.isdir(os.path.join(home, ".local", "share", "beatling", "library", "songs", "relxdg")))
         # the ids of the bundled catalog stay the catalog's
         r = run_import(self.mid, "twinkle", "--data-dir", data)
         self.assertIn("a song of the game's own catalog", r.stderr)
@@ -274,6 +279,16 @@ class TwoAtOnce(Scratch):
             ids = sorted(i["id"] for i in json.load(f)["item_list"])
         self.assertEqual(ids, ["one", "three", "two"])
         self.assertEqual(root_problems(root), [])
+        data = os.path.join(self.tmp, "data")
+        procs = [subprocess.Popen(["bash", IMPORT, path, "--id", sid, "--title", sid, "--data-dir", data],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                 for sid, path in (("mine", self.wav), ("yours", self.mid))]
+        for p in procs:
+            out, err = p.communicate()
+            self.assertEqual(p.returncode, 0, err)
+        self.assertEqual(root_problems(os.path.join(data, "library")), [])
+        with open(os.path.join(data, "library", "catalog.json")) as f:
+            self.assertEqual(sorted(i["id"] for i in json.load(f)["item_list"]), ["mine", "yours"])
 
 
 class FullDisk(Scratch):

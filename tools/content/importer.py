@@ -140,11 +140,15 @@ def writable(path):
 
 
 def default_data_dir():
-    """The launcher's default data directory."""
-    xdg = os.environ.get("XDG_DATA_HOME")
-    if xdg:
+    """The launcher's default data directory: $XDG_DATA_HOME/beatling when that is an absolute
+    path (a relative one is ignored, as the launcher ignores it), else ~/.local/share/beatling."""
+    xdg = os.environ.get("XDG_DATA_HOME", "")
+    if xdg.startswith("/"):
         return os.path.join(xdg, "beatling")
-    return os.path.join(os.path.expanduser("~"), ".local", "share", "beatling")
+    home = os.environ.get("HOME", "")
+    if not home.startswith("/"):
+        fail("no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir")
+    return os.path.join(home, ".local", "share", "beatling")
 
 
 def bundled_ids():
