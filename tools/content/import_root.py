@@ -202,7 +202,8 @@ def write_journal(root, stage, song_id, moves):
 
 def commit(root, stage, song_id):
     """Puts a prepared stage (songs/<id>/, pack.json, catalog.json) in place. When this raises
-    an OSError, the root is as it was and the stage is gone; when it returns, the song is in."""
+    an OSError, the root is as it was (the caller removes the stage); when it returns, the song
+    is in."""
     moves = [("songs/" + song_id, "songs/" + song_id), ("pack.json", "pack.json"), ("catalog.json", "catalog.json")]
     fsync_tree(os.path.join(stage, "songs", song_id))
     for name in ("pack.json", "catalog.json"):
@@ -215,7 +216,12 @@ def commit(root, stage, song_id):
             if not os.path.isdir(songs):
                 os.mkdir(songs)
                 made = True
-            os.rename(os.path.join(stage, "songs", song_id), os.path.join(songs, song_id))
+            try:
+                os.rename(os.path.join(stage, "songs", song_id), os.path.join(songs, song_id))
+            except FileNotFoundError:
+                if not os.path.isdir(os.path.join(songs, song_id)):
+                    raise
+                # the game, starting this moment, is finishing the journal itself
         except OSError:
             # nothing the catalog names has changed yet: undo
             for p in (os.path.join(root, JOURNAL), os.path.join(root, JOURNAL + ".tmp")):
@@ -224,4 +230,8 @@ def commit(root, stage, song_id):
             if made:
                 os.rmdir(songs)
             raise
-        finish(root)
+        try:
+            finish(root)
+        except RootError:
+            if os.path.lexists(os.path.join(root, JOURNAL)):
+                raise  # (the game removes the journal once it has finished it)
