@@ -170,8 +170,6 @@ def choose_root(a):
         fail("%s is not a folder" % root)
     try:
         import_root.refuse_links(root, a.id)
-        if a.library:
-            import_root.refuse_links(os.path.dirname(root), a.id)
     except import_root.RootError as e:
         fail(str(e))
     for p in (root, os.path.join(root, "songs")):
@@ -185,13 +183,19 @@ def choose_root(a):
 
 def make_dirs(path):
     """Makes path and its missing parents; returns those it made, deepest last."""
-    made = []
+    missing, made = [], []
     while not os.path.isdir(path):
-        made.append(path)
+        missing.append(path)
         path = os.path.dirname(path)
-    for p in reversed(made):
-        os.mkdir(p)
-    return made[::-1]
+    for p in reversed(missing):
+        try:
+            os.mkdir(p)
+            made.append(p)
+        except FileExistsError:
+            if not os.path.isdir(p):
+                raise  # a file of that name
+            # another import made it a moment ago
+    return made
 
 
 def check_root(a):
