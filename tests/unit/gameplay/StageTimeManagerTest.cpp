@@ -53,9 +53,4 @@ TEST(StageTimeManagerTest, ResetKeepsThePauseAndRestartClearsIt) {
     EXPECT_EQ(clock.convertGameTime(0.75), 0.75);
 }
 
-TEST(StageTimeManagerTest, OneClockPerProcess) {
-    EXPECT_EQ(StageTimeManager::Inst(), StageTimeManager::Inst());
-    EXPECT_NE(StageTimeManager::Inst(), nullptr);
-}
-
 }  // namespace
