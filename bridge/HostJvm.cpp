@@ -1,10 +1,10 @@
-#include "HostJvm.h"
+#include "bridge/HostJvm.h"
 
 #include <mutex>
 
-#include "BeatlingHostJar.h"
-#include "JniCall.h"
-#include "JniUtils.h"
+#include "bridge/BeatlingHostJar.h"
+#include "bridge/JniCall.h"
+#include "bridge/JniUtils.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "JniUtils.h"
+#include "bridge/JniUtils.h"
 
 namespace jnicall {
 

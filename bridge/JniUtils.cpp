@@ -1,4 +1,4 @@
-#include "JniUtils.h"
+#include "bridge/JniUtils.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "MoviePlayerProxy.h"
+#include "bridge/MoviePlayerProxy.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "MoviePlayerProxy";

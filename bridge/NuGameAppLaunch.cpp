@@ -1,6 +1,6 @@
-#include "NuGameAppLaunch.h"
+#include "bridge/NuGameAppLaunch.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameAppLaunch";

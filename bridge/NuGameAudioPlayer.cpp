@@ -1,6 +1,6 @@
-#include "NuGameAudioPlayer.h"
+#include "bridge/NuGameAudioPlayer.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameAudioPlayer";

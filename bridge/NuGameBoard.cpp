@@ -1,6 +1,6 @@
-#include "NuGameBoard.h"
+#include "bridge/NuGameBoard.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameBoard";

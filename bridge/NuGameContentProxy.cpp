@@ -1,8 +1,8 @@
-#include "NuGameContentProxy.h"
+#include "bridge/NuGameContentProxy.h"
 
 #include <algorithm>
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameContentProxy";

@@ -1,6 +1,6 @@
-#include "NuGameIServiceAPI.h"
+#include "bridge/NuGameIServiceAPI.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameIServiceAPI";

@@ -1,6 +1,6 @@
-#include "NuGameImagePicker.h"
+#include "bridge/NuGameImagePicker.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameImagePicker";

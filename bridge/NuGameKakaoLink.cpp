@@ -1,6 +1,6 @@
-#include "NuGameKakaoLink.h"
+#include "bridge/NuGameKakaoLink.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameKakaoLink";

@@ -1,6 +1,6 @@
-#include "NuGameLocalPush.h"
+#include "bridge/NuGameLocalPush.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameLocalPush";

@@ -1,6 +1,6 @@
-#include "NuGameMediaPlayer.h"
+#include "bridge/NuGameMediaPlayer.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameMediaPlayer";

@@ -1,6 +1,6 @@
-#include "NuGameMsgBox.h"
+#include "bridge/NuGameMsgBox.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameMsgBox";

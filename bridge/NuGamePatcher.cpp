@@ -1,6 +1,6 @@
-#include "NuGamePatcher.h"
+#include "bridge/NuGamePatcher.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGamePatcher";

@@ -1,6 +1,6 @@
-#include "NuGameProperty.h"
+#include "bridge/NuGameProperty.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "NuGamePush.h"
+#include "bridge/NuGamePush.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGamePush";

@@ -1,6 +1,6 @@
-#include "NuGameUtils.h"
+#include "bridge/NuGameUtils.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameUtils";

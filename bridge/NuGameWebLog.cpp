@@ -1,6 +1,6 @@
-#include "NuGameWebLog.h"
+#include "bridge/NuGameWebLog.h"
 
-#include "JniCall.h"
+#include "bridge/JniCall.h"
 
 namespace {
 const char* const kTag = "NuGameWebLog";

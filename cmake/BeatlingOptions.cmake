@@ -10,6 +10,14 @@ if(BEATLING_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The folders whose headers sit beside their sources (bridge/, toolkit/, testing/) are included
+# by their folder's name, as "bridge/JniCall.h": one include root holds a link to each.
+set(BEATLING_FOLDER_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include-roots)
+file(MAKE_DIRECTORY ${BEATLING_FOLDER_INCLUDE_ROOT})
+foreach(area bridge toolkit testing)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${area} ${BEATLING_FOLDER_INCLUDE_ROOT}/${area} SYMBOLIC)
+endforeach()
+
 # beatling_add_library(NAME DIR [INCLUDE ROOT] [SOURCE_DIRS D ...] [DEPS ...] [PRIVATE_DEPS ...])
 # A static library from every .cpp below the SOURCE_DIRS (relative to DIR; by default DIR/src,
 # or DIR itself when it has no src folder). ROOT (default DIR/include, or DIR) is the public

@@ -1,4 +1,4 @@
-#include "GameDataFuzz.h"
+#include "testing/GameDataFuzz.h"
 
 #include <string>
 

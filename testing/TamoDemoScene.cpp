@@ -1,9 +1,9 @@
-#include "TamoDemoScene.h"
+#include "testing/TamoDemoScene.h"
 
-#include "TamoClipLayer.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelTTF.h"
+#include "toolkit/TamoClipLayer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TamoTableView.h"
 #include "engine/scene/Scene.h"
+#include "toolkit/TamoTableView.h"
 
 class TamoClipLayer;
 

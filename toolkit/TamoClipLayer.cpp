@@ -1,8 +1,8 @@
-#include "TamoClipLayer.h"
+#include "toolkit/TamoClipLayer.h"
 
-#include "TamoStencil.h"
-#include "TamoUtil.h"
 #include "engine/render/GLRenderer.h"
+#include "toolkit/TamoStencil.h"
+#include "toolkit/TamoUtil.h"
 
 TamoClipLayer* TamoClipLayer::create() {
     TamoClipLayer* layer = new TamoClipLayer();

@@ -1,6 +1,6 @@
-#include "TamoClipLayerLoader.h"
+#include "toolkit/TamoClipLayerLoader.h"
 
-#include "TamoClipLayer.h"
+#include "toolkit/TamoClipLayer.h"
 
 TamoClipLayerLoader::TamoClipLayerLoader()
     : engine::NodeLoader(engine::LayoutClass::LayerColor,

@@ -1,7 +1,7 @@
-#include "TamoClipNode.h"
+#include "toolkit/TamoClipNode.h"
 
-#include "TamoStencil.h"
 #include "engine/render/GLRenderer.h"
+#include "toolkit/TamoStencil.h"
 
 TamoClipNode* TamoClipNode::create() {
     TamoClipNode* node = new TamoClipNode();

@@ -1,6 +1,6 @@
-#include "TamoClipNodeLoader.h"
+#include "toolkit/TamoClipNodeLoader.h"
 
-#include "TamoClipNode.h"
+#include "toolkit/TamoClipNode.h"
 
 TamoClipNodeLoader::TamoClipNodeLoader()
     : engine::NodeLoader(engine::LayoutClass::Node,

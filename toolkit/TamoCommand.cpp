@@ -1,6 +1,6 @@
-#include "TamoCommand.h"
+#include "toolkit/TamoCommand.h"
 
-#include "strutil.h"
+#include "toolkit/strutil.h"
 
 TamoCommand* TamoCommand::createFromCommandText(const std::string& text, engine::Node* node) {
     std::string name;

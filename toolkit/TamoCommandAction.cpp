@@ -1,7 +1,7 @@
-#include "TamoCommandAction.h"
+#include "toolkit/TamoCommandAction.h"
 
-#include "TamoCommandSet.h"
-#include "TamoScene.h"
+#include "toolkit/TamoCommandSet.h"
+#include "toolkit/TamoScene.h"
 
 TamoCommandAction* TamoCommandAction::create(TamoScene* scene, TamoCommandSet* set) {
     TamoCommandAction* action = new TamoCommandAction();

@@ -1,6 +1,6 @@
-#include "TamoCommandSet.h"
+#include "toolkit/TamoCommandSet.h"
 
-#include "strutil.h"
+#include "toolkit/strutil.h"
 
 TamoCommandSet* TamoCommandSet::create() {
     TamoCommandSet* set = new TamoCommandSet();

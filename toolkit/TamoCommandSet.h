@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TamoCommand.h"
+#include "toolkit/TamoCommand.h"
 
 class TamoCommandSet : public engine::Ref {
   public:

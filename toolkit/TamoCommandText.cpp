@@ -1,4 +1,4 @@
-#include "TamoCommandText.h"
+#include "toolkit/TamoCommandText.h"
 
 TamoCommandText* TamoCommandText::create(const std::string& text) {
     TamoCommandText* object = new TamoCommandText();

@@ -1,12 +1,12 @@
-#include "TamoLoaders.h"
+#include "toolkit/TamoLoaders.h"
 
 #include <memory>
 
-#include "TamoClipLayerLoader.h"
-#include "TamoClipNodeLoader.h"
-#include "TamoMaskSpriteLoader.h"
-#include "TamoScrollViewLoader.h"
 #include "engine/layout/NodeLoaderLibrary.h"
+#include "toolkit/TamoClipLayerLoader.h"
+#include "toolkit/TamoClipNodeLoader.h"
+#include "toolkit/TamoMaskSpriteLoader.h"
+#include "toolkit/TamoScrollViewLoader.h"
 
 void TamoLoaders::registerAll(engine::NodeLoaderLibrary* library) {
     if (!library) library = engine::NodeLoaderLibrary::getInstance();

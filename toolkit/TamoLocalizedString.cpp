@@ -1,12 +1,12 @@
-#include "TamoLocalizedString.h"
+#include "toolkit/TamoLocalizedString.h"
 
 #include <fstream>
 
-#include "TamoLocalizedStringDictMaker.h"
-#include "TamoUtil.h"
 #include "engine/base/Log.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/xml/XmlReader.h"
+#include "toolkit/TamoLocalizedStringDictMaker.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 const char* const kTag = "TamoLocalizedString";

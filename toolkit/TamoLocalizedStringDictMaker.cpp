@@ -1,6 +1,6 @@
-#include "TamoLocalizedStringDictMaker.h"
+#include "toolkit/TamoLocalizedStringDictMaker.h"
 
-#include "strutil.h"
+#include "toolkit/strutil.h"
 
 TamoLocalizedStringDictMaker::TamoLocalizedStringDictMaker(std::map<std::string, std::string>* dictionary)
     : mDictionary(dictionary) {}

@@ -1,9 +1,7 @@
-#include "TamoMaskSprite.h"
+#include "toolkit/TamoMaskSprite.h"
 
 #include <cmath>
 
-#include "TamoRenderTexturePool.h"
-#include "TamoStencil.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrame.h"
@@ -12,6 +10,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "toolkit/TamoRenderTexturePool.h"
+#include "toolkit/TamoStencil.h"
 
 bool TamoMaskSprite::g_UseStencilByDefault = true;
 

@@ -1,6 +1,6 @@
-#include "TamoMaskSpriteLoader.h"
+#include "toolkit/TamoMaskSpriteLoader.h"
 
-#include "TamoMaskSprite.h"
+#include "toolkit/TamoMaskSprite.h"
 
 TamoMaskSpriteLoader::TamoMaskSpriteLoader()
     : engine::NodeLoader(engine::LayoutClass::Sprite,

@@ -1,10 +1,10 @@
-#include "TamoPopupScene.h"
+#include "toolkit/TamoPopupScene.h"
 
 #include <algorithm>
 
-#include "TamoUtil.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "TamoScene.h"
+#include "toolkit/TamoScene.h"
 
 class TamoPopupScene : public TamoScene {
   public:

@@ -1,4 +1,4 @@
-#include "TamoRandomSeed.h"
+#include "toolkit/TamoRandomSeed.h"
 
 namespace {
 bool g_hasSeed = false;

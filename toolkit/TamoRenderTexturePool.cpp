@@ -1,4 +1,4 @@
-#include "TamoRenderTexturePool.h"
+#include "toolkit/TamoRenderTexturePool.h"
 
 #include "engine/render/RenderTexture.h"
 

@@ -1,21 +1,21 @@
-#include "TamoScene.h"
+#include "toolkit/TamoScene.h"
 
 #include "engine/base/String.h"
 
 #include <algorithm>
 
-#include "TamoClipLayer.h"
-#include "TamoCommandAction.h"
-#include "TamoCommandSet.h"
-#include "TamoCommandText.h"
-#include "TamoUtil.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/scene/Director.h"
-#include "strutil.h"
+#include "toolkit/TamoClipLayer.h"
+#include "toolkit/TamoCommandAction.h"
+#include "toolkit/TamoCommandSet.h"
+#include "toolkit/TamoCommandText.h"
+#include "toolkit/TamoUtil.h"
+#include "toolkit/strutil.h"
 
 namespace {
 const char* const kTag = "TamoScene";

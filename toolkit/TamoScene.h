@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "TamoKeypadable.h"
-#include "TamoTouchable.h"
 #include "engine/input/KeypadDelegate.h"
 #include "engine/input/TouchDelegate.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
 #include "engine/layout/TimelineCallbackResolver.h"
 #include "engine/scene/Scene.h"
+#include "toolkit/TamoKeypadable.h"
+#include "toolkit/TamoTouchable.h"
 
 namespace engine {
 class TimelineManager;

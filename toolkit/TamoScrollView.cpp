@@ -1,15 +1,15 @@
-#include "TamoScrollView.h"
+#include "toolkit/TamoScrollView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "TamoUtil.h"
 #include "engine/action/ActionTween.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/input/Touch.h"
 #include "engine/render/GLRenderer.h"
+#include "toolkit/TamoUtil.h"
 
 using engine::Node;
 using engine::Point;

@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "TamoScrollEndListener.h"
-#include "TamoScrollViewDelegate.h"
 #include "engine/action/ActionTween.h"
 #include "engine/layout/LayoutNodeLoadedListener.h"
 #include "engine/scene/Layer.h"
+#include "toolkit/TamoScrollEndListener.h"
+#include "toolkit/TamoScrollViewDelegate.h"
 
 namespace engine {
 class Event;

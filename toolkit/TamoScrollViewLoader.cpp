@@ -1,8 +1,8 @@
-#include "TamoScrollViewLoader.h"
+#include "toolkit/TamoScrollViewLoader.h"
 
-#include "TamoScrollView.h"
-#include "TamoUtil.h"
 #include "engine/base/Log.h"
+#include "toolkit/TamoScrollView.h"
+#include "toolkit/TamoUtil.h"
 
 TamoScrollViewLoader::TamoScrollViewLoader()
     : engine::NodeLoader(engine::LayoutClass::Node, []() -> engine::Node* {

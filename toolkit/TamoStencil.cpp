@@ -1,4 +1,4 @@
-#include "TamoStencil.h"
+#include "toolkit/TamoStencil.h"
 
 #include "engine/render/GLRenderer.h"
 

@@ -15,10 +15,10 @@
 #include <set>
 #include <vector>
 
-#include "TamoScrollView.h"
-#include "TamoTableViewCell.h"
-#include "TamoTableViewDataSource.h"
-#include "TamoTableViewDelegate.h"
+#include "toolkit/TamoScrollView.h"
+#include "toolkit/TamoTableViewCell.h"
+#include "toolkit/TamoTableViewDataSource.h"
+#include "toolkit/TamoTableViewDelegate.h"
 
 class TamoTableView : public TamoScrollView, public TamoScrollViewDelegate {
   public:

@@ -1,4 +1,4 @@
-#include "TamoTableViewCell.h"
+#include "toolkit/TamoTableViewCell.h"
 
 TamoTableViewCell* TamoTableViewCell::create() {
     TamoTableViewCell* cell = new TamoTableViewCell();

@@ -2,7 +2,7 @@
 // Told by a TamoTableView about touches on its cells and about cells leaving the window.
 // Every notice does nothing unless overridden.
 
-#include "TamoScrollViewDelegate.h"
+#include "toolkit/TamoScrollViewDelegate.h"
 
 class TamoTableView;
 class TamoTableViewCell;

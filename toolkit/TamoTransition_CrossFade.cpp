@@ -1,4 +1,4 @@
-#include "TamoTransition_CrossFade.h"
+#include "toolkit/TamoTransition_CrossFade.h"
 
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"

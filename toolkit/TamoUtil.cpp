@@ -1,12 +1,10 @@
-#include "TamoUtil.h"
+#include "toolkit/TamoUtil.h"
 
 #include <sys/time.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "TamoKeypadable.h"
-#include "TamoTouchable.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutReader.h"
@@ -21,7 +19,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "strutil.h"
+#include "toolkit/TamoKeypadable.h"
+#include "toolkit/TamoTouchable.h"
+#include "toolkit/strutil.h"
 
 std::string TamoUtil::g_strSpecificLanguageCode;
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "TamoRandomSeed.h"
-#include "TamoUtil.h"
+#include "toolkit/TamoRandomSeed.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

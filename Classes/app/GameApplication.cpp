@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "NuGameAudioPlayer.h"
-#include "TamoRandomSeed.h"
 #include "app/NativeInit.h"
 #include "app/RegisterNodeLoader.h"
+#include "bridge/NuGameAudioPlayer.h"
 #include "common/BaseLayer.h"
 #include "common/Constants.h"
 #include "common/IntroScene.h"
@@ -21,6 +20,7 @@
 #include "gameplay/JsonRead.h"
 #include "home/HomeMainLayer.h"
 #include "play/GameMainLayer.h"
+#include "toolkit/TamoRandomSeed.h"
 
 namespace {
 

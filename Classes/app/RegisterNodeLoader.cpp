@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "TamoLoaders.h"
 #include "common/DlgMessageBox.h"
 #include "common/TamoSoundManager.h"
 #include "common/ViewSupport.h"
@@ -58,6 +57,7 @@
 #include "start/TutorialDlgComplete.h"
 #include "start/TutorialMainLayer.h"
 #include "start/TutorialNextArrow.h"
+#include "toolkit/TamoLoaders.h"
 #include "widgets/HomeMyPoint.h"
 #include "widgets/HomeReadyGamePoint.h"
 #include "widgets/HomeReadyGameStarRate.h"

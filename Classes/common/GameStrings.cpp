@@ -1,6 +1,6 @@
 #include "common/GameStrings.h"
 
-#include "TamoLocalizedString.h"
+#include "toolkit/TamoLocalizedString.h"
 
 namespace game_strings {
 

@@ -1,6 +1,6 @@
 #include "common/SoundManager.h"
 
-#include "NuGameAudioPlayer.h"
+#include "bridge/NuGameAudioPlayer.h"
 #include "common/Constants.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"

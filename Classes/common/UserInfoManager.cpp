@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "NuGameProperty.h"
+#include "bridge/NuGameProperty.h"
 #include "gameplay/Song.h"
 
 namespace {

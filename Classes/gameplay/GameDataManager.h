@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "NuGameAppLaunch.h"
+#include "bridge/NuGameAppLaunch.h"
 #include "gameplay/Song.h"
 
 class GameDataManager {

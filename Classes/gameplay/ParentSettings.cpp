@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NuGameProperty.h"
+#include "bridge/NuGameProperty.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "NuGameProperty.h"
-#include "NuGameUtils.h"
+#include "bridge/NuGameProperty.h"
+#include "bridge/NuGameUtils.h"
 #include "gameplay/ParentSettings.h"
 
 namespace {

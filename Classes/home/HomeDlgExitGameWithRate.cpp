@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "NuGameAppLaunch.h"
-#include "NuGameProperty.h"
+#include "bridge/NuGameAppLaunch.h"
+#include "bridge/NuGameProperty.h"
 #include "common/Constants.h"
 
 void HomeDlgExitGameWithRate::onBtnRateUs(engine::Ref*, unsigned int) {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "TamoUtil.h"
 #include "common/GameStrings.h"
 #include "common/SoundManager.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ControlButton.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "NuGameAppLaunch.h"
-#include "NuGameLocalPush.h"
-#include "NuGamePush.h"
-#include "NuGameUtils.h"
+#include "bridge/NuGameAppLaunch.h"
+#include "bridge/NuGameLocalPush.h"
+#include "bridge/NuGamePush.h"
+#include "bridge/NuGameUtils.h"
 #include "common/BackBtnManager.h"
 #include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"

@@ -8,7 +8,7 @@
 // Ownership: bound layout members are retained and released in the destructor; the gesture layer
 // and every dialog belong to the scene graph (the dialog pointers kept here are not owned).
 
-#include "NuGameMsgBox.h"
+#include "bridge/NuGameMsgBox.h"
 #include "common/BaseLayer.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"

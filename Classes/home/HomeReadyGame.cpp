@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "NuGamePatcher.h"
-#include "NuGameProperty.h"
-#include "NuGameWebLog.h"
+#include "bridge/NuGamePatcher.h"
+#include "bridge/NuGameProperty.h"
+#include "bridge/NuGameWebLog.h"
 #include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "NuGameContentProxy.h"
+#include "bridge/NuGameContentProxy.h"
 #include "common/DialogBase.h"
 #include "gameplay/Song.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "NuGamePatcher.h"
+#include "bridge/NuGamePatcher.h"
 #include "common/SongIcon.h"
 #include "common/UserInfoManager.h"
 #include "common/ViewSupport.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "NuGameMsgBox.h"
-#include "NuGamePatcher.h"
-#include "NuGameProperty.h"
+#include "bridge/NuGameMsgBox.h"
+#include "bridge/NuGamePatcher.h"
+#include "bridge/NuGameProperty.h"
 #include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"

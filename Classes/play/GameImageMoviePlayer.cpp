@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "NuGamePatcher.h"
-#include "TamoUtil.h"
+#include "bridge/NuGamePatcher.h"
 #include "common/Constants.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 using Constants::Define::ScreenHeight;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "NuGameAudioPlayer.h"
-#include "NuGamePatcher.h"
-#include "NuGameWebLog.h"
+#include "bridge/NuGameAudioPlayer.h"
+#include "bridge/NuGamePatcher.h"
+#include "bridge/NuGameWebLog.h"
 #include "common/Constants.h"
 #include "common/DlgMessageBox.h"
 #include "common/GameObject.h"

@@ -2,7 +2,7 @@
 // What the play screen hears from the song player: 1 when playback has really started, 4 once
 // the song has ended (told again on every later update; the listener acts on the first).
 
-#include "NuGameMediaPlayer.h"  // EventState
+#include "bridge/NuGameMediaPlayer.h"  // EventState
 
 class GameMoviePlayerEventHandler {
   public:

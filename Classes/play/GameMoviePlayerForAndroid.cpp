@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "NuGameAudioPlayer.h"
-#include "NuGameContentProxy.h"
+#include "bridge/NuGameAudioPlayer.h"
+#include "bridge/NuGameContentProxy.h"
 #include "engine/scene/Node.h"
 #include "gameplay/ParentSettings.h"
 #include "play/GameImageMoviePlayer.h"

@@ -1,8 +1,8 @@
 #include "play/NoteChart.h"
 
-#include "TamoUtil.h"
 #include "engine/base/Log.h"
 #include "play/NotePlayer.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

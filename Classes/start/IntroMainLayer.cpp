@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "NuGameProperty.h"
+#include "bridge/NuGameProperty.h"
 #include "common/Constants.h"
 #include "common/TitleScene.h"
 #include "common/ViewSupport.h"

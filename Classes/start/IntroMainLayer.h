@@ -8,7 +8,7 @@
 // movie again. The first trigger of the switch wins; later ones (a double tap, the movie's end
 // during the fade) are ignored, so the title scene is made exactly once.
 
-#include "MoviePlayerProxy.h"
+#include "bridge/MoviePlayerProxy.h"
 #include "common/BaseLayer.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "NuGameProperty.h"
+#include "bridge/NuGameProperty.h"
 #include "common/Constants.h"
 #include "common/GlobalVars.h"
 #include "common/HomeScene.h"

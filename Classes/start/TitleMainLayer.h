@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "NuGamePatcher.h"
+#include "bridge/NuGamePatcher.h"
 #include "common/BaseLayer.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/platform/SteadyClock.h"

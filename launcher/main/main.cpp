@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "TamoDemoScene.h"
 #include "launcher/Launcher.h"
 #include "launcher/LauncherMain.h"
+#include "testing/TamoDemoScene.h"
 
 int main(int argc, char** argv) {
     launcher::setDemoSceneFactory([](const std::vector<std::string>& titles) -> engine::Scene* {

@@ -17,10 +17,10 @@
 #include <fstream>
 #include <thread>
 
-#include "HostJvm.h"
-#include "JniCall.h"
 #include "app/GameApplication.h"
 #include "app/NativeInit.h"
+#include "bridge/HostJvm.h"
+#include "bridge/JniCall.h"
 #include "common/BaseLayer.h"
 #include "common/Constants.h"
 #include "common/UserInfoManager.h"

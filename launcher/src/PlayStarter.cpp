@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "HostJvm.h"
+#include "bridge/HostJvm.h"
 #include "common/Constants.h"
 #include "common/GameScene.h"
 #include "engine/base/Log.h"

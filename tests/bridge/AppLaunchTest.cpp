@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BridgeJvm.h"
-#include "NuGameAppLaunch.h"
+#include "bridge/NuGameAppLaunch.h"
 
 namespace fs = std::filesystem;
 

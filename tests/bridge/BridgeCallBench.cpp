@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "HostJvm.h"
-#include "JniCall.h"
-#include "NuGamePatcher.h"
-#include "NuGameProperty.h"
+#include "bridge/HostJvm.h"
+#include "bridge/JniCall.h"
+#include "bridge/NuGamePatcher.h"
+#include "bridge/NuGameProperty.h"
 #include "support/TempDataDir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "HostJvm.h"
+#include "bridge/HostJvm.h"
 #include "engine/base/Log.h"
 #include "support/HostProperty.h"
 #include "support/JvmSanitizerOptions.h"

@@ -11,7 +11,7 @@
 
 #include "BridgeJvm.h"
 #include "LoopbackServer.h"
-#include "NuGameContentProxy.h"
+#include "bridge/NuGameContentProxy.h"
 
 namespace {
 

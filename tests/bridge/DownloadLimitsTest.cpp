@@ -8,9 +8,9 @@
 
 #include "BridgeJvm.h"
 #include "LoopbackServer.h"
-#include "NuGameContentProxy.h"
-#include "NuGamePatcher.h"
 #include "TitleStandIn.h"
+#include "bridge/NuGameContentProxy.h"
+#include "bridge/NuGamePatcher.h"
 
 namespace {
 

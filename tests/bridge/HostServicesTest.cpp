@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "BridgeJvm.h"
-#include "HostJvm.h"
-#include "MoviePlayerProxy.h"
-#include "NuGameAudioPlayer.h"
-#include "NuGameIServiceAPI.h"
-#include "NuGameLocalPush.h"
-#include "NuGameMsgBox.h"
-#include "NuGameUtils.h"
-#include "NuGameWebLog.h"
+#include "bridge/HostJvm.h"
+#include "bridge/MoviePlayerProxy.h"
+#include "bridge/NuGameAudioPlayer.h"
+#include "bridge/NuGameIServiceAPI.h"
+#include "bridge/NuGameLocalPush.h"
+#include "bridge/NuGameMsgBox.h"
+#include "bridge/NuGameUtils.h"
+#include "bridge/NuGameWebLog.h"
 
 namespace {
 

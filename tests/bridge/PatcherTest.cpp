@@ -11,8 +11,8 @@
 
 #include "BridgeJvm.h"
 #include "LoopbackServer.h"
-#include "NuGamePatcher.h"
 #include "TitleStandIn.h"
+#include "bridge/NuGamePatcher.h"
 #include "json/json.h"
 #include "support/TestPaths.h"
 

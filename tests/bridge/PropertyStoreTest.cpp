@@ -8,8 +8,8 @@
 
 #include "BridgeJvm.h"
 #include "ChildProcess.h"
-#include "HostJvm.h"
-#include "NuGameProperty.h"
+#include "bridge/HostJvm.h"
+#include "bridge/NuGameProperty.h"
 
 namespace {
 

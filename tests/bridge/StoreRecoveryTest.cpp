@@ -14,12 +14,12 @@
 
 #include "BridgeJvm.h"
 #include "ChildProcess.h"
-#include "HostJvm.h"
 #include "LoopbackServer.h"
-#include "NuGameContentProxy.h"
-#include "NuGamePatcher.h"
-#include "NuGameProperty.h"
 #include "TitleStandIn.h"
+#include "bridge/HostJvm.h"
+#include "bridge/NuGameContentProxy.h"
+#include "bridge/NuGamePatcher.h"
+#include "bridge/NuGameProperty.h"
 #include "json/json.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BridgeJvm.h"
-#include "NuGamePatcher.h"
+#include "bridge/NuGamePatcher.h"
 
 namespace bridgetest {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzLog.h"
-#include "GameDataFuzz.h"
 #include "gameplay/GameDataManager.h"
+#include "testing/GameDataFuzz.h"
 
 namespace {
 

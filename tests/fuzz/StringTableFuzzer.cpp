@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzLog.h"
-#include "TamoLocalizedStringDictMaker.h"
 #include "engine/xml/XmlReader.h"
+#include "toolkit/TamoLocalizedStringDictMaker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     quietReaderLog();

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "HostJvm.h"
+#include "bridge/HostJvm.h"
 
 namespace testing_support {
 

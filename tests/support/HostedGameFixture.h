@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HostJvm.h"
 #include "app/RegisterNodeLoader.h"
+#include "bridge/HostJvm.h"
 #include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
 #include "launcher/MediaServices.h"

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "NuGameContentProxy.h"
-#include "NuGamePatcher.h"
+#include "bridge/NuGameContentProxy.h"
+#include "bridge/NuGamePatcher.h"
 
 namespace launcher {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include <SDL_mixer.h>
-#include "JniUtils.h"
+#include "bridge/JniUtils.h"
 #include "common/SoundManager.h"
 #include "common/TamoSoundManager.h"
 #include "engine/audio/AudioEngine.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "HostJvm.h"
-#include "NuGameProperty.h"
+#include "bridge/HostJvm.h"
+#include "bridge/NuGameProperty.h"
 #include "common/UserInfoManager.h"
 #include "support/HostProperty.h"
 #include "support/JvmSanitizerOptions.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "GameDataFuzz.h"
+#include "testing/GameDataFuzz.h"
 
 namespace {
 

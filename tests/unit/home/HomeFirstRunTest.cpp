@@ -2,9 +2,9 @@
 // and the daily present, at most once per calendar day.
 
 #include "HomeFixture.h"
-#include "NuGameContentProxy.h"
-#include "NuGameMsgBox.h"
-#include "NuGameProperty.h"
+#include "bridge/NuGameContentProxy.h"
+#include "bridge/NuGameMsgBox.h"
+#include "bridge/NuGameProperty.h"
 #include "common/UserInfoManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"

@@ -7,9 +7,9 @@
 
 #include <jni.h>
 
-#include "HostJvm.h"
-#include "NuGameAudioPlayer.h"
-#include "NuGameContentProxy.h"
+#include "bridge/HostJvm.h"
+#include "bridge/NuGameAudioPlayer.h"
+#include "bridge/NuGameContentProxy.h"
 #include "common/HomeScene.h"
 #include "common/SoundManager.h"
 #include "common/UserInfoManager.h"

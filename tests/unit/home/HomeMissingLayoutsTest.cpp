@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "HomeFixture.h"
-#include "NuGameContentProxy.h"
+#include "bridge/NuGameContentProxy.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/UserInfoManager.h"
 #include "engine/layout/LayoutDocumentCache.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "HomeFixture.h"
-#include "NuGamePatcher.h"
-#include "NuGameProperty.h"
+#include "bridge/NuGamePatcher.h"
+#include "bridge/NuGameProperty.h"
 #include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/GameScene.h"

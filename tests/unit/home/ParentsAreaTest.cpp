@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "HomeFixture.h"
-#include "NuGameMsgBox.h"
-#include "NuGameProperty.h"
+#include "bridge/NuGameMsgBox.h"
+#include "bridge/NuGameProperty.h"
 #include "common/BackBtnManager.h"
 #include "common/UserInfoManager.h"
 #include "engine/audio/AudioEngine.h"

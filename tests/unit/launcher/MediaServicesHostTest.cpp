@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "HostJvm.h"
 #include "MediaFiles.h"
-#include "MoviePlayerProxy.h"
-#include "NuGameAudioPlayer.h"
 #include "app/GameApplication.h"
 #include "app/NativeInit.h"
+#include "bridge/HostJvm.h"
+#include "bridge/MoviePlayerProxy.h"
+#include "bridge/NuGameAudioPlayer.h"
 #include "launcher/MediaServices.h"
 
 namespace {

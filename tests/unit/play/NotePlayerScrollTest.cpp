@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "TamoRandomSeed.h"
 #include "support/NotePlayerFixture.h"
+#include "toolkit/TamoRandomSeed.h"
 
 namespace {
 

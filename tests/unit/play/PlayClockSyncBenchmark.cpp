@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "HostJvm.h"
-#include "NuGameAudioPlayer.h"
+#include "bridge/HostJvm.h"
+#include "bridge/NuGameAudioPlayer.h"
 #include "launcher/MediaServices.h"
 #include "play/GameMoviePlayerForAndroid.h"
 #include "support/TempDataDir.h"

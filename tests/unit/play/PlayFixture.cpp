@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "HostJvm.h"
-#include "NuGameAudioPlayer.h"
+#include "bridge/HostJvm.h"
+#include "bridge/NuGameAudioPlayer.h"
 #include "common/SoundManager.h"
 #include "gameplay/StageTimeManager.h"
 #include "support/JvmSanitizerOptions.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "NuGameAudioPlayer.h"
-#include "NuGameMsgBox.h"
-#include "NuGameProperty.h"
 #include "PlayFixture.h"
 #include "app/GameApplication.h"
+#include "bridge/NuGameAudioPlayer.h"
+#include "bridge/NuGameMsgBox.h"
+#include "bridge/NuGameProperty.h"
 #include "common/BaseLayer.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"

@@ -4,8 +4,8 @@
 // whose length never becomes known ends three seconds after its last note.
 #include <vector>
 
-#include "NuGameAudioPlayer.h"
 #include "PlayFixture.h"
+#include "bridge/NuGameAudioPlayer.h"
 #include "gameplay/ParentSettings.h"
 #include "launcher/MediaServices.h"
 #include "play/GameMoviePlayer.h"

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "HostJvm.h"
-#include "NuGamePatcher.h"
+#include "bridge/HostJvm.h"
+#include "bridge/NuGamePatcher.h"
 #include "common/SoundManager.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Scene.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FlowFixture.h"
-#include "NuGameProperty.h"
+#include "bridge/NuGameProperty.h"
 #include "common/IntroScene.h"
 #include "common/TitleScene.h"
 #include "engine/base/NotificationCenter.h"

@@ -1,4 +1,4 @@
-#include "strutil.h"
+#include "toolkit/strutil.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,6 @@
 #include <string>
 
 #include "RenderTestSupport.h"
-#include "TamoClipLayer.h"
-#include "TamoClipNode.h"
-#include "TamoDemoScene.h"
-#include "TamoMaskSprite.h"
-#include "TamoRenderTexturePool.h"
-#include "TamoScrollView.h"
-#include "TamoTransition_CrossFade.h"
-#include "TamoUtil.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -22,6 +14,14 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "testing/TamoDemoScene.h"
+#include "toolkit/TamoClipLayer.h"
+#include "toolkit/TamoClipNode.h"
+#include "toolkit/TamoMaskSprite.h"
+#include "toolkit/TamoRenderTexturePool.h"
+#include "toolkit/TamoScrollView.h"
+#include "toolkit/TamoTransition_CrossFade.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "TamoCommandSet.h"
 #include "engine/base/AutoreleasePool.h"
+#include "toolkit/TamoCommandSet.h"
 
 namespace {
 

@@ -1,15 +1,10 @@
-#include "TamoLoaders.h"
+#include "toolkit/TamoLoaders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "TamoClipLayer.h"
-#include "TamoClipNode.h"
-#include "TamoMaskSprite.h"
-#include "TamoScrollView.h"
-#include "TamoUtil.h"
 #include "ToolkitTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/layout/NodeLoaderLibrary.h"
@@ -17,6 +12,11 @@
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "toolkit/TamoClipLayer.h"
+#include "toolkit/TamoClipNode.h"
+#include "toolkit/TamoMaskSprite.h"
+#include "toolkit/TamoScrollView.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TamoLocalizedString.h"
+#include "toolkit/TamoLocalizedString.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "TamoUtil.h"
 #include "ToolkitTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/render/ResourceResolver.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

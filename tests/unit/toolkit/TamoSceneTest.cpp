@@ -1,6 +1,6 @@
-#include "TamoScene.h"
 #include "engine/base/String.h"
 #include "engine/ui/MenuItem.h"
+#include "toolkit/TamoScene.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "TamoClipLayer.h"
-#include "TamoCommand.h"
-#include "TamoCommandSet.h"
-#include "TamoCommandText.h"
-#include "TamoPopupScene.h"
-#include "TamoUtil.h"
 #include "ToolkitTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/scene/Layer.h"
+#include "toolkit/TamoClipLayer.h"
+#include "toolkit/TamoCommand.h"
+#include "toolkit/TamoCommandSet.h"
+#include "toolkit/TamoCommandText.h"
+#include "toolkit/TamoPopupScene.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TamoScrollView.h"
+#include "toolkit/TamoScrollView.h"
 
 #include <gtest/gtest.h>
 

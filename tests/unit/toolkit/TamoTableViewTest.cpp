@@ -1,4 +1,4 @@
-#include "TamoTableView.h"
+#include "toolkit/TamoTableView.h"
 
 #include <gtest/gtest.h>
 

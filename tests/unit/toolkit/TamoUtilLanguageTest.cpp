@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "TamoUtil.h"
 #include "engine/platform/Application.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

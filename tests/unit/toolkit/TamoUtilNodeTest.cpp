@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "TamoUtil.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Layer.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

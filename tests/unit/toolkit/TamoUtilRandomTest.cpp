@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "TamoRandomSeed.h"
-#include "TamoUtil.h"
+#include "toolkit/TamoRandomSeed.h"
+#include "toolkit/TamoUtil.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "TamoUtil.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/TestPaths.h"
+#include "toolkit/TamoUtil.h"
 
 namespace toolkit_test {
 
