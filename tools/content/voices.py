@@ -1,17 +1,21 @@
 """The game's spoken lines and narration: what is said in each language, and the voices that
 say it. English is spoken by festival's HTS voice (a woman's voice made from recordings, the
 most natural one the distribution ships), as it speaks, with longer pauses between its phrases;
-Korean and Japanese by espeak-ng, the only voices for them there, slowed down and softened so
-that small children can follow. tools/check/speech.py checks that the English lines are
+Korean and Japanese by espeak-ng, the only voices for them there, in its Klatt synthesis with a
+woman's pitch range, slowed down so that small children can follow. tools/check/speech.py checks that the English lines are
 understood.
 
 Each speaker (tmp, name, text, out) writes a mono 44.1 kHz WAV to out, keeping its working
 files in tmp under the line's name; make_sounds.py levels and encodes it.
 """
 
+import atexit
 import os
 import re
+import shutil
 import subprocess
+import tempfile
+import threading
 
 SR = 44100
 
@@ -206,16 +210,47 @@ def english(tmp, name, text, out):
                              "rate", "-v", str(SR)])
 
 
+# Korean and Japanese: espeak-ng is the only synthesiser Debian ships for them (festival has no
+# voice in either language, and Open JTalk comes without any voice model). Of its variants, its
+# Klatt synthesis with a woman's pitch range sounds the least buzzy and moves its pitch the most
+# (docs/voices.md compares them); the variant is ours, written into a copy of espeak-ng's data.
+ESPEAK_VARIANT = "beatling_f"
+ESPEAK_VARIANT_TEXT = """language variant
+name beatling_f
+gender female
+klatt 4
+pitch 140 240
+"""
+_espeak_lock = threading.Lock()
+_espeak_path = None
+
+
+def _espeak_data():
+    """A folder holding a copy of espeak-ng's data with our variant in it (made once a run)."""
+    global _espeak_path
+    with _espeak_lock:
+        if _espeak_path is None:
+            run = subprocess.run(["espeak-ng", "--version"], check=True, stdout=subprocess.PIPE, text=True)
+            data = re.search(r"Data at:\s*(\S+)", run.stdout).group(1)
+            root = tempfile.mkdtemp(prefix="espeak")
+            atexit.register(shutil.rmtree, root, True)
+            shutil.copytree(data, os.path.join(root, "espeak-ng-data"))
+            with open(os.path.join(root, "espeak-ng-data", "voices", "!v", ESPEAK_VARIANT), "w") as f:
+                f.write(ESPEAK_VARIANT_TEXT)
+            _espeak_path = root
+        return _espeak_path
+
+
 def _espeak(tmp, name, voice, text, out, rate, pitch):
     pieces = []
     for k, s in enumerate(sentences(text)):
         raw = os.path.join(tmp, "%s_%d_raw.wav" % (name, k))
-        _run(["espeak-ng", "-v", voice, "-s", str(rate), "-p", str(pitch), "-g", "2", "-w", raw, s])
+        _run(["espeak-ng", "--path=" + _espeak_data(), "-v", voice, "-s", str(rate), "-p", str(pitch), "-g", "2",
+              "-w", raw, s])
         p = os.path.join(tmp, "%s_%d.wav" % (name, k))
-        # the formant voice buzzes above 6 kHz and has a hollow low end; a gentle band and a
-        # little room make it softer without blurring the words
-        _trimmed(raw, p, ["gain", "-6", "rate", "-v", str(SR), "highpass", "120", "lowpass", "6500",
-                          "equalizer", "2500", "1.2q", "-3", "reverb", "12", "40", "60"])
+        # the synthesiser's low end is hollow; a little room makes it softer without blurring the
+        # words (its output stops at 11 kHz, half its rate)
+        _trimmed(raw, p, ["gain", "-6", "rate", "-v", str(SR), "highpass", "120", "reverb", "12", "40", "60"])
         pieces.append(p)
     _join(tmp, name, pieces, out)
 
@@ -226,11 +261,11 @@ def _espeak_pace(name):
 
 
 def korean(tmp, name, text, out):
-    _espeak(tmp, name, "ko+f3", text, out, *_espeak_pace(name))
+    _espeak(tmp, name, "ko+" + ESPEAK_VARIANT, text, out, *_espeak_pace(name))
 
 
 def japanese(tmp, name, text, out):
-    _espeak(tmp, name, "ja+f3", SAY_JA.get(name, text), out, *_espeak_pace(name))
+    _espeak(tmp, name, "ja+" + ESPEAK_VARIANT, SAY_JA.get(name, text), out, *_espeak_pace(name))
 
 
 LANGUAGES = {"": (EN, english), "ko": (KO, korean), "ja": (JA, japanese)}
