@@ -4,7 +4,8 @@
 A heard note is {"time": s, "dur": s, "pitch": MIDI number or None, "part": "melody" or
 "accomp", "accent": bool}. Every lane note of every chart lands on one of them:
 
-- easy: the melody's strong beats, at most about one tap a second, one lane at a time;
+- easy: the melody's strong beats, at most about one tap a second, one lane at a time; the hand
+  changes lane on at most half of the taps, and a repeated note stays in its lane;
 - normal: the melody's rhythm, a double note on each phrase accent, held notes on the
   melody's longest notes;
 - hard: every melody note, accompaniment accents in the melody's pauses and as doubles on
@@ -28,6 +29,7 @@ class level_rules:
 
     FIRST_NOTE_AFTER = 2.0
     EASY_MIN_GAP = 0.9  # between any two taps: about one a second
+    EASY_LANE_CHANGES = 0.5  # at most this share of easy's consecutive taps change lane
     NORMAL_MIN_GAP = 0.36  # between any two taps
     NORMAL_LANE_GAP = 0.45  # between two taps of one lane
     HARD_MIN_GAP = 0.2  # between any two taps
@@ -141,6 +143,82 @@ def _assign_lanes(items, split, even_ties=False):
         it["lane"] = lane
         count[lane] += 1
         prev_pitch, prev_lane = p, lane
+
+
+def _lane_changes(notes):
+    """Share of consecutive taps (in time order, doubles left out) that change lane."""
+    by_slot = {}
+    for n in notes:
+        if n["c"] in (1, 100) or (n["c"] == 300 and n.get("_start")):
+            by_slot.setdefault(n["f"], []).append(n["d"])
+    lanes = [ds[0] for _, ds in sorted(by_slot.items()) if len(ds) == 1]
+    steps = list(zip(lanes, lanes[1:]))
+    return sum(1 for a, b in steps if a != b) / float(len(steps)) if steps else 0.0
+
+
+def _easy_lanes(items):
+    """Lanes for easy, where a small child's hand should move as little as it can and still
+    follow the tune: of all lane sequences in which a repeated note stays in its lane, at most
+    EASY_LANE_CHANGES of the consecutive taps change lane and each lane has its share of the
+    taps (BALANCE), the one whose lanes correlate best with the pitch (high right, low left),
+    then the one with fewer changes. Exact, by dynamic programming over (lane, changes, taps on
+    the right). False when no sequence fits; the items are left as they were."""
+    pitched = [it for it in items if it["pitch"] is not None]
+    n = len(pitched)
+    if n < 2:
+        return False
+    mean = sum(it["pitch"] for it in pitched) / float(n)
+    dev = [it["pitch"] - mean for it in pitched]
+    most = int(math.floor(R.EASY_LANE_CHANGES * (n - 1) + 1e-9))
+    # states[(lane, changes, rights)] = (sum of dev over the right lane's taps, previous state)
+    states = {(1, 0, 0): (0.0, None), (2, 0, 1): (dev[0], None)}
+    history = [states]
+    for i in range(1, n):
+        nxt = {}
+        repeat = pitched[i]["pitch"] == pitched[i - 1]["pitch"]
+        for (lane, ch, right), (score, _) in states.items():
+            for new in ((lane,) if repeat else (1, 2)):
+                c = ch + (new != lane)
+                if c > most:
+                    continue
+                key = (new, c, right + (new == 2))
+                val = score + (dev[i] if new == 2 else 0.0)
+                if key not in nxt or val > nxt[key][0] + 1e-12:
+                    nxt[key] = (val, (lane, ch, right))
+        states = nxt
+        history.append(states)
+    spread = sum(d * d for d in dev)
+    best, best_key = None, None
+    for (lane, ch, right), (score, _) in states.items():
+        share = right / float(n)
+        if not (R.BALANCE[0] + 0.02 <= share <= R.BALANCE[1] - 0.02) or spread <= 0:
+            continue
+        corr = score / math.sqrt(right * (n - right) / float(n) * spread)
+        key = (-round(corr, 6), ch, lane)
+        if best_key is None or key < best_key:
+            best, best_key = (lane, ch, right), key
+    if best is None:
+        return False
+    state = best
+    for i in range(n - 1, -1, -1):
+        pitched[i]["lane"] = state[0]
+        state = history[i][state][1]
+    return True
+
+
+def _best_easy_lanes(items, pitches, bpm):
+    """Easy's chart: lanes by _easy_lanes, or as the other levels choose them when no lane
+    sequence keeps to easy's limits."""
+    work = [dict(it) for it in items]
+    for it in work:
+        it.pop("lane", None)
+    if _easy_lanes(work):
+        _unpitched_lanes(work)
+        notes = _resolve(work, bpm, R.EASY_MIN_GAP, R.EASY_MIN_GAP, [])
+        share = _share(notes)
+        if R.BALANCE[0] <= share <= R.BALANCE[1]:
+            return notes
+    return _best_lanes(lambda sp, ev: _build(items, sp, ev, bpm, R.EASY_MIN_GAP, R.EASY_MIN_GAP, []), pitches)
 
 
 def _unpitched_lanes(items):
@@ -427,8 +505,7 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
     pulse = max(1, int(math.ceil(R.EASY_MIN_GAP / spb - 1e-9)))
     normal_gap = R.NORMAL_MIN_GAP
     for _ in range(12):
-        easy = _best_lanes(lambda sp, ev: _build(_easy(mel, bpm, pulse), sp, ev, bpm, R.EASY_MIN_GAP, R.EASY_MIN_GAP, []),
-                           pitches)
+        easy = _best_easy_lanes(_easy(mel, bpm, pulse), pitches, bpm)
         normal = _best_lanes(lambda sp, ev: _build(_normal(mel, bpm, normal_gap), sp, ev, bpm, normal_gap,
                                                R.NORMAL_LANE_GAP, []), pitches)
         hard = _best_lanes(lambda sp, ev: _build(_hard(mel, accomp, bpm, R.HARD_MIN_GAP), sp, ev, bpm, R.HARD_MIN_GAP,

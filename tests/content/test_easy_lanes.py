@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""Easy charts a three-year-old can follow: at most half of the consecutive taps change lane, a
+repeated note stays in its lane and the lanes follow the tune (lane and pitch correlate by at
+least 0.6). Checked on small melodies through the chart maker, and on every shipped easy chart
+against the notes of its song's arrangement.
+"""
+
+import json
+import os
+import sys
+import unittest
+
+REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(REPO, "tools", "content"))
+import chartmaker  # noqa: E402
+import midi  # noqa: E402
+from melodies import SONGS  # noqa: E402
+
+MIN_CORRELATION = 0.6
+
+
+def correlation(xs, ys):
+    n = float(len(xs))
+    mx, my = sum(xs) / n, sum(ys) / n
+    cov = sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+    vx = sum((x - mx) ** 2 for x in xs)
+    vy = sum((y - my) ** 2 for y in ys)
+    return cov / (vx * vy) ** 0.5 if vx and vy else 0.0
+
+
+def faults(taps):
+    """taps: [(lane, pitch)] in time order. The easy rules each tap sequence breaks."""
+    out = []
+    steps = list(zip(taps, taps[1:]))
+    changes = sum(1 for a, b in steps if a[0] != b[0]) / float(len(steps))
+    if changes > 0.5:
+        out.append("%.0f%% of the taps change lane" % (changes * 100))
+    split = [i for i, (a, b) in enumerate(steps) if a[1] == b[1] and a[0] != b[0]]
+    if split:
+        out.append("a repeated note changes lane at taps %s" % split)
+    r = correlation([lane for lane, _ in taps], [p for _, p in taps])
+    if r < MIN_CORRELATION:
+        out.append("lane and pitch correlate by only %.2f" % r)
+    return out
+
+
+def chart_taps(notes, pitch_at):
+    lanes = {}
+    for n in notes:
+        if n["c"] in (1, 100):
+            lanes.setdefault(n["f"], []).append(n["d"])
+    return [(ds[0], pitch_at[f]) for f, ds in sorted(lanes.items()) if len(ds) == 1]
+
+
+class SmallTunes(unittest.TestCase):
+    BPM = 60  # one beat a second: every beat is an easy tap
+
+    def easy(self, pitches):
+        heard = [{"time": 2.0 + i, "dur": 0.9, "pitch": p, "part": "melody", "accent": i % 4 == 0}
+                 for i, p in enumerate(pitches)]
+        chart = chartmaker.make_charts("t", heard, self.BPM, 3.0 + len(pitches))[1]
+        return chart_taps(chart["note_info"]["notes"], {chartmaker.slot_of(h["time"], self.BPM): h["pitch"]
+                                                         for h in heard})
+
+    def test_tunes(self):
+        cases = {
+            # Hot Cross Buns' easy beats swing high, low, high, low: a lane for every swing
+            # would change lane on every tap
+            "high and low by turns": [64, 60, 64, 60, 60, 60, 62, 62, 64, 60, 64, 60, 67, 60, 64, 60] * 2,
+            "repeated notes": [60, 60, 60, 60, 67, 67, 67, 67, 64, 64, 64, 64, 62, 62, 62, 62] * 2,
+            "a scale up and down": [60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62, 60, 62] * 2,
+        }
+        for name, pitches in cases.items():
+            with self.subTest(name):
+                taps = self.easy(pitches)
+                self.assertGreaterEqual(len(taps), 8)
+                self.assertEqual(faults(taps), [])
+
+    def test_the_rules_catch_what_a_split_alone_does(self):
+        # lanes by a split pitch alone: every swing across it is a lane change
+        pitches = [64, 60] * 8
+        self.assertIn("100% of the taps change lane", faults([(2 if p > 62 else 1, p) for p in pitches]))
+        self.assertIn("a repeated note changes lane at taps [0]", faults([(1, 60), (2, 60), (2, 67), (2, 67), (1, 60)]))
+        self.assertIn("lane and pitch correlate by only -1.00", faults([(1, 67), (2, 60), (2, 60), (1, 67)]))
+
+
+class ShippedCharts(unittest.TestCase):
+    def test_every_easy_chart(self):
+        for song in SONGS:
+            with self.subTest(song["id"]):
+                pitch_at = {}
+                for h in midi.arrange(song).heard_seconds():
+                    if h.get("part", "melody") == "melody" and h.get("pitch") is not None:
+                        f = chartmaker.slot_of(h["time"], song["tempo"])
+                        pitch_at[f] = max(pitch_at.get(f, -1), h["pitch"])
+                path = os.path.join(REPO, "content", "songs", song["id"], "%s_easy.json" % song["id"])
+                with open(path) as f:
+                    notes = json.load(f)["note_info"]["notes"]
+                self.assertEqual(faults(chart_taps(notes, pitch_at)), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
