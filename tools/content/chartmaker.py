@@ -10,7 +10,8 @@ A heard note is {"time": s, "dur": s, "pitch": MIDI number or None, "part": "mel
   melody's longest notes;
 - hard: every melody note, accompaniment accents in the melody's pauses and as doubles on
   chord hits, held notes on every long melody note, special notes at phrase peaks, and a drum
-  section over each drum break.
+  section over each drum break (easy and normal drum in the break too, where their own notes
+  leave room: easy a beat shorter at either end).
 
 Lanes follow the melody: higher notes go right, lower notes left, with the split pitch chosen
 so that each lane gets 40-60% of the taps. Notes without a pitch (audio imports) change lane
@@ -40,6 +41,8 @@ class level_rules:
     HARD_LONG_S = 0.85
     NORMAL_LONG_S = 0.9  # normal holds only the longest notes, and only when they are this long
     DRUM_MARGIN = 0.5  # no lane note this close to a drum section
+    DRUM_MIN = 2.0  # the shortest drum section worth bringing the drum up for
+    EASY_DRUM_TRIM_BEATS = 1.0  # easy's drum section starts and ends this much inside the break
     GROWTH = 1.15  # each level has at least this many times the taps of the level below
     BALANCE = (0.4, 0.6)  # each lane's share of the taps
     PHRASE_GAP_BEATS = 2.0  # a note with this much room after it ends a phrase
@@ -305,6 +308,29 @@ def _finish(notes, drum_windows, bpm):
     return [{k: n[k] for k in ("d", "c", "t", "f", "s")} for n in notes]
 
 
+def _drum_windows(notes, breaks, bpm, trim_beats=0.0):
+    """Drum sections for a level that keeps its lane notes: each break, trimmed by trim_beats at
+    either end, and kept DRUM_MARGIN clear of the level's lane notes; left out when that leaves
+    less than DRUM_MIN seconds."""
+    times = sorted(set([n["s"] for n in notes]))
+    out = []
+    for a, b in breaks:
+        a += trim_beats * 60.0 / bpm
+        b -= trim_beats * 60.0 / bpm
+        before = [t for t in times if t <= a + 0.01]
+        after = [t for t in times if t >= b - 0.01]
+        if before:
+            a = max(a, before[-1] + R.DRUM_MARGIN)
+        if after:
+            b = min(b, after[0] - R.DRUM_MARGIN)
+        fa = int(math.ceil(a * bpm / 60.0 * SLOTS_PER_BEAT - 1e-9))
+        fb = int(math.floor(b * bpm / 60.0 * SLOTS_PER_BEAT + 1e-9))
+        if any(a - 1e-9 <= t <= b + 1e-9 for t in times) or seconds_of(fb, bpm) - seconds_of(fa, bpm) < R.DRUM_MIN:
+            continue
+        out.append((seconds_of(fa, bpm), seconds_of(fb, bpm)))
+    return out
+
+
 def _best_lanes(build, pitches):
     """Runs build(split) for every useful split pitch; keeps the chart whose lanes balance best."""
     cands = []
@@ -520,6 +546,10 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
         break
     else:
         raise ChartError("%s: the levels do not grow (%d, %d, %d taps)" % (song_id, e, n, h))
+    # every level drums in the breaks: hard over the whole break, normal and easy where their
+    # own notes leave room (easy a shorter section); a drum section costs no tap that is not drummed
+    level_drums = {1: _drum_windows(easy, drums, bpm, R.EASY_DRUM_TRIM_BEATS), 2: _drum_windows(normal, drums, bpm),
+                   3: drums}
     charts = {}
     for level, notes in ((1, easy), (2, normal), (3, hard)):
         share = _share(notes)
@@ -531,7 +561,7 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
             "bpm": bpm,
             "song_length": round(song_length, 3),
             "start_interpolation": 0,
-            "notes": _finish(notes, drums if level == 3 else [], bpm),
+            "notes": _finish(notes, level_drums[level], bpm),
         }}
     return charts
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Easy charts a three-year-old can follow: at most half of the consecutive taps change lane, a
+"""Charts a three-year-old can follow. Easy: at most half of the consecutive taps change lane, a
 repeated note stays in its lane and the lanes follow the tune (lane and pitch correlate by at
-least 0.6). Checked on small melodies through the chart maker, and on every shipped easy chart
-against the notes of its song's arrangement.
+least 0.6), checked on small melodies through the chart maker and on every shipped easy chart
+against the notes of its song's arrangement. Every level drums in the song's drum break.
 """
 
 import json
@@ -85,6 +85,26 @@ class SmallTunes(unittest.TestCase):
 
 
 class ShippedCharts(unittest.TestCase):
+    def test_every_level_drums_in_the_break(self):
+        for song in SONGS:
+            arr = midi.arrange(song)
+            breaks = [(arr.seconds(a), arr.seconds(b)) for name, a, b in arr.sections if name == "break"]
+            self.assertTrue(breaks, song["id"])
+            for level in ("easy", "normal", "hard"):
+                with self.subTest(song=song["id"], level=level):
+                    path = os.path.join(REPO, "content", "songs", song["id"], "%s_%s.json" % (song["id"], level))
+                    with open(path) as f:
+                        notes = json.load(f)["note_info"]["notes"]
+                    marks = sorted({n["s"] for n in notes if n["c"] == 200})
+                    sections = list(zip(marks[0::2], marks[1::2]))
+                    for a, b in breaks:
+                        inside = [(s, e) for s, e in sections if a - 1e-3 <= s and e <= b + 1e-3]
+                        self.assertEqual(len(inside), 1, "no drum section in the break %.1f-%.1f s" % (a, b))
+                        s, e = inside[0]
+                        self.assertGreaterEqual(e - s, chartmaker.R.DRUM_MIN)
+                        # the drum takes the break: no lane note sounds in it
+                        self.assertEqual([n for n in notes if n["c"] != 200 and s <= n["s"] <= e], [])
+
     def test_every_easy_chart(self):
         for song in SONGS:
             with self.subTest(song["id"]):
