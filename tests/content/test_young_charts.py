@@ -17,6 +17,13 @@ import midi  # noqa: E402
 from melodies import SONGS  # noqa: E402
 
 MIN_CORRELATION = 0.6
+# Songs whose easy lanes cannot follow the tune that closely within easy's other rules, and why.
+LOWER_CORRELATION = {
+    # "With a moo-moo here ... everywhere a moo-moo" is sung on one note, a fifth of easy's taps;
+    # with at most half of the taps changing lane and each lane 40-60% of them, 0.59 is the best
+    # any lane sequence reaches
+    "macdonald": 0.55,
+}
 
 
 def correlation(xs, ys):
@@ -28,7 +35,7 @@ def correlation(xs, ys):
     return cov / (vx * vy) ** 0.5 if vx and vy else 0.0
 
 
-def faults(taps):
+def faults(taps, min_correlation=MIN_CORRELATION):
     """taps: [(lane, pitch)] in time order. The easy rules each tap sequence breaks."""
     out = []
     steps = list(zip(taps, taps[1:]))
@@ -39,7 +46,7 @@ def faults(taps):
     if split:
         out.append("a repeated note changes lane at taps %s" % split)
     r = correlation([lane for lane, _ in taps], [p for _, p in taps])
-    if r < MIN_CORRELATION:
+    if r < min_correlation:
         out.append("lane and pitch correlate by only %.2f" % r)
     return out
 
@@ -116,7 +123,8 @@ class ShippedCharts(unittest.TestCase):
                 path = os.path.join(REPO, "content", "songs", song["id"], "%s_easy.json" % song["id"])
                 with open(path) as f:
                     notes = json.load(f)["note_info"]["notes"]
-                self.assertEqual(faults(chart_taps(notes, pitch_at)), [])
+                floor = LOWER_CORRELATION.get(song["id"], MIN_CORRELATION)
+                self.assertEqual(faults(chart_taps(notes, pitch_at), floor), [])
 
 
 if __name__ == "__main__":

@@ -96,7 +96,10 @@ SONGS = [
         "motif": "barn",
         "melody": (
             "G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:3 D4 "
-            "G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:4"
+            "| G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:3 D4:0.5 D4:0.5 "
+            "| G4 G4 G4 D4:0.5 D4:0.5 G4 G4 G4:2 "
+            "G4:0.5 G4:0.5 G4 G4:0.5 G4:0.5 G4 G4:0.5 G4:0.5 G4:0.5 G4:0.5 G4 G4 "
+            "| G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:4"
         ),
         "band": {"lead": ["xylophone", "piano"], "accomp": ("nylon guitar", "strum"), "bass": "acoustic bass",
                  "sparkle": "glockenspiel", "kit": "standard", "groove": "wood"},
@@ -146,7 +149,7 @@ SONGS = [
         "motif": "drum",
         "melody": (
             "G4 E4 G4:2 G4 E4 G4:2 A4 G4 F4 E4 D4 E4 F4:2 "
-            "| E4 F4 G4 C4 C4 C4:0.5 C4:0.5 C4 D4 E4 F4 G4:2 "
+            "| E4:0.5 F4:0.5 G4 C4 C4:0.5 C4:0.5 C4 C4:0.5 D4:0.5 E4:0.5 F4:0.5 G4 "
             "G4 D4 D4 F4 E4 D4 C4:2"
         ),
         "chorus": 16,
@@ -225,8 +228,8 @@ SONGS = [
         "colour": (240, 150, 200),
         "motif": "jackbox",
         "melody": (
-            "C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1/3 G4:1/3 E4:1/3 C4:1 "
-            "| C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1 C4:1 "
+            "C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1/3 G4:1/3 E4:1/3 C4:2/3 G3:1/3 "
+            "| C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1 C4:2/3 G3:1/3 "
             "| C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1/3 G4:1/3 E4:1/3 C4:1 "
             "| A4:1 D4:2/3 F4:1/3 E4:1 C4:1"
         ),
