@@ -2,7 +2,9 @@
 """Charts a three-year-old can follow. Easy: at most half of the consecutive taps change lane, a
 repeated note stays in its lane and the lanes follow the tune (lane and pitch correlate by at
 least 0.6), checked on small melodies through the chart maker and on every shipped easy chart
-against the notes of its song's arrangement. Every level drums in the song's drum break.
+against the notes of its song's arrangement. Every level drums in the song's drum break, starts
+on the intro's first chord, within a second of the earliest moment a note may come (unless the
+count-in itself runs longer), and holds the last chord to within 3 s of the song's end.
 """
 
 import json
@@ -13,10 +15,13 @@ import unittest
 REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(REPO, "tools", "content"))
 import chartmaker  # noqa: E402
+import make_songs  # noqa: E402
 import midi  # noqa: E402
 from melodies import SONGS  # noqa: E402
 
 MIN_CORRELATION = 0.6
+EARLIEST_NOTE = chartmaker.R.FIRST_NOTE_AFTER  # no note may come sooner (the chart linter's rule)
+MAX_SILENT_TAIL = 3.0
 # Songs whose easy lanes cannot follow the tune that closely within easy's other rules, and why.
 LOWER_CORRELATION = {
     # "With a moo-moo here ... everywhere a moo-moo" is sung on one note, a fifth of easy's taps;
@@ -36,25 +41,32 @@ def correlation(xs, ys):
 
 
 def faults(taps, min_correlation=MIN_CORRELATION):
-    """taps: [(lane, pitch)] in time order. The easy rules each tap sequence breaks."""
+    """taps: [(lane, pitch)] in time order, pitch None for the taps that are not the tune's (the
+    intro's chord, the last chord). The easy rules each tap sequence breaks."""
     out = []
     steps = list(zip(taps, taps[1:]))
     changes = sum(1 for a, b in steps if a[0] != b[0]) / float(len(steps))
     if changes > 0.5:
         out.append("%.0f%% of the taps change lane" % (changes * 100))
-    split = [i for i, (a, b) in enumerate(steps) if a[1] == b[1] and a[0] != b[0]]
+    split = [i for i, (a, b) in enumerate(steps) if a[1] is not None and a[1] == b[1] and a[0] != b[0]]
     if split:
         out.append("a repeated note changes lane at taps %s" % split)
-    r = correlation([lane for lane, _ in taps], [p for _, p in taps])
+    tune = [(lane, p) for lane, p in taps if p is not None]
+    r = correlation([lane for lane, _ in tune], [p for _, p in tune])
     if r < min_correlation:
         out.append("lane and pitch correlate by only %.2f" % r)
     return out
 
 
 def chart_taps(notes, pitch_at):
-    lanes = {}
+    lanes, holding = {}, set()
     for n in notes:
-        if n["c"] in (1, 100):
+        if n["c"] == 300:  # a held note counts once, at its press
+            if n["d"] in holding:
+                holding.discard(n["d"])
+                continue
+            holding.add(n["d"])
+        if n["c"] in (1, 100, 300):
             lanes.setdefault(n["f"], []).append(n["d"])
     return [(ds[0], pitch_at[f]) for f, ds in sorted(lanes.items()) if len(ds) == 1]
 
@@ -112,14 +124,32 @@ class ShippedCharts(unittest.TestCase):
                         # the drum takes the break: no lane note sounds in it
                         self.assertEqual([n for n in notes if n["c"] != 200 and s <= n["s"] <= e], [])
 
+    def test_every_level_starts_early_and_ends_late(self):
+        for song in SONGS:
+            arr = midi.arrange(song)
+            first_chord = make_songs.intro_hits(arr)[0][0]
+            for level in ("easy", "normal", "hard"):
+                with self.subTest(song=song["id"], level=level):
+                    path = os.path.join(REPO, "content", "songs", song["id"], "%s_%s.json" % (song["id"], level))
+                    with open(path) as f:
+                        info = json.load(f)["note_info"]
+                    times = [n["s"] for n in info["notes"]]
+                    self.assertAlmostEqual(min(times), first_chord, delta=0.01)
+                    self.assertLessEqual(min(times), max(EARLIEST_NOTE + 1.0, first_chord) + 0.01)
+                    self.assertLessEqual(info["song_length"] - max(times), MAX_SILENT_TAIL)
+
     def test_every_easy_chart(self):
         for song in SONGS:
             with self.subTest(song["id"]):
                 pitch_at = {}
-                for h in midi.arrange(song).heard_seconds():
+                arr = midi.arrange(song)
+                for h in arr.heard_seconds():
                     if h.get("part", "melody") == "melody" and h.get("pitch") is not None:
                         f = chartmaker.slot_of(h["time"], song["tempo"])
                         pitch_at[f] = max(pitch_at.get(f, -1), h["pitch"])
+                # the tap on the intro's first chord and the held last chord are not the tune's
+                for t, _ in make_songs.intro_hits(arr) + [make_songs.final_chord(arr)[::2]]:
+                    pitch_at[chartmaker.slot_of(t, song["tempo"])] = None
                 path = os.path.join(REPO, "content", "songs", song["id"], "%s_easy.json" % song["id"])
                 with open(path) as f:
                     notes = json.load(f)["note_info"]["notes"]

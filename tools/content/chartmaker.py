@@ -166,7 +166,7 @@ def _easy_lanes(items):
     taps (BALANCE), the one whose lanes correlate best with the pitch (high right, low left),
     then the one with fewer changes. Exact, by dynamic programming over (lane, changes, taps on
     the right). False when no sequence fits; the items are left as they were."""
-    pitched = [it for it in items if it["pitch"] is not None]
+    pitched = [it for it in items if it["pitch"] is not None and not it.get("bookend")]
     n = len(pitched)
     if n < 2:
         return False
@@ -206,13 +206,18 @@ def _easy_lanes(items):
     for i in range(n - 1, -1, -1):
         pitched[i]["lane"] = state[0]
         state = history[i][state][1]
+    # the taps before the tune and the final hold go where the hand is: the lane of the tune's
+    # first tap and of its last
+    for it in items:
+        if it.get("bookend"):
+            it["lane"] = pitched[0]["lane"] if it["f"] <= pitched[0]["f"] else pitched[-1]["lane"]
     return True
 
 
 def _best_easy_lanes(items, pitches, bpm):
     """Easy's chart: lanes by _easy_lanes, or as the other levels choose them when no lane
     sequence keeps to easy's limits."""
-    work = [dict(it) for it in items]
+    work = sorted((dict(it) for it in items), key=lambda it: it["f"])
     for it in work:
         it.pop("lane", None)
     if _easy_lanes(work):
@@ -496,6 +501,36 @@ def _hard(mel, accomp, bpm, min_gap):
     return chosen
 
 
+def _bookends(mel, bpm, lead_in, ending, gap, lane_gap, first_note_after):
+    """Taps before the tune and a hold at its end, so that a child has something to do from the
+    first moment a note can have scrolled in to the last chord: taps on the band's chord hits
+    of the intro (lead_in: [(seconds, pitch)]), at least gap apart, from first_note_after to
+    gap before the tune; and the final chord (ending: (start, end, pitch)) held with the band
+    to near its end."""
+    out = []
+    first = mel[0]["s"] if mel else 1e9
+    last = -1e9
+    for t, pitch in sorted(lead_in):
+        f = slot_of(t, bpm)
+        s = seconds_of(f, bpm)
+        if s < first_note_after - 1e-9 or s > first - gap + 1e-9 or s - last < gap - 1e-9:
+            continue
+        out.append({"kind": "tap", "f": f, "s": s, "pitch": pitch, "look": 1, "phrase": -1, "flexible": False,
+                    "bookend": True})
+        last = s
+    if ending:
+        t0, t1, pitch = ending
+        f0, f1 = slot_of(t0, bpm), slot_of(t1, bpm)
+        n = {"f": f0, "s": seconds_of(f0, bpm), "dur_f": f1 - f0, "room_f": f1 - f0 + SLOTS_PER_BEAT}
+        end = _held_end(n, bpm, lane_gap)
+        item = {"kind": "tap", "f": f0, "s": n["s"], "pitch": pitch, "look": 3, "phrase": 1 << 20, "flexible": False,
+                "bookend": True}
+        if end is not None:
+            item.update(kind="held", end_f=end)
+        out.append(item)
+    return out
+
+
 def _place_accomp(items):
     """An accompaniment tap goes opposite the melody note before it: the other hand plays it."""
     prev = 1
@@ -516,8 +551,9 @@ def _build(items, split, even, bpm, min_gap, lane_gap, drums):
     return _resolve(work, bpm, min_gap, lane_gap, drums)
 
 
-def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_after=2.0):
-    """The three charts {1: easy, 2: normal, 3: hard} of one song, as chart documents."""
+def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_after=2.0, lead_in=(), ending=None):
+    """The three charts {1: easy, 2: normal, 3: hard} of one song, as chart documents. lead_in
+    and ending: the band's chord hits before the tune and its final chord (see _bookends)."""
     if not 40 <= bpm <= 240:
         raise ChartError("%s: bpm %s is outside 40-240" % (song_id, bpm))
     mel, accomp = _prepare(heard, bpm, song_length, first_note_after)
@@ -531,12 +567,20 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
     pulse = max(1, int(math.ceil(R.EASY_MIN_GAP / spb - 1e-9)))
     normal_gap = R.NORMAL_MIN_GAP
     for _ in range(12):
-        easy = _best_easy_lanes(_easy(mel, bpm, pulse), pitches, bpm)
-        normal = _best_lanes(lambda sp, ev: _build(_normal(mel, bpm, normal_gap), sp, ev, bpm, normal_gap,
+        ends = {
+            1: _bookends(mel, bpm, lead_in, ending, pulse * spb - 1e-6, R.EASY_MIN_GAP, first_note_after),
+            2: _bookends(mel, bpm, lead_in, ending, max(normal_gap, spb - 1e-6), R.NORMAL_LANE_GAP, first_note_after),
+            3: _bookends(mel, bpm, lead_in, ending, max(R.HARD_MIN_GAP, spb - 1e-6), R.HARD_LANE_GAP,
+                         first_note_after),
+        }
+        easy = _best_easy_lanes(_easy(mel, bpm, pulse) + ends[1], pitches, bpm)
+        normal = _best_lanes(lambda sp, ev: _build(_normal(mel, bpm, normal_gap) + ends[2], sp, ev, bpm, normal_gap,
                                                R.NORMAL_LANE_GAP, []), pitches)
-        hard = _best_lanes(lambda sp, ev: _build(_hard(mel, accomp, bpm, R.HARD_MIN_GAP), sp, ev, bpm, R.HARD_MIN_GAP,
-                                             R.HARD_LANE_GAP, drums), pitches)
-        e, n, h = _taps(easy), _taps(normal), _taps(hard)
+        hard = _best_lanes(lambda sp, ev: _build(_hard(mel, accomp, bpm, R.HARD_MIN_GAP) + ends[3], sp, ev, bpm,
+                                             R.HARD_MIN_GAP, R.HARD_LANE_GAP, drums), pitches)
+        # the levels grow by their tunes' taps: the taps before the tune and the final hold are
+        # the same at every level
+        e, n, h = (_taps(easy) - len(ends[1]), _taps(normal) - len(ends[2]), _taps(hard) - len(ends[3]))
         if h < R.GROWTH * n - 1e-9:
             normal_gap += 0.1  # normal too close to hard: normal keeps fewer of the quick notes
             continue
