@@ -64,6 +64,9 @@ int NuGameProperty::getInt(const char* key, int defaultValue) {
 double NuGameProperty::getDouble(const char* key, double defaultValue) {
     return NuGPGetDouble(key, defaultValue);
 }
+bool NuGameProperty::isSaving() {
+    return get<bool>("isSaving", "()Z", false);
+}
 
 void NuGPSetBool(const char* key, bool value) {
     set("setBool", "(Ljava/lang/String;Z)V", key, value);

@@ -18,6 +18,9 @@ class NuGameProperty {
     std::string getString(const char* key, std::string defaultValue);
     int getInt(const char* key, int defaultValue);
     double getDouble(const char* key, double defaultValue);
+    // Whether the last write reached the disk (true before any write); false when the store
+    // cannot be written (a folder in its place, a full disk, no permission) or reached.
+    bool isSaving();
 
     // An unreachable store is reported at error priority once per process; this lets the next
     // failed call report it again (for checks that must see the report whatever ran before).

@@ -45,3 +45,20 @@ function(beatling_add_library name dir)
   target_include_directories(${name} PUBLIC ${include_root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE beatling_flags ${ARG_PRIVATE_DEPS})
 endfunction()
+
+# beatling_add_sanitizer_defaults(DIR): in a sanitized build, every executable defined in DIR and
+# below carries the sanitizers' defaults (tests/support/SanitizerDefaults.cpp). Called once, at
+# the end of the top-level list, when every target exists.
+function(beatling_add_sanitizer_defaults dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerDefaults.cpp)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    beatling_add_sanitizer_defaults(${subdir})
+  endforeach()
+endfunction()

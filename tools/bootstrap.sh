@@ -44,9 +44,22 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "bootstrap: installing ${missing[*]}"
+echo "bootstrap: ${#missing[@]} Debian package(s) missing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+started=$SECONDS
+echo "bootstrap: reading the package lists (apt-get update)"
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# apt's own lines, thinned to one line per step: what it will fetch, then every 25th package
+# downloaded and set up, and every warning or error as it comes.
+echo "bootstrap: installing them with their dependencies"
+$SUDO apt-get install -y --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 |
+  awk -v every=25 '
+    / newly installed/ { total = $1 + $3; print "bootstrap: " $0; fflush(); next }
+    /^Need to get/ { print "bootstrap: " $0; fflush(); next }
+    /^Get:/ { got++; if (got % every == 0) { printf "bootstrap: downloaded %d of %s\n", got, total; fflush() } next }
+    /^Setting up / { set++; if (set % every == 0 || set == total) { printf "bootstrap: set up %d of %s\n", set, total; fflush() } next }
+    /^(E|W): |^dpkg: error|^Errors were/ { print; fflush() }
+  '
+echo "bootstrap: done in $((SECONDS - started)) s"

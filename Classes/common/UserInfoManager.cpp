@@ -1,5 +1,7 @@
 #include "common/UserInfoManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "NuGameProperty.h"
@@ -37,7 +39,9 @@ int UserInfoManager::getPoint() {
 }
 
 int UserInfoManager::addPoint(int delta) {
-    int sum = store()->getInt(kKeyPoint, 0) + delta;
+    // No sum wraps round: a balance stops at the ends of what it can hold.
+    const long long wide = (long long)store()->getInt(kKeyPoint, 0) + delta;
+    const int sum = int(std::clamp(wide, (long long)INT_MIN, (long long)INT_MAX));
     store()->setInt(kKeyPoint, sum);
     return sum;
 }

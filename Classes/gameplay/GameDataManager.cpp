@@ -95,15 +95,31 @@ void GameDataManager::loadItemData(const char* text) {
     if (text == nullptr) return;
 
     Json::Value root;
-    if (parseDocument(text, "catalog", root)) {
+    if (const std::size_t bytes = std::strlen(text); bytes > kMaxCatalogBytes) {
+        engine::log::error(kTag, "catalog refused: %zu bytes, more than %zu; the catalog is empty", bytes,
+                           kMaxCatalogBytes);
+    } else if (parseDocument(text, "catalog", root)) {
         const Json::Value* list = member(root, "item_list");
         if (list == nullptr || !list->isArray()) {
             engine::log::error(kTag, "catalog has no \"item_list\" array; the catalog is empty");
         } else {
-            for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+            if (list->size() > kMaxCatalogItems)
+                engine::log::error(kTag, "catalog lists %u items: the first %u are read", list->size(),
+                                   kMaxCatalogItems);
+            for (Json::ArrayIndex i = 0; i < list->size() && i < kMaxCatalogItems; ++i) {
                 const Json::Value& element = (*list)[i];
                 Song::ItemInfo info;
                 info.id = readString(element, "id");
+                // A price past the limit would read as another number (or as free) and could
+                // wrap the balance round: the item is not offered at all.
+                if (const Json::Value* price = member(element, "point");
+                    price != nullptr && price->isNumeric() && !(std::fabs(price->asDouble()) <= kMaxPrice)) {
+                    engine::log::error(
+                        kTag,
+                        "catalog item \"%s\": a price of %g is beyond %d either way; the item is left out",
+                        info.id.c_str(), price->asDouble(), kMaxPrice);
+                    continue;
+                }
                 info.artist = readString(element, "artist");
                 info.title = readString(element, "title");
                 info.itemMark = readString(element, "item_mark");
@@ -156,13 +172,37 @@ void GameDataManager::loadItemData(const char* text) {
     itemListText = text;
 }
 
-void GameDataManager::loadNoteData(const char* text) {
-    if (text == nullptr) return;
+std::string GameDataManager::chartLimitProblem(const Song::NoteInfo& chart) {
+    if (chart.notes.size() > kMaxNotes)
+        return std::to_string(chart.notes.size()) + " notes, more than " + std::to_string(kMaxNotes);
+    if (!(chart.songLength <= kMaxSongSeconds))
+        return "a song length of " + std::to_string(chart.songLength) + " s, more than " +
+               std::to_string(int(kMaxSongSeconds)) + " s";
+    std::map<long long, int> perSecond;
+    for (const Song::Note& note : chart.notes) {
+        if (!(note.time <= kMaxSongSeconds))
+            return "a note at " + std::to_string(note.time) + " s, past " +
+                   std::to_string(int(kMaxSongSeconds)) + " s";
+        if (++perSecond[(long long)(std::floor(note.time))] > kMaxNotesPerSecond)
+            return "more than " + std::to_string(kMaxNotesPerSecond) + " notes in the second from " +
+                   std::to_string((long long)(std::floor(note.time))) + " s";
+    }
+    return std::string();
+}
+
+bool GameDataManager::loadNoteData(const char* text) {
+    if (text == nullptr) return false;
+    const std::size_t bytes = std::strlen(text);
+    if (bytes > kMaxChartBytes) {
+        engine::log::error(kTag, "chart refused: %zu bytes, more than %zu; no chart loaded", bytes,
+                           kMaxChartBytes);
+        return false;
+    }
     Json::Value root;
-    if (!parseDocument(text, "chart", root)) return;
+    if (!parseDocument(text, "chart", root)) return false;
     if (!root.isObject()) {
         engine::log::error(kTag, "chart root is not an object; no chart loaded");
-        return;
+        return false;
     }
 
     static const Json::Value kNone;
@@ -182,6 +222,11 @@ void GameDataManager::loadNoteData(const char* text) {
     chart.songLength = readNumber(info, "song_length");
 
     if (const Json::Value* notes = member(info, "notes"); notes != nullptr && notes->isArray()) {
+        if (notes->size() > kMaxNotes) {
+            engine::log::error(kTag, "chart \"%s\" refused: %u notes, more than %zu; no chart loaded",
+                               chart.id.c_str(), notes->size(), kMaxNotes);
+            return false;
+        }
         chart.notes.reserve(notes->size());
         unsigned outOfOrder = 0, firstOutOfOrder = 0;
         for (Json::ArrayIndex i = 0; i < notes->size(); ++i) {
@@ -205,6 +250,12 @@ void GameDataManager::loadNoteData(const char* text) {
                                chart.id.c_str(), outOfOrder, firstOutOfOrder);
     }
 
+    const std::string problem = chartLimitProblem(chart);
+    if (!problem.empty()) {
+        engine::log::error(kTag, "chart \"%s\" refused: %s; no chart loaded", chart.id.c_str(),
+                           problem.c_str());
+        return false;
+    }
     Song::NoteInfo& stored = noteInfos[chart.id];
     stored.id = chart.id;
     stored.beat = chart.beat;
@@ -212,6 +263,7 @@ void GameDataManager::loadNoteData(const char* text) {
     stored.songLength = chart.songLength;
     stored.startInterpolation = chart.startInterpolation;
     stored.notes = std::move(chart.notes);
+    return true;
 }
 
 Song::ItemInfo* GameDataManager::getItemInfoById(std::string id) {

@@ -21,6 +21,20 @@
 
 class GameDataManager {
   public:
+    // What a chart may hold; loadNoteData refuses a chart beyond any of these (and says which),
+    // so an absurd chart can neither exhaust memory nor stall the frames of a play. The host's
+    // patcher holds new charts to the same figures.
+    static constexpr std::size_t kMaxChartBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxNotes = 20000;
+    static constexpr int kMaxNotesPerSecond = 30;
+    static constexpr double kMaxSongSeconds = 1200.0;
+    // A catalog text past kMaxCatalogBytes is not read (the catalog is empty); items past
+    // kMaxCatalogItems are left out. The host's patcher keeps no catalog past either.
+    static constexpr std::size_t kMaxCatalogBytes = 2 * 1024 * 1024;
+    static constexpr unsigned kMaxCatalogItems = 1000;
+    // The largest price, up or down, a catalog item may have; an item beyond it is left out.
+    static constexpr int kMaxPrice = 100000;
+
     // The store of the process, created on first use and never destroyed.
     static GameDataManager* Inst();
 
@@ -32,8 +46,13 @@ class GameDataManager {
 
     // Replaces the catalog from a catalog document ("item_list"). A null text only empties it.
     void loadItemData(const char* text);
-    // Adds or replaces one chart from a chart document ("note_info").
-    void loadNoteData(const char* text);
+    // Adds or replaces one chart from a chart document ("note_info"); a chart beyond the limits
+    // above is refused and the store left as it was. Answers whether the chart was taken.
+    bool loadNoteData(const char* text);
+    // Why a chart is beyond the limits, or "" when it is within them.
+    static std::string chartLimitProblem(const Song::NoteInfo& chart);
+    // Whether a chart has anything to play: a chart without notes is refused at the play's start.
+    static bool hasNotesToPlay(const Song::NoteInfo* chart) { return chart && !chart->notes.empty(); }
 
     // The catalog in document order; an id listed twice appears twice (both point to one entry).
     std::vector<Song::ItemInfo*>& getItemInfoList() { return itemInfoList; }

@@ -18,9 +18,17 @@ namespace {
 
 const char* const kFont = "font_text.fnt";
 constexpr float kRowPitch = 30.0f;
-constexpr float kTitleWidth = 170.0f;
-constexpr float kLevelX[3] = {250.0f, 420.0f, 590.0f};
-constexpr float kPlaysX = 760.0f;
+constexpr float kLevelX[3] = {330.0f, 480.0f, 630.0f};
+constexpr float kPlaysX = 770.0f;
+constexpr float kScoreScale = 0.3f;
+
+// The length of the UTF-8 letter that ends `text`.
+std::size_t lastLetterSize(const std::string& text) {
+    std::size_t n = 1;
+    while (n < text.size() && (static_cast<unsigned char>(text[text.size() - n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
 
 engine::LabelBMFont* addLabel(engine::Node* parent, const std::string& text, float x, float y, float scale,
                               float anchorX) {
@@ -65,6 +73,24 @@ std::vector<HomeDlgParentProgress::Row> HomeDlgParentProgress::readRows() {
     return rows;
 }
 
+std::string HomeDlgParentProgress::fitTitle(const std::string& text, float width) {
+    engine::LabelBMFont* label = engine::LabelBMFont::create(text, kFont);
+    if (!label) return text;
+    auto shown = [&](const std::string& s) {
+        label->setString(s);
+        return label->getContentSize().width * kTitleScale;
+    };
+    if (shown(text) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        cut.erase(cut.size() - lastLetterSize(cut));
+        while (!cut.empty() && cut.back() == ' ')
+            cut.pop_back();
+        if (shown(cut + "...") <= width) break;
+    }
+    return cut + "...";
+}
+
 std::vector<int> HomeDlgParentProgress::readMinutes() {
     std::vector<int> minutes;
     for (int day : PlayRecords::lastDays(kDays))
@@ -87,11 +113,8 @@ void HomeDlgParentProgress::buildList() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = *rows[i];
         const float y = -kRowPitch * float(i);
-        // Long titles shrink to their column.
-        if (engine::LabelBMFont* title = addLabel(list, row.title, 0.0f, y, 0.45f, 0.0f)) {
-            const float width = title->getContentSize().width * title->getScale();
-            if (width > kTitleWidth) title->setScale(title->getScale() * kTitleWidth / width);
-        }
+        // One size for every title; one too long for its column is cut short.
+        addLabel(list, fitTitle(row.title, kTitleWidth), 0.0f, y, kTitleScale, 0.0f);
         for (int level = 0; level < 3; ++level) {
             const std::string frame = "home_songitem_star" + std::to_string(row.stars[level]) + ".png";
             if (engine::SpriteFrame* picture = frames->findSpriteFrame(frame)) {
@@ -100,12 +123,25 @@ void HomeDlgParentProgress::buildList() {
                 stars->setPosition(kLevelX[level] - 35.0f, y);
                 list->addChild(stars);
             }
-            std::string score = Util::convertToMoney(std::to_string(row.best[level]));
-            if (row.gentleBest[level] > 0)
-                score += " (" + Util::convertToMoney(std::to_string(row.gentleBest[level])) + ")";
-            addLabel(list, score, kLevelX[level] + 5.0f, y, 0.36f, 0.0f);
+            // The best score; a gentle best under it after the gentle heart, or alone in its place.
+            const int best = row.best[level], gentle = row.gentleBest[level];
+            const float x = kLevelX[level] + 5.0f;
+            if (best > 0 || gentle == 0)
+                addLabel(list, Util::convertToMoney(std::to_string(best)), x, gentle > 0 ? y + 7.0f : y,
+                         kScoreScale, 0.0f);
+            if (gentle > 0) {
+                const float gy = best > 0 ? y - 7.0f : y;
+                if (engine::SpriteFrame* heart = frames->findSpriteFrame(kGentleMark)) {
+                    engine::Sprite* mark = engine::Sprite::createWithSpriteFrame(heart);
+                    mark->setScale(0.15f);
+                    mark->setPosition(x + 6.0f, gy);
+                    list->addChild(mark);
+                }
+                addLabel(list, Util::convertToMoney(std::to_string(gentle)), x + 15.0f, gy, kScoreScale,
+                         0.0f);
+            }
         }
-        addLabel(list, std::to_string(row.plays), kPlaysX, y, 0.45f, 1.0f);
+        addLabel(list, std::to_string(row.plays), kPlaysX, y, kTitleScale, 1.0f);
     }
 }
 

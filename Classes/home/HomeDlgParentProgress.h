@@ -1,12 +1,13 @@
 #pragma once
 // The progress page ("home_dlg_parent_progress.ccbi"), for a parent to read at a glance. Under
-// "mNodeList", one row per song, the most played first, kRows to a page: its title, for each
-// level the best stars and the best score (a gentle best beside it when there is one), and how
-// many times it was played to its end. With more songs than a page holds, "mBtnPrevPage" and
-// "mBtnNextPage" turn the pages (round from the last to the first) and "mLbPage" says "2 / 3".
-// Under "mNodeChart", a bar for each of the last kDays days, as high as the minutes played that
-// day, with the minutes above and the day of the month below. Everything is drawn from the
-// property store each time the page opens.
+// "mNodeList", one row per song, the most played first, kRows to a page: its title (all at one
+// size, a title too long for its column cut short with "..."), for each level the best stars and
+// the best score, with the gentle best under it after the gentle heart (alone when there is only
+// a gentle best), and how many times it was played to its end. With more songs than a page holds,
+// "mBtnPrevPage" and "mBtnNextPage" turn the pages (round from the last to the first) and "mLbPage" says "2 /
+// 3". Under "mNodeChart", a bar for each of the last kDays days, as high as the minutes played that day, with
+// the minutes above and the day of the month below. Everything is drawn from the property store each time the
+// page opens.
 
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ class HomeDlgParentProgress : public HomeParentsDialog {
     static constexpr int kDays = 14;
     static constexpr float kChartWidth = 700.0f;
     static constexpr float kChartHeight = 120.0f;
+    // Every title's scale, and the width a title may take.
+    static constexpr float kTitleScale = 0.4f;
+    static constexpr float kTitleWidth = 245.0f;
+    // The picture that marks a gentle best (the result's gentle badge).
+    static constexpr const char* kGentleMark = "parents_badge_gentle.png";
 
     // What one row shows, in the order of the page.
     struct Row {
@@ -41,6 +47,9 @@ class HomeDlgParentProgress : public HomeParentsDialog {
     const std::vector<engine::Node*>& getBars() const { return mBars; }
     // The songs of the rows shown now, top first.
     std::vector<std::string> getShownSongs() const;
+    // `text` as a title label shows it: whole when it fits `width` at kTitleScale, else cut short
+    // (whole letters) with "..." after it.
+    static std::string fitTitle(const std::string& text, float width);
     int getPage() const { return mPage; }
     int getPageCount() const;
 

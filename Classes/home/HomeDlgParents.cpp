@@ -2,6 +2,9 @@
 
 #include "common/SoundManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ControlButton.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "gameplay/ParentSettings.h"
 
 namespace {
@@ -63,9 +66,21 @@ void HomeDlgParents::applyVolumes() {
     engine::AudioEngine::getInstance()->setEffectsVolume(float(ParentSettings::effectsVolume()) / 100.0f);
 }
 
+void HomeDlgParents::showToggle(const char* button, const char* label, bool on) {
+    setLabel(label, onOff(on));
+    auto found = mButtonMap.find(button);
+    if (found == mButtonMap.end() || !found->second) return;
+    // On: green with the knob at the right; off: grey with the knob at the left.
+    if (engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->findSpriteFrame(on ? kToggleOnFrame : kToggleOffFrame)) {
+        if (engine::Scale9Sprite* background = engine::Scale9Sprite::createWithSpriteFrame(frame))
+            found->second->setBackgroundSpriteForState(background, engine::kControlStateNormal);
+    }
+}
+
 void HomeDlgParents::refresh() {
-    setLabel("mLbGentle", onOff(ParentSettings::gentle()));
-    setLabel("mLbFreePlay", onOff(ParentSettings::freePlay()));
+    showToggle("mBtnGentle", "mLbGentle", ParentSettings::gentle());
+    showToggle("mBtnFreePlay", "mLbFreePlay", ParentSettings::freePlay());
     setLabel("mLbMusic", percent(ParentSettings::musicVolume()));
     setLabel("mLbEffects", percent(ParentSettings::effectsVolume()));
     const int limit = ParentSettings::dailyLimitMinutes();

@@ -17,6 +17,9 @@ class HomeDlgParents : public HomeParentsDialog {
     static constexpr int kResultCalibrate = 2;
     static constexpr int kResultProgress = 3;
     static constexpr int kVolumeStep = 10;
+    // The pictures of a switched-on and a switched-off toggle.
+    static constexpr const char* kToggleOnFrame = "parents_btn_toggle_on.png";
+    static constexpr const char* kToggleOffFrame = "parents_btn_toggle_off.png";
 
     // Gives the engine's music and effects the volumes a parent set.
     static void applyVolumes();
@@ -34,6 +37,8 @@ class HomeDlgParents : public HomeParentsDialog {
 
   private:
     void onBtnSetting(engine::Ref* sender, unsigned int controlEvent);
+    // A toggle's word and picture for its state.
+    void showToggle(const char* button, const char* label, bool on);
 
     std::map<engine::Ref*, std::string> mSelectorOf;  // each bound button's callback name
 };

@@ -122,6 +122,12 @@ void HomeMainLayer::createSongItem(Song::ItemInfo* item, int x, int y) {
     cell->setMainLayer(this);
 }
 
+void HomeMainLayer::refreshSongItems() {
+    if (!mSongItemPanel) return;
+    for (engine::Node* child : mSongItemPanel->getChildren())
+        if (auto* cell = dynamic_cast<HomeSongItem*>(child)) cell->setSongItem(cell->getSongItem());
+}
+
 void HomeMainLayer::createEmptyItem(int x, int y) {
     engine::Sprite* empty = engine::Sprite::create("home_item_empty.png");
     if (!empty) return;

@@ -48,6 +48,9 @@ class HomeMainLayer : public BaseLayer,
     // Builds `page`; direction -1 comes from the next page, +1 from the previous one, 0 no slide.
     void inflateItemPanel(int page, int direction);
     void createSongItem(Song::ItemInfo* item, int x, int y);
+    // Fills the cells of the page shown again from their songs (after a parent turned free play
+    // on or off, the badges and prices follow).
+    void refreshSongItems();
     void createEmptyItem(int x, int y);
 
     void onBtnPrev(engine::Ref* sender, unsigned int controlEvent);

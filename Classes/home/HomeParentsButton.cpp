@@ -8,6 +8,7 @@
 #include "home/HomeDlgParentGate.h"
 #include "home/HomeDlgParentProgress.h"
 #include "home/HomeDlgParents.h"
+#include "home/HomeMainLayer.h"
 
 engine::Node* HomeParentsButton::screen() {
     for (engine::Node* node = getParent(); node; node = node->getParent())
@@ -34,6 +35,7 @@ void HomeParentsButton::openSettings() {
 void HomeParentsButton::onSettings(int result) {
     engine::Node* parent = screen();
     if (!parent) return;
+    if (auto* home = dynamic_cast<HomeMainLayer*>(parent)) home->refreshSongItems();
     const FastDelegate<void(int)> back(this, &HomeParentsButton::onPage);
     if (result == HomeDlgParents::kResultCalibrate)
         HomeParentsDialog::open<HomeDlgParentCalibration>(parent, back);

@@ -1,5 +1,6 @@
 #include "home/HomeReadyGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -65,6 +66,8 @@ HomeReadyGame::~HomeReadyGame() {
     engine::safeRelease(mLbDownload);
     engine::safeRelease(mLbTotalPoint);
     engine::safeRelease(mProgress);
+    engine::safeRelease(mNodeProgressTrack);
+    engine::safeRelease(mSprProgressEnd);
     engine::safeRelease(mLbPoint);
     engine::safeRelease(mStarRateEasy);
     engine::safeRelease(mStarRateNormal);
@@ -96,7 +99,7 @@ void HomeReadyGame::setItemInfo(Song::ItemInfo* item) {
         }
     }
     // The layout is meant to have the bar; a layout without it still opens.
-    if (mProgress) mProgress->setScaleX(0.0f);
+    if (mProgress) showProgress(0.0f);
     changeStarRate();
     playPreviewSong(true);
     controlPrevSelected(true);
@@ -257,9 +260,22 @@ void HomeReadyGame::readyGame() {
     if (mItem->levels.count(Song::Level(mLevel)) != 0) processReady(StepSongFile);
 }
 
+void HomeReadyGame::showProgress(float ratio) {
+    if (mProgress) mProgress->setScaleX(ratio);
+    // No empty track waits in the dialog: it shows once a download has begun, and stays with
+    // what has arrived after a stop.
+    if (mNodeProgressTrack) mNodeProgressTrack->setVisible(ratio > 0.0f || mStep != StepIdle);
+    if (mSprProgressEnd) {
+        mSprProgressEnd->setVisible(ratio > 0.0f);
+        const float length = mProgress ? mProgress->getContentSize().width : 0.0f;
+        mSprProgressEnd->setPositionX(mProgressEndX + length * ratio);
+    }
+}
+
 bool HomeReadyGame::startDownload(const std::string& url, const std::string& checksum, bool flag) {
     // Set before the request: a file already at hand is reported from inside download().
     mAwaitedUrl = url;
+    showProgress(mProgress ? mProgress->getScaleX() : 0.0f);
     if (downloader()->download(url.c_str(), checksum.c_str(), flag, kDownloadTag)) return true;
     // A download that does not start never reports; waiting for it would hang the dialog.
     engine::log::error(kTag, "the download of \"%s\" did not start", url.c_str());
@@ -314,10 +330,13 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
             case kDownloadProgress:
                 if (mProgress) {
                     const float ratio = total > 0 ? float(downloaded) / float(total) : 0.0f;
-                    mProgress->setScaleX(ratio);
+                    showProgress(ratio);
                     if (mLbDownload) {
+                        // Whole percents, never more than has arrived.
+                        const unsigned long long shown =
+                            total > 0 ? std::min(100ULL, downloaded * 100 / total) : 0;
                         char percent[16];
-                        std::snprintf(percent, sizeof percent, "%.2f", double(ratio * 100.0f));
+                        std::snprintf(percent, sizeof percent, "%llu", shown);
                         mLbDownload->setString(
                             game_strings::format("ready_downloading", "Download {0}%", percent));
                     }
@@ -343,7 +362,7 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
     }
     if (state != kDownloadDone && state != kDownloadAlreadyPresent) return;
     if (mProgress) {
-        mProgress->setScaleX(1.0f);
+        showProgress(1.0f);
         if (mLbDownload) mLbDownload->setString(game_strings::get("ready_loaded", "Load Completed"));
     }
     NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
@@ -375,6 +394,7 @@ void HomeReadyGame::onNuGameContentProxyDownloadState(const char* name, unsigned
 void HomeReadyGame::resetDownloadState() {
     downloader()->cancelAllDownloads(kDownloadTag);
     mStep = StepIdle;
+    if (mProgress) showProgress(mProgress->getScaleX());
     openMessageBox("home_dlg_networkdisabled.ccbi");
 }
 
@@ -396,7 +416,9 @@ void HomeReadyGame::preStartGame() {
             effect->setPosition(engine::Point(343.0f, 247.0f));
             addChild(effect);
         }
-        if (mLbTotalPoint) mLbTotalPoint->setPoint(UserInfoManager::Inst()->getPoint() - mItem->point, true);
+        if (mLbTotalPoint)
+            mLbTotalPoint->setPoint(
+                UserInfoManager::Inst()->getPoint() - ParentSettings::priceOf(mItem->point), true);
     }
     SoundManager::Inst()->enqueueEffect("home_game_start.mp3");
     mStarting = true;
@@ -407,8 +429,14 @@ void HomeReadyGame::startGame(float) {
     retain();
     autorelease();
     if (mAdapter && mAdapter->getMainLayer()) {
-        if (auto* home = dynamic_cast<HomeMainLayer*>(mAdapter->getMainLayer()))
+        if (auto* home = dynamic_cast<HomeMainLayer*>(mAdapter->getMainLayer())) {
+            // The home screen's balance shows what this dialog showed last, the balance that will
+            // remain, so it never flashes back to the old number while the screen fades.
+            if (home->getTotalPoint() && mItem)
+                home->getTotalPoint()->setPoint(
+                    UserInfoManager::Inst()->getPoint() - ParentSettings::priceOf(mItem->point), false);
             home->playSelectedSong(mItem, Song::Level(mLevel), float(mSpeed));
+        }
         controlPrevSelected(false);
     }
     if (mAdapter) mAdapter->hideDialog();
@@ -429,6 +457,9 @@ void HomeReadyGame::onBtnClose(engine::Ref*, unsigned int) {
     if (box) box->setHandler(FastDelegate<void(int)>(this, &HomeReadyGame::onDlgCancelDownloadMsg));
     downloader()->cancelAllDownloads(kDownloadTag);
     mStep = StepIdle;
+    // Nothing is coming in any more: the label says so, and the bar keeps what has arrived, which
+    // the next start goes on from.
+    if (mLbDownload) mLbDownload->setString(game_strings::get("ready_stopped", "Stopped"));
     if (!box) onDlgCancelDownloadMsg(0);  // as if the box had been closed: the download goes on
 }
 
@@ -490,6 +521,13 @@ bool HomeReadyGame::onAssignMember(engine::Ref* target, const char* memberName, 
     if (std::strcmp(memberName, "mLbDownload") == 0) return bindMember(mLbDownload, node, memberName);
     if (std::strcmp(memberName, "mLbTotalPoint") == 0) return bindMember(mLbTotalPoint, node, memberName);
     if (std::strcmp(memberName, "mProgress") == 0) return bindMember(mProgress, node, memberName);
+    if (std::strcmp(memberName, "mNodeProgressTrack") == 0)
+        return bindMember(mNodeProgressTrack, node, memberName);
+    if (std::strcmp(memberName, "mSprProgressEnd") == 0) {
+        const bool bound = bindMember(mSprProgressEnd, node, memberName);
+        if (mSprProgressEnd) mProgressEndX = mSprProgressEnd->getPositionX();
+        return bound;
+    }
     if (std::strcmp(memberName, "mStarRateEasy") == 0) return bindMember(mStarRateEasy, node, memberName);
     if (std::strcmp(memberName, "mStarRateNormal") == 0) return bindMember(mStarRateNormal, node, memberName);
     if (std::strcmp(memberName, "mStarRateHard") == 0) return bindMember(mStarRateHard, node, memberName);

@@ -97,6 +97,10 @@ class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
     engine::LabelBMFont* getDownloadLabel() const { return mLbDownload; }
     engine::LabelBMFont* getTitleLabel() const { return mLbTitle; }
     engine::LayerColor* getProgressBar() const { return mProgress; }
+    // The bar's rounded track (shown once a download has begun) and the round end that follows
+    // the bar; null when the layout has none.
+    engine::Node* getProgressTrack() const { return mNodeProgressTrack; }
+    engine::Node* getProgressEnd() const { return mSprProgressEnd; }
     engine::LayerColor* getCoverImgRoot() const { return mCoverImgRoot; }
     HomeMyPoint* getTotalPoint() const { return mLbTotalPoint; }
     HomeReadyGamePoint* getPointWidget() const { return mLbPoint; }
@@ -109,12 +113,17 @@ class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
     // Starts one download of this dialog; a download that cannot start resets to the network
     // dialog and answers false.
     bool startDownload(const std::string& url, const std::string& checksum, bool flag);
+    // The bar at `ratio` of its length, its track and its round end with it.
+    void showProgress(float ratio);
 
     engine::LayerColor* mCoverImgRoot = nullptr;
     engine::LabelBMFont* mLbTitle = nullptr;
     engine::LabelBMFont* mLbDownload = nullptr;
     HomeMyPoint* mLbTotalPoint = nullptr;
     engine::LayerColor* mProgress = nullptr;
+    engine::Node* mNodeProgressTrack = nullptr;
+    engine::Node* mSprProgressEnd = nullptr;
+    float mProgressEndX = 0.0f;  // the round end's x at an empty bar
     HomeReadyGamePoint* mLbPoint = nullptr;
     HomeReadyGameStarRate* mStarRateEasy = nullptr;
     HomeReadyGameStarRate* mStarRateNormal = nullptr;

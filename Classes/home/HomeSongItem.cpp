@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "NuGamePatcher.h"
 #include "common/SongIcon.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/LabelBMFont.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/ParentSettings.h"
 #include "home/HomeMainLayer.h"
@@ -19,6 +21,8 @@ HomeSongItem::~HomeSongItem() {
     engine::safeRelease(mSprFree);
     engine::safeRelease(mSprStarPoint);
     engine::safeRelease(mSprItemMark);
+    engine::safeRelease(mNodePrice);
+    engine::safeRelease(mLbPrice);
 }
 
 int HomeSongItem::getBestStarRate(const std::string& songId) {
@@ -43,7 +47,12 @@ void HomeSongItem::setSongItem(Song::ItemInfo* item) {
         }
     }
 
-    if (mSprFree) mSprFree->setVisible(GameDataManager::isFreeItem(ParentSettings::priceOf(item->point)));
+    // Free (or free play): the free badge; otherwise the price a play costs, where the badge is.
+    const int price = ParentSettings::priceOf(item->point);
+    const bool free = GameDataManager::isFreeItem(price);
+    if (mSprFree) mSprFree->setVisible(free);
+    if (mNodePrice) mNodePrice->setVisible(!free);
+    if (mLbPrice) mLbPrice->setString(free ? "" : std::to_string(price));
 
     if (mSprItemMark) {
         mSprItemMark->setVisible(false);
@@ -85,6 +94,7 @@ void HomeSongItem::onCoverImgTouched(engine::Ref*) {
 
 void HomeSongItem::initControl() {
     if (mSprFree) mSprFree->setVisible(false);
+    if (mNodePrice) mNodePrice->setVisible(false);
     if (mSprStarPoint) mSprStarPoint->setVisible(false);
 }
 
@@ -105,6 +115,8 @@ bool HomeSongItem::onAssignMember(engine::Ref* target, const char* memberName, e
     if (std::strcmp(memberName, "mSprFree") == 0) return bindMember(mSprFree, node, memberName);
     if (std::strcmp(memberName, "mSprStarPoint") == 0) return bindMember(mSprStarPoint, node, memberName);
     if (std::strcmp(memberName, "mSprItemMark") == 0) return bindMember(mSprItemMark, node, memberName);
+    if (std::strcmp(memberName, "mNodePrice") == 0) return bindMember(mNodePrice, node, memberName);
+    if (std::strcmp(memberName, "mLbPrice") == 0) return bindMember(mLbPrice, node, memberName);
     return false;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// One song cell of the home pages ("home_songitem.ccbi"): the song's picture, the free badge,
-// the catalog mark and the best star rating reached on any level. Touching the picture asks the
+// One song cell of the home pages ("home_songitem.ccbi"): the song's picture, the free badge or,
+// for a song that costs coins, its price (a coin and the number), the catalog mark and the best
+// star rating reached on any level. Touching the picture asks the
 // home layer to open the ready-game dialog for the song.
 
 #include "common/GameObject.h"
 #include "gameplay/Song.h"
 
 namespace engine {
+class LabelBMFont;
 class Sprite;
-}
+}  // namespace engine
 class HomeMainLayer;
 
 class HomeSongItem : public GameObject {
@@ -40,6 +42,8 @@ class HomeSongItem : public GameObject {
     engine::Sprite* getFreeBadge() const { return mSprFree; }
     engine::Sprite* getStarPoint() const { return mSprStarPoint; }
     engine::Sprite* getItemMark() const { return mSprItemMark; }
+    engine::Node* getPriceBadge() const { return mNodePrice; }
+    engine::LabelBMFont* getPriceLabel() const { return mLbPrice; }
 
   protected:
     HomeSongItem() = default;
@@ -49,6 +53,8 @@ class HomeSongItem : public GameObject {
     engine::Sprite* mSprFree = nullptr;
     engine::Sprite* mSprStarPoint = nullptr;
     engine::Sprite* mSprItemMark = nullptr;
+    engine::Node* mNodePrice = nullptr;
+    engine::LabelBMFont* mLbPrice = nullptr;
     Song::ItemInfo* mItem = nullptr;      // not owned
     HomeMainLayer* mMainLayer = nullptr;  // not owned
 };

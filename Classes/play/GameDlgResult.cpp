@@ -6,26 +6,32 @@
 #include <cstring>
 #include <string>
 
+#include "NuGameMsgBox.h"
 #include "NuGamePatcher.h"
+#include "NuGameProperty.h"
 #include "common/Constants.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"
+#include "common/GameStrings.h"
 #include "common/SongIcon.h"
 #include "common/SoundManager.h"
 #include "common/UserInfoManager.h"
 #include "common/Util.h"
 #include "common/ViewSupport.h"
+#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
+#include "gameplay/PlayRecords.h"
 #include "play/GameDlgEventHandler.h"
 #include "play/GameDlgResultPoint.h"
 #include "play/GameDlgResultScore.h"
 #include "play/GameDlgResultSmallScore.h"
 #include "play/GameDlgResultStarRate.h"
+#include "play/GameMainLayer.h"
 #include "play/NotePlayer.h"
 
 GameDlgResult::~GameDlgResult() {
@@ -77,7 +83,7 @@ void GameDlgResult::setInfo() {
     const ScoreInfo& info = mScoreManager->getScoreInfo();
     setNumberInfo();
 
-    const Song::PlayItem& item = NotePlayer::mPlayItem;
+    const Song::PlayItem item = NotePlayer::getPlayItem();
     const std::string key = ParentSettings::highScoreId(item.noteInfo ? item.noteInfo->id : std::string(),
                                                         NotePlayer::getJudging().gentle);
     UserInfoManager* user = UserInfoManager::Inst();
@@ -115,7 +121,31 @@ void GameDlgResult::setInfo() {
     const std::string panel = std::string("game_dlg_result_icon_panel_") + level + ".png";
     view_support::showPicture(mSprSongLevel, *level ? panel.c_str() : nullptr);
 
+    noteIfNotSaved();
     scheduleOnce(&GameDlgResult::setStarRate, 2.5f);
+}
+
+void GameDlgResult::noteIfNotSaved() {
+    static bool told = false;  // once a run is enough
+    if (mLbNotSaved || NuGameProperty::sharedInstance()->isSaving()) return;
+    engine::log::error("GameDlgResult", "the results of this play could not be saved");
+    mLbNotSaved = engine::LabelBMFont::create(
+        game_strings::get("result_not_saved", "This score could not be saved"), "font_text.fnt");
+    if (mLbNotSaved) {
+        // Under the price, where the dialog has room for a line.
+        mLbNotSaved->setPosition(engine::Point(-290, -222));
+        mLbNotSaved->setScale(0.42f);
+        addChild(mLbNotSaved);
+    }
+    if (told) return;
+    told = true;
+    const std::string title = game_strings::get("save_failed_title", "Progress is not saved");
+    const std::string text =
+        game_strings::get("save_failed_text",
+                          "The game cannot save to this device (it may be full). Scores and coins of "
+                          "this session will be lost when the game closes.");
+    const std::string ok = game_strings::get("save_failed_ok", "OK");
+    NuGameMsgBox::sharedInstance()->show(nullptr, 0, title.c_str(), text.c_str(), ok.c_str(), nullptr);
 }
 
 void GameDlgResult::setNumberInfo() {
@@ -159,10 +189,7 @@ void GameDlgResult::setStarRate(float) {
 
 void GameDlgResult::showAndStoreStarRate() {
     if (!mStarRate) return;
-    const Song::PlayItem& current = NotePlayer::mPlayItem;
-    Song::PlayItem item;
-    if (current.itemInfo)
-        item = GameDataManager::Inst()->getPlayItemByItemId(current.itemInfo->id, current.level);
+    const Song::PlayItem item = NotePlayer::getPlayItem();
     if (!item.valid || !item.itemInfo) {
         mStarRate->changeAnimation("star0");
         return;
@@ -171,6 +198,7 @@ void GameDlgResult::showAndStoreStarRate() {
     UserInfoManager* user = UserInfoManager::Inst();
     if (rate > user->getStarRate(item.itemInfo->id.c_str(), int(item.level)))
         user->setStarRate(item.itemInfo->id.c_str(), int(item.level), rate);
+    noteIfNotSaved();
     // The timeline "star0" to "star3"; a rate of 1 to 3 also plays its "game_dlg_result_star<n>.wav".
     if (rate < 0 || rate > 3) return;
     const std::string stars = std::to_string(rate);
@@ -211,9 +239,12 @@ void GameDlgResult::onBtnReplay(engine::Ref*, unsigned int) {
     UserInfoManager* user = UserInfoManager::Inst();
     if (user->getFreeSongTutorialState() == 0) return;
     if (mReplaying) return;
-    const int price = ParentSettings::priceOf(NotePlayer::mPlayItem);
-    if (user->getPoint() < price) {
-        if (DialogBase* box = DlgMessageBox::createDialog(this, "home_dlg_needpoint.ccbi")) {
+    const int price = ParentSettings::priceOf(NotePlayer::getPlayItem());
+    // The day's play time used up by the play just finished: a break instead of a replay.
+    const bool rest = PlayRecords::dailyLimitReached();
+    if (rest || user->getPoint() < price) {
+        if (DialogBase* box = DlgMessageBox::createDialog(
+                this, rest ? GameMainLayer::kBreakLayout : "home_dlg_needpoint.ccbi")) {
             if (DialogBaseAdapter* adapter = box->getAdapter())
                 adapter->setPosition(float(-(Constants::Define::ScreenWidth / 2)),
                                      float(-(Constants::Define::ScreenHeight / 2)));

@@ -63,6 +63,8 @@ class GameDlgResult : public DialogBase {
     GameDlgResultStarRate* getStarRateWidget() const { return mStarRate; }
     GameDlgResultPoint* getNeedPointWidget() const { return mNeedPoint; }
     bool isReplaying() const { return mReplaying; }
+    // The line that says the play's results could not be saved; null while they were.
+    engine::LabelBMFont* getNotSavedLabel() const { return mLbNotSaved; }
     // Whether the staged presentation is over: the score and the counts have finished counting
     // (2 s) and the star rating has been shown and stored (2.5 s after opening).
     bool isCountUpFinished() const { return mCountUpFinished; }
@@ -71,6 +73,11 @@ class GameDlgResult : public DialogBase {
     GameDlgResult() = default;
 
   private:
+    // When the store did not take the results: the dialog says so, and the first time in a run a
+    // message box tells the player that progress is not being saved.
+    void noteIfNotSaved();
+
+    engine::LabelBMFont* mLbNotSaved = nullptr;  // a child of the dialog
     GameDlgResultStarRate* mStarRate = nullptr;
     GameDlgResultPoint* mNeedPoint = nullptr;
     engine::Sprite* mSprNewRecord = nullptr;

@@ -8,6 +8,7 @@
 #include "NuGamePatcher.h"
 #include "NuGameWebLog.h"
 #include "common/Constants.h"
+#include "common/DlgMessageBox.h"
 #include "common/GameObject.h"
 #include "common/HomeScene.h"
 #include "common/SoundManager.h"
@@ -19,12 +20,15 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/LabelTTF.h"
+#include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/PlayRecords.h"
@@ -169,11 +173,35 @@ void GameMainLayer::updateGame(float frameSeconds) {
 
 void GameMainLayer::onGameStateInit(bool entering) {
     if (!entering) return;
-    Song::PlayItem& item = NotePlayer::mPlayItem;
+    // The song's records as the catalog has them now; the play keeps them until it ends.
+    playItem = NotePlayer::getPlayItem();
+    const Song::PlayItem& item = playItem;
     if (!item.valid || !item.itemInfo || !item.noteInfo || !item.movieInfo) {
         // Nothing to play (no song was chosen, or its chart is gone): back home at once.
         engine::log::error(kTag, "no valid song to play; returning home");
         setTransition(false);
+        return;
+    }
+    // Whatever starts a play (home, a replay, the launcher) meets the day's limit, the price and
+    // the chart's notes here; a play already under way always finishes. Nothing is charged for
+    // a play that does not start.
+    if (PlayRecords::dailyLimitReached()) {
+        engine::log::debug(kTag, "the day's play time is used up: a break instead of \"%s\"",
+                           item.itemInfo->id.c_str());
+        refusePlay(kBreakLayout, "the day's play time is used up");
+        return;
+    }
+    const int price = ParentSettings::priceOf(item);
+    if (price > 0 && UserInfoManager::Inst()->getPoint() < price) {
+        engine::log::error(kTag, "\"%s\" costs %d points and the player has %d: the play does not start",
+                           item.itemInfo->id.c_str(), price, UserInfoManager::Inst()->getPoint());
+        refusePlay("home_dlg_needpoint.ccbi", "the song costs more points than the player has");
+        return;
+    }
+    if (!GameDataManager::hasNotesToPlay(item.noteInfo)) {
+        engine::log::error(kTag, "chart \"%s\" has no notes to play: the play does not start",
+                           item.noteInfo->id.c_str());
+        refusePlay("home_dlg_networkdisabled.ccbi", "its chart has no notes to play");
         return;
     }
     // The slideshow behind the play shows the song's screenshots from Ready on: decode them in
@@ -245,7 +273,7 @@ void GameMainLayer::onGameStateInit(bool entering) {
 
     const char* level = Song::levelName(item.level);
     const char* speed = "";
-    switch (int(NotePlayer::mSpeed)) {
+    switch (int(NotePlayer::getSpeed())) {
         case 1:
             speed = "1x";
             break;
@@ -265,8 +293,24 @@ void GameMainLayer::onGameStateInit(bool entering) {
     requestNextGameState(GameState::Ready);
 }
 
+void GameMainLayer::refusePlay(const char* layout, const char* reason) {
+    mRefusal = reason;
+    // The screen under the box shows no play: nothing of an earlier play stays in view.
+    onGameScoreChanged(0);
+    hideComboPanelByExternal();
+    auto* box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(this, layout));
+    if (box)
+        box->setHandler(FastDelegate<void(int)>(this, &GameMainLayer::onRefusalClosed));
+    else
+        setTransition(false);
+}
+
+void GameMainLayer::onRefusalClosed(int) {
+    setTransition(false);
+}
+
 void GameMainLayer::onGameStateReady(bool entering) {
-    if (entering && moviePlayer) moviePlayer->playMovie(NotePlayer::mPlayItem);
+    if (entering && moviePlayer) moviePlayer->playMovie(playItem);
 }
 
 void GameMainLayer::onGameStateStart(bool entering) {
@@ -287,12 +331,12 @@ void GameMainLayer::onGameStateEnd(bool entering) {
     // Every play that ends is paid for, finished or abandoned. The catalog's price is taken as
     // it stands: a price below zero credits the player, which the content server may use for
     // promotions; our own catalog linter keeps prices at zero or above.
-    const int price = ParentSettings::priceOf(NotePlayer::mPlayItem);
+    const int price = ParentSettings::priceOf(playItem);
     UserInfoManager::Inst()->addPoint(-price);
     if (songCompleted) {
         songCompleted = false;
-        if (NotePlayer::mPlayItem.itemInfo)
-            PlayRecords::recordFinishedPlay(NotePlayer::mPlayItem.itemInfo->id,
+        if (playItem.itemInfo)
+            PlayRecords::recordFinishedPlay(playItem.itemInfo->id,
                                             moviePlayer ? moviePlayer->getCurrentPlayTime() : 0.0);
         GameDlgResult* result = GameDlgResult::createDialog(this);
         if (result) {
@@ -417,12 +461,29 @@ void GameMainLayer::onBackBtnClicked() {
     onBtnPause(nullptr, 0);
 }
 
+std::optional<double> GameMainLayer::touchPlayTime() const {
+    // The touch that pressed the button, on the frame clock's time line, moved onto the play
+    // clock from the last frame: the play clock has run at the frame clock's pace since then.
+    engine::Director* director = engine::Director::getInstance();
+    const double touched = director->getTouchDispatcher()->getCurrentTouchTime();
+    if (touched == engine::Touch::kNoTime || !notePlayer) return std::nullopt;
+    return notePlayer->getPlayTime() + (touched - director->getFrameTime());
+}
+
 void GameMainLayer::onBtnLeftTouch(engine::Ref*, unsigned int controlEvent) {
-    if (notePlayer) notePlayer->touchLeftController(controlEvent);
+    if (!notePlayer) return;
+    if (const std::optional<double> at = touchPlayTime())
+        notePlayer->touchLeftController(controlEvent, *at);
+    else
+        notePlayer->touchLeftController(controlEvent);
 }
 
 void GameMainLayer::onBtnRightTouch(engine::Ref*, unsigned int controlEvent) {
-    if (notePlayer) notePlayer->touchRightController(controlEvent);
+    if (!notePlayer) return;
+    if (const std::optional<double> at = touchPlayTime())
+        notePlayer->touchRightController(controlEvent, *at);
+    else
+        notePlayer->touchRightController(controlEvent);
 }
 
 void GameMainLayer::cancelResumeCountdown() {
@@ -565,10 +626,10 @@ void GameMainLayer::onResultDlgCountUpFinished() {
 
 PlaySummary GameMainLayer::getPlaySummary() const {
     PlaySummary summary;
-    const Song::PlayItem& item = NotePlayer::mPlayItem;
+    const Song::PlayItem& item = playItem;
     if (item.itemInfo) summary.songId = item.itemInfo->id;
     summary.level = item.level;
-    summary.speed = static_cast<int>(NotePlayer::mSpeed);
+    summary.speed = static_cast<int>(NotePlayer::getSpeed());
     summary.ended = getCurrentGameState() >= GameState::End;
     summary.resultFrame = mResultFrame;
     summary.countUpFinished = mResultCountUpFinished;

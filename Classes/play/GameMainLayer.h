@@ -11,6 +11,7 @@
 // panels are retained; the dialogs belong to the scene graph.
 
 #include <memory>
+#include <optional>
 
 #include "common/BaseLayer.h"
 #include "engine/layout/LayoutMemberAssigner.h"
@@ -85,6 +86,9 @@ class GameMainLayer : public GameStateBase,
     void onBtnPause(engine::Ref* sender, unsigned int controlEvent);
     void onBtnLeftTouch(engine::Ref* sender, unsigned int controlEvent);
     void onBtnRightTouch(engine::Ref* sender, unsigned int controlEvent);
+    // The moment of the touch being dispatched on the play clock; none for a touch without a
+    // time of its own (it counts as happening at the next frame).
+    std::optional<double> touchPlayTime() const;
 
     // The app goes to the background / comes back. Going away always stops the song and the
     // stage clock; during play it also opens the pause dialog, which stays open on return.
@@ -102,6 +106,8 @@ class GameMainLayer : public GameStateBase,
 
     // What the play has come to so far.
     PlaySummary getPlaySummary() const;
+    // Why the play on this screen did not start (a box said so instead), or empty.
+    const std::string& getRefusal() const { return mRefusal; }
 
     // What the play is doing, for the launcher's bot and tests.
     GameScoreManager* getScoreManager() const { return scoreManager.get(); }
@@ -118,15 +124,24 @@ class GameMainLayer : public GameStateBase,
     engine::Node* getCoverBaseNode() const { return mCoverBaseNode; }
     bool isLeaving() const { return mLeaving; }
 
+    // The layout of the dialog a play screen shows instead of a play once the day's play time
+    // is used up (the parents' break screen).
+    static constexpr const char* kBreakLayout = "home_dlg_breaktime.ccbi";
+
   protected:
     GameMainLayer();
 
   private:
     void cancelResumeCountdown();
+    // Shows `layout`'s message box instead of a play that may not start; nothing is charged and
+    // closing it goes home.
+    void refusePlay(const char* layout, const char* reason);
+    void onRefusalClosed(int result);
     // Only the first request to leave switches scenes.
     bool mLeaving = false;
     // When this play's result dialog opened (a director frame) and whether it has counted up.
     long mResultFrame = -1;
+    std::string mRefusal;  // why the play did not start, once a box said so
     bool mResultCountUpFinished = false;
 
     engine::Node* mBaseNote = nullptr;
@@ -146,6 +161,9 @@ class GameMainLayer : public GameStateBase,
     // Owned: made when a play is set up, replaced by the next one's, gone with the screen.
     std::unique_ptr<GameMoviePlayer> moviePlayer;
     std::unique_ptr<GameScoreManager> scoreManager;
+    // The selected song's records, looked up as the play is set up (Init) and kept for it: the
+    // catalog is read again only on the title screen, never while this screen lives.
+    Song::PlayItem playItem;
     std::unique_ptr<NotePlayer> notePlayer;
     bool songCompleted = false;
     int lastPauseMessage = 0;

@@ -46,6 +46,8 @@ void GameMoviePlayerForAndroid::playFile(const std::string& path, double fallbac
     if (volumeChanged) NuGameAudioPlayer::sharedInstance()->setVolume(float(volume) / 100.0f);
     NuGameAudioPlayer::sharedInstance()->playAudio(path.c_str(), false);
     mState = 0;
+    mSyncCount = 0;
+    mLastSyncJump = 0.0;
 }
 
 void GameMoviePlayerForAndroid::update(double elapsed) {
@@ -59,6 +61,8 @@ void GameMoviePlayerForAndroid::update(double elapsed) {
         // Snap only on whole seconds of difference: the audio's position moves in the mixer's
         // steps, the frame clock smoothly, and snapping every frame would make the notes shake.
         if (int(std::fabs(audio - mLastSyncTime)) > 0) {
+            mLastSyncJump = audio - mCurrentPlayTime;
+            ++mSyncCount;
             mCurrentPlayTime = audio;
             mLastSyncTime = audio;
         }

@@ -44,6 +44,10 @@ class GameMoviePlayerForAndroid : public GameMoviePlayer {
     GameImageMoviePlayer* getImageMoviePlayer() const { return mImageMoviePlayer; }
     // The end used while the audio's length is unknown (0: none).
     double getFallbackEndTime() const { return mFallbackEndTime; }
+    // How often the clock has snapped to the audio's position since the song started, and how
+    // far the last snap moved it (seconds, positive: forward).
+    int getSyncCount() const { return mSyncCount; }
+    double getLastSyncJump() const { return mLastSyncJump; }
 
   private:
     int mState = 0;
@@ -52,6 +56,8 @@ class GameMoviePlayerForAndroid : public GameMoviePlayer {
     double mLastSyncTime = 0.0;
     double mTotalPlayTime = 0.0;
     double mFallbackEndTime = 0.0;
+    int mSyncCount = 0;
+    double mLastSyncJump = 0.0;
     // A child of the root, also retained here so a root cleared by others never leaves it dangling.
     GameImageMoviePlayer* mImageMoviePlayer = nullptr;
 };

@@ -82,6 +82,11 @@ int GameNoteCont::checkUpHitType() const {
     return NotePlayer::hitTypeAt(tailY, 1);
 }
 
+int GameNoteCont::checkUpHitType(double earlierPoints) const {
+    const double tailY = mSprTail != nullptr ? mSprTail->getPositionY() : 0.0;
+    return NotePlayer::hitTypeAt(tailY + earlierPoints, 1);
+}
+
 void GameNoteCont::setFail() {
     mFail = true;
     mReadyToFail = false;

@@ -51,6 +51,9 @@ class GameNoteCont : public GameObject {
 
     // 3 perfect, 2 good, 1 miss, from the tail's height above the stopped head.
     int checkUpHitType() const;
+    // The same for a release `earlierPoints` of the lane's travel ago, when the tail stood that
+    // much higher.
+    int checkUpHitType(double earlierPoints) const;
 
     bool isReadyToFail() const { return mReadyToFail; }
     bool isReadyToRelease() const { return mReadyToRelease; }

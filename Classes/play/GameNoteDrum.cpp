@@ -1,5 +1,6 @@
 #include "play/GameNoteDrum.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/Constants.h"
@@ -81,10 +82,17 @@ void GameNoteDrum::removeSelf() {
 bool GameNoteDrum::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (touch == nullptr) return false;
     const engine::Point location = touch->getLocation();
-    return hitAt(location.x, location.y);
+    if (!touch->hasTime()) return hitAt(location.x, location.y);
+    // No earlier than the last frame, and no later than a frame can last.
+    const double since = touch->getTime() - engine::Director::getInstance()->getFrameTime();
+    return hitAt(location.x, location.y, std::clamp(since, 0.0, 0.25));
 }
 
 bool GameNoteDrum::hitAt(float x, float y) {
+    return hitAt(x, y, 0.0);
+}
+
+bool GameNoteDrum::hitAt(float x, float y, double sinceFrame) {
     if (!isVisible() || mInOutro) return false;
     const float w = float(Constants::Define::ScreenWidth), h = float(Constants::Define::ScreenHeight);
     const float left = 0.2f * w, bottom = 0.2f * h;
@@ -95,7 +103,7 @@ bool GameNoteDrum::hitAt(float x, float y) {
         SoundManager::Inst()->enqueueEffect("game_note_drum.mp3");
     }
     if (mNotePlayer != nullptr) {
-        const double now = StageTimeManager::Inst()->getCurrTime();
+        const double now = StageTimeManager::Inst()->getCurrTime() + sinceFrame;
         if (double(mLastHitTime) + double(0.1f) <= now) {
             mLastHitTime = float(now);
             mNotePlayer->processDrumHit();

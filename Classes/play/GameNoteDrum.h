@@ -37,6 +37,9 @@ class GameNoteDrum : public GameObject {
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     // The same for a point in screen coordinates; answers whether it was claimed.
     bool hitAt(float x, float y);
+    // A hit `sinceFrame` seconds after the last frame (a touch with a time of its own): the
+    // spacing between counted hits is measured between the hits' own moments.
+    bool hitAt(float x, float y, double sinceFrame);
 
     int getRequiredHits() const { return mRequiredHits; }
     int getHitCount() const { return mHitCount; }

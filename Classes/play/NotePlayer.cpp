@@ -1,37 +1,32 @@
 #include "play/NotePlayer.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <utility>
 
-#include "TamoUtil.h"
 #include "common/Constants.h"
-#include "common/SoundManager.h"
-#include "common/Util.h"
 #include "common/ViewSupport.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/text/LabelTTF.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
-#include "play/GameNoteBarBase.h"
 #include "play/GameNoteCont.h"
 #include "play/GameNoteDrum.h"
 #include "play/GameNoteNormal.h"
-#include "play/GameNoteNormalHit.h"
 
 namespace {
 
 const char* const kTag = "NotePlayer";
 constexpr int kCategoryNormal = int(Song::NoteCategory::Normal);
-constexpr int kCategorySpecial = int(Song::NoteCategory::Special);
-constexpr int kCategoryDrum = int(Song::NoteCategory::Drum);
 constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 NotePlayer::LayoutLoader g_layoutLoader;
-int g_cheerCount = 0;
-// How the current play is judged (see NotePlayer::Judging); the plain rules until a play sets it.
-NotePlayer::Judging g_judging;
+// How the current play is judged; the plain rules until a play sets it. Its speed is always the
+// play selection's.
+Judging g_judging;
+// The song, level and speed of the next play.
+PlaySelection g_selection;
 
 engine::Node* loadLayout(const char* file) {
     engine::Node* node = g_layoutLoader.empty() ? view_support::loadLayout(file) : g_layoutLoader(file);
@@ -45,12 +40,24 @@ float laneX(int direction) {
 
 }  // namespace
 
-Song::PlayItem NotePlayer::mPlayItem;
-double NotePlayer::mSpeed = 1.0;
-
 void NotePlayer::setPlayItem(Song::PlayItem item, double speed) {
-    mPlayItem = item;
-    mSpeed = speed;
+    g_selection = PlaySelection::of(item, speed);
+}
+
+void NotePlayer::setPlaySelection(PlaySelection selection) {
+    g_selection = std::move(selection);
+}
+
+const PlaySelection& NotePlayer::getPlaySelection() {
+    return g_selection;
+}
+
+Song::PlayItem NotePlayer::getPlayItem() {
+    return g_selection.resolve();
+}
+
+double NotePlayer::getSpeed() {
+    return g_selection.getSpeed();
 }
 
 void NotePlayer::setLayoutLoader(LayoutLoader loader) {
@@ -60,10 +67,10 @@ engine::Node* NotePlayer::loadLayoutFile(const char* file) {
     return loadLayout(file);
 }
 int NotePlayer::getCheerCount() {
-    return g_cheerCount;
+    return NoteEffects::getCheerCount();
 }
 void NotePlayer::resetCheerCountForTest() {
-    g_cheerCount = 0;
+    NoteEffects::resetCheerCount();
 }
 
 bool NotePlayer::NoteOrder::operator()(const NoteNode* a, const NoteNode* b) const {
@@ -94,15 +101,7 @@ void NotePlayer::clearPlay() {
     activeNotes.clear();
     disposalNotes.clear();
     hits.clear();
-    for (engine::Node* node : mPoolNodes) {
-        node->removeFromParentAndCleanup(true);
-        node->release();
-    }
-    mPoolNodes.clear();
-    lineBarPools.clear();
-    hitFlyingPools.clear();
-    judgeLabelPools.clear();
-    hitNodePools.clear();
+    effects.clear();
     if (drumNote != nullptr) {
         drumNote->setNotePlayer(nullptr);
         drumNote->removeFromParentAndCleanup(true);
@@ -123,22 +122,10 @@ void NotePlayer::setNoteLineBase(engine::Node* left, engine::Node* right) {
 
 void NotePlayer::initPlayer() {
     paused = true;
-    restorePlayItem();
-    makeBonusNotes();
+    chart.load(getPlayItem().noteInfo);
+    chart.makeBonusNotes();
     calcScrollInfo();
     initPool();
-}
-
-void NotePlayer::restorePlayItem() {
-    notes.clear();
-    cursor = 0;
-    if (mPlayItem.noteInfo == nullptr) {
-        engine::log::error(kTag, "no chart to play; the play has no notes");
-        return;
-    }
-    notes = mPlayItem.noteInfo->notes;
-    for (Song::Note& note : notes)
-        note.enqueued = false;
 }
 
 bool NotePlayer::isDoubleNoteTouched(const Song::Note& a, const Song::Note& b) {
@@ -146,46 +133,8 @@ bool NotePlayer::isDoubleNoteTouched(const Song::Note& a, const Song::Note& b) {
            b.category != kCategoryContinuous;
 }
 
-void NotePlayer::makeBonusNotes() {
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        if (notes[i].category != kCategoryNormal) continue;
-        if (i + 1 < notes.size() && isDoubleNoteTouched(notes[i], notes[i + 1])) {
-            ++i;  // a double note is no candidate, nor is its partner
-            continue;
-        }
-        candidates.push_back(i);
-    }
-    const int n = int(candidates.size());
-    const int step = n / 4;
-    if (step == 0) return;
-    int p = step;
-    for (int k = 0; k < 3; ++k) {
-        const int r = TamoUtil::random_int(5);
-        int j = p + r - 2;
-        if (j < 0 || j >= n) j = p;
-        Song::Note& note = notes[candidates[std::size_t(j)]];
-        note.category = kCategorySpecial;
-        note.type = r % 2 == 0 ? int(Song::NoteType::SpecialHeart) : int(Song::NoteType::SpecialStar);
-        p += step;
-    }
-}
-
 int NotePlayer::hitTypeAt(double distance, int outside) {
-    double perfect = 30.0, good = 60.0;
-    if (g_judging.gentle) {
-        perfect = g_judging.laneSpeed * kGentlePerfectSeconds;
-        good = g_judging.laneSpeed * kGentleGoodSeconds;
-    } else if (mSpeed == 2.0) {
-        perfect = 37.5;
-        good = 75.0;
-    } else if (mSpeed == 3.0) {
-        perfect = 45.0;
-        good = 90.0;
-    }
-    if (distance < perfect) return 3;
-    if (distance < good) return 2;
-    return outside;
+    return getJudging().hitTypeAt(distance, outside);
 }
 
 double NotePlayer::speedFromBeat(int beat) {
@@ -211,69 +160,30 @@ double NotePlayer::speedFromSpeed(int speed) {
 }
 
 void NotePlayer::calcScrollInfo() {
-    const Song::NoteInfo* chart = mPlayItem.noteInfo;
-    if (chart == nullptr) return;
-    const double beatFactor = speedFromBeat(chart->beat);
-    secondsPerBeat = 60.0 / chart->bpm / beatFactor;
-    const double speedFactor = speedFromSpeed(int(mSpeed));
+    const Song::PlayItem item = getPlayItem();
+    const Song::NoteInfo* info = item.noteInfo;
+    if (info == nullptr) return;
+    const double beatFactor = speedFromBeat(info->beat);
+    secondsPerBeat = 60.0 / info->bpm / beatFactor;
+    const double speedFactor = speedFromSpeed(int(getSpeed()));
     scrollTime = secondsPerBeat * double(Constants::Define::ScreenHeight / 132) / speedFactor;
     travelTime = scrollTime * (1.0 - 150.0 / double(Constants::Define::ScreenHeight));
     g_judging = Judging{ParentSettings::gentle(), getLaneSpeed(), ParentSettings::audioOffsetMs() / 1000.0};
 }
 
-const NotePlayer::Judging& NotePlayer::getJudging() {
-    return g_judging;
-}
-
-double NotePlayer::Judging::failLineY() const {
-    const double line = gentle ? kHitLineY - laneSpeed * kGentleGoodSeconds : double(kFailLineY);
-    return line - offsetPoints();
+Judging NotePlayer::getJudging() {
+    Judging judging = g_judging;
+    judging.speed = getSpeed();
+    return judging;
 }
 
 double NotePlayer::getLaneSpeed() const {
     return scrollTime > 0.0 ? double(Constants::Define::ScreenHeight) / scrollTime : 0.0;
 }
 
-GameAnimationPool* NotePlayer::findPool(std::map<int, GameAnimationPool>& pools, int key) {
-    return &pools[key];  // a pool asked for before it exists is an empty one
-}
-
-engine::Node* NotePlayer::addPoolNode(std::map<int, GameAnimationPool>& pools, int key, const char* layout,
-                                      engine::Node* parent) {
-    engine::Node* node = loadLayout(layout);
-    if (node == nullptr) return nullptr;
-    node->retain();
-    mPoolNodes.push_back(node);
-    if (parent != nullptr) parent->addChild(node);
-    pools[key].addNode(node);
-    return node;
-}
-
 void NotePlayer::initPool() {
     clearPlay();
-    for (int i = 0; i < 3; ++i) {
-        addPoolNode(lineBarPools, kLaneLeft, "game_note_bar_base.ccbi", lineBaseLeft);
-        addPoolNode(lineBarPools, kLaneRight, "game_note_bar_base.ccbi", lineBaseRight);
-    }
-    addPoolNode(hitNodePools, kHitNodeNormal, "game_note_normal_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, kHitNodeNormal, "game_note_normal_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, kHitNodeSpecialHeart, "game_note_special_star_hit.ccbi", effectParent);
-    addPoolNode(hitNodePools, kHitNodeSpecialStar, "game_note_special_hart_hit.ccbi", effectParent);
-    for (int i = 0; i < 2; ++i) {
-        addPoolNode(judgeLabelPools, HitPerfect, "game_note_hit_perfect.ccbi", effectParent);
-        addPoolNode(judgeLabelPools, HitGood, "game_note_hit_good.ccbi", effectParent);
-        addPoolNode(judgeLabelPools, HitMiss, "game_note_hit_miss.ccbi", effectParent);
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (engine::Node* left =
-                addPoolNode(hitFlyingPools, kLaneLeft, "game_note_effect.ccbi", effectParent))
-            left->setPosition(149.0f, 150.0f);
-        // The right effect's layout is drawn 317 points to the right of its origin, so it sits
-        // at 492 rather than at the lane's 809.
-        if (engine::Node* right =
-                addPoolNode(hitFlyingPools, kLaneRight, "game_note_effect_right.ccbi", effectParent))
-            right->setPosition(492.0f, 150.0f);
-    }
+    effects.build(lineBaseLeft, lineBaseRight, effectParent);
 
     engine::Node* drumNode = loadLayout("game_note_drum.ccbi");
     auto* drum = dynamic_cast<GameNoteDrum*>(drumNode);
@@ -291,12 +201,23 @@ void NotePlayer::initPool() {
 
 void NotePlayer::processNote(double playTime) {
     if (paused) return;
+    lastTime = now;
     delta = playTime - now;
     now = playTime;
     horizon = playTime + travelTime;
 
-    const bool lDown = leftDown, rDown = rightDown, lUp = leftUp, rUp = rightUp;
-    leftDown = rightDown = leftUp = rightUp = false;
+    // A tap's time lies between the last frame and this one; anything outside (a tap while
+    // paused, a clock that moved back) is taken at the nearer end.
+    const double from = std::min(lastTime, now);
+    for (LaneTap* tap : {&leftDown, &rightDown, &leftUp, &rightUp})
+        if (tap->at) tap->at = std::clamp(*tap->at, from, now);
+    frameLeftDown = leftDown;
+    frameRightDown = rightDown;
+    frameLeftUp = leftUp;
+    frameRightUp = rightUp;
+    leftDown = rightDown = leftUp = rightUp = LaneTap();
+    const bool lDown = frameLeftDown.on, rDown = frameRightDown.on, lUp = frameLeftUp.on,
+               rUp = frameRightUp.on;
 
     updateNode();
 
@@ -310,35 +231,32 @@ void NotePlayer::processNote(double playTime) {
         if (!rightHit && rUp) checkcollisionByUp(Song::Direction::Right, true);
     }
     processHit(lDown, leftHit, rDown, rightHit);
+    // The notes a press of this frame could still reach fail now if it did not take them.
+    for (NoteNode* record : failsAfterJudging)
+        if (!record->fail && !record->finish && record->hitCnt == 0) failNote(record);
+    failsAfterJudging.clear();
+    frameLeftDown = frameRightDown = frameLeftUp = frameRightUp = LaneTap();
 
-    enqueueNextNotes();
+    chart.takeDue(now, horizon, *this);
 }
 
-void NotePlayer::enqueueNextNotes() {
-    // The cursor is the first note not yet taken from the chart. It only steps over taken notes,
-    // so a drum mark that is not due yet holds it back while later notes are created, and the
-    // mark is still found when it falls due.
-    const int count = int(notes.size());
-    while (cursor < count && notes[std::size_t(cursor)].enqueued)
-        ++cursor;
-    for (int i = cursor; i < count; ++i) {
-        Song::Note& note = notes[std::size_t(i)];
-        if (note.enqueued) continue;
-        if (note.time <= now && note.category == kCategoryDrum) enqueueDrumNote(std::size_t(i));
-        if (note.time > horizon) break;
-        if (note.category == kCategoryNormal || note.category == kCategorySpecial) {
-            enqueueNote(note);
-        } else if (note.category == kCategoryContinuous) {
-            enqueueContNote(note);
-        } else if (note.category != kCategoryDrum) {
-            // A category the game does not know can never be shown; take it off the chart so it
-            // does not hold the cursor for the rest of the song.
-            engine::log::error(kTag, "chart note %d has unknown category %d; skipped", i, note.category);
-            note.enqueued = true;
-        }
-    }
-    while (cursor < count && notes[std::size_t(cursor)].enqueued)
-        ++cursor;
+const NotePlayer::LaneTap& NotePlayer::pressOf(int direction) const {
+    return direction == 1 ? frameLeftDown : frameRightDown;
+}
+
+int NotePlayer::pressHitType(const NoteNode& record, std::optional<double> at) const {
+    if (!at) return record.checkHitType();
+    // Where the note stood on its lane at the tap's moment: on the line at its chart time,
+    // moving at the lane's speed.
+    const double y = kHitLineY + getLaneSpeed() * (record.note.time - *at);
+    return getJudging().pressAt(y);
+}
+
+bool NotePlayer::pressedBeforeItFailed(const NoteNode& record) const {
+    const LaneTap& press = pressOf(record.note.direction);
+    if (!press.on || !press.at) return false;
+    const double y = kHitLineY + getLaneSpeed() * (record.note.time - *press.at);
+    return y >= g_judging.failLineY();
 }
 
 engine::Node* NotePlayer::placeView(engine::Node* view, const Song::Note& note) {
@@ -348,80 +266,39 @@ engine::Node* NotePlayer::placeView(engine::Node* view, const Song::Note& note) 
     return view;
 }
 
-int NotePlayer::enqueueNote(Song::Note& note) {
+bool NotePlayer::spawnNote(Song::Note& note) {
     const char* layout = "game_note_normal.ccbi";
     if (note.type == int(Song::NoteType::SpecialHeart)) layout = "game_note_special_hart.ccbi";
     if (note.type == int(Song::NoteType::SpecialStar)) layout = "game_note_special_star.ccbi";
     engine::Node* view = loadLayout(layout);
-    if (view == nullptr) return 0;
-    note.enqueued = true;
+    if (view == nullptr) return false;
     if (auto* normal = dynamic_cast<GameNoteNormal*>(view)) {
         normal->setNoteInfo(note);
         if (fever) normal->setFever(true);
     }
     placeView(view, note);
     activeNotes.insert(std::make_unique<NoteNode>(view, note));
-    return 1;
+    return true;
 }
 
-int NotePlayer::enqueueContNote(Song::Note& note) {
-    Song::Note* start = nullptr;
-    Song::Note* end = nullptr;
-    for (std::size_t i = std::size_t(cursor); i < notes.size(); ++i) {
-        Song::Note& candidate = notes[i];
-        // Notes already taken belong to earlier held notes of the lane.
-        if (candidate.enqueued || candidate.category != kCategoryContinuous ||
-            candidate.direction != note.direction)
-            continue;
-        candidate.enqueued = true;
-        if (start == nullptr) {
-            start = &candidate;
-        } else {
-            end = &candidate;
-            break;
-        }
-    }
-    if (start == nullptr) return 0;
-    if (end == nullptr) return 1;
-    const Song::Note startNote = *start;
-    const Song::Note endNote = *end;
-
+void NotePlayer::spawnHeld(const Song::Note& start, const Song::Note& end) {
     engine::Node* view = loadLayout("game_note_cont.ccbi");
-    if (view == nullptr) return 1;
+    if (view == nullptr) return;
     if (auto* cont = dynamic_cast<GameNoteCont*>(view)) {
-        Song::Note s = startNote, e = endNote;
+        Song::Note s = start, e = end;
         cont->setNoteInfo(s, e);
-        const double hold = (endNote.time - startNote.time) + secondsPerBeat / speedFromSpeed(int(mSpeed));
-        cont->setShowTime(hold, float(mSpeed), getLaneSpeed());
+        const double hold = (end.time - start.time) + secondsPerBeat / speedFromSpeed(int(getSpeed()));
+        cont->setShowTime(hold, float(getSpeed()), getLaneSpeed());
         if (fever) cont->setFever(true);
     }
-    placeView(view, note);
-    activeNotes.insert(std::make_unique<NoteNode>(view, startNote));
-    return 1;
+    placeView(view, start);
+    activeNotes.insert(std::make_unique<NoteNode>(view, start));
 }
 
-void NotePlayer::enqueueDrumNote(std::size_t index) {
-    Song::Note slots[2];
-    int filled = 0;
-    for (std::size_t i = index; i < notes.size() && filled < 2; ++i) {
-        Song::Note& note = notes[i];
-        if (note.enqueued || note.category != kCategoryDrum) continue;
-        note.enqueued = true;
-        slots[filled++] = note;
-        // A mark written twice at one slot is one mark.
-        if (i + 1 < notes.size() && notes[i + 1].timeSlot == note.timeSlot &&
-            notes[i + 1].category == kCategoryDrum) {
-            notes[i + 1].enqueued = true;
-            ++i;
-        }
-    }
-    if (filled < 2) {
-        engine::log::error(kTag, "a drum section at %.3f s has no end mark; no drum is shown", slots[0].time);
-        return;
-    }
+void NotePlayer::spawnDrum(const Song::Note& first, const Song::Note& second) {
     if (drumNote == nullptr) return;
     drumNote->setVisible(true);
-    drumNote->setDrumNoteShowTime(float(slots[1].time - slots[0].time));
+    drumNote->setDrumNoteShowTime(float(second.time - first.time));
     showDrumNoteListener();
 }
 
@@ -443,7 +320,12 @@ void NotePlayer::updateNode() {
         if (auto* cont = dynamic_cast<GameNoteCont*>(record->view);
             cont != nullptr && record->note.category == kCategoryContinuous) {
             if (record->canMove) cont->setPositionY(y);
-            if (record->hitCnt == 0 && record->isReadyToFail(g_judging.failLineY())) failNote(record);
+            if (record->hitCnt == 0 && record->isReadyToFail(g_judging.failLineY())) {
+                if (pressedBeforeItFailed(*record))
+                    failsAfterJudging.push_back(record);
+                else
+                    failNote(record);
+            }
             if (record->hitCnt == 1 && !record->fail) {
                 cont->setIdentyChangePos(v * delta);
                 cont->setTouchedTime(record->touchKeepTime);
@@ -457,7 +339,12 @@ void NotePlayer::updateNode() {
             if (cont->isReadyToRelease()) disposalNotes.insert(record);
         } else if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) {
             if (record->canMove) normal->setPositionY(y);
-            if (record->isReadyToFail(g_judging.failLineY())) failNote(record);
+            if (record->isReadyToFail(g_judging.failLineY())) {
+                if (pressedBeforeItFailed(*record))
+                    failsAfterJudging.push_back(record);
+                else
+                    failNote(record);
+            }
             // Only a failed note leaves at the bottom: where judging reaches below the screen,
             // a note still goes out as a miss.
             if (record->fail && normal->getPositionY() + 66.0f < 0.0f) disposalNotes.insert(record);
@@ -501,14 +388,26 @@ void NotePlayer::setFever(bool on) {
     }
 }
 
+void NotePlayer::touchController(Song::Direction lane, unsigned event, std::optional<double> playTime) {
+    const bool left = lane == Song::Direction::Left;
+    if (event == kEventTouchDown) (left ? leftDown : rightDown).set(playTime);
+    if (event == kEventTouchUpInside) (left ? leftUp : rightUp).set(playTime);
+}
+
 void NotePlayer::touchLeftController(unsigned event) {
-    if (event == kEventTouchDown) leftDown = true;
-    if (event == kEventTouchUpInside) leftUp = true;
+    touchController(Song::Direction::Left, event, std::nullopt);
 }
 
 void NotePlayer::touchRightController(unsigned event) {
-    if (event == kEventTouchDown) rightDown = true;
-    if (event == kEventTouchUpInside) rightUp = true;
+    touchController(Song::Direction::Right, event, std::nullopt);
+}
+
+void NotePlayer::touchLeftController(unsigned event, double playTime) {
+    touchController(Song::Direction::Left, event, playTime);
+}
+
+void NotePlayer::touchRightController(unsigned event, double playTime) {
+    touchController(Song::Direction::Right, event, playTime);
 }
 
 void NotePlayer::processDrumHit() {
@@ -526,7 +425,7 @@ bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
     for (const auto& owned : activeNotes) {
         NoteNode* record = owned.get();
         if (record->fail || record->finish || record->note.category == kCategoryContinuous) continue;
-        const int hitType = record->checkHitType();
+        const int hitType = pressHitType(*record, pressOf(record->note.direction).at);
         if (hitType != 0) found.push_back({record, hitType});
     }
     if (found.size() != 2 || !isDoubleNoteTouched(found[0].node->note, found[1].node->note)) return false;
@@ -549,13 +448,26 @@ bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
         if ((record->note.direction == 1) != left) continue;
         // A held note is already taken; a new press belongs to the next note of the lane.
         if (record->note.category == kCategoryContinuous && record->hitCnt == 1) continue;
-        const int hitType = record->checkHitType();
+        const std::optional<double> at = pressOf(record->note.direction).at;
+        const int hitType = pressHitType(*record, at);
         if (hitType != 2 && hitType != 3) continue;
         const bool complete = record->addHitCnt();
         hits.push_back({record, hitType});
         record->setCanMove(false);
+        if (at)
+            engine::log::debug(kTag, "a press at %.4f s took the note of %.4f s, %+.1f ms off: %s", *at,
+                               record->note.time, (*at - record->note.time) * 1000.0,
+                               hitType == 3 ? "perfect" : "good");
         if (record->note.category == kCategoryContinuous && record->hitCnt == 1) {
-            if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) cont->showCover();
+            if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) {
+                cont->showCover();
+                // Held since the tap: the hold has already run that long.
+                if (at && *at < now) {
+                    record->touchKeepTime = now - *at;
+                    cont->setIdentyChangePos(getLaneSpeed() * (now - *at));
+                    cont->setTouchedTime(record->touchKeepTime);
+                }
+            }
         } else if (complete) {
             record->setFinish();
         }
@@ -573,7 +485,10 @@ bool NotePlayer::checkcollisionByUp(Song::Direction lane, bool up) {
         if (record->note.category != kCategoryContinuous || record->hitCnt != 1) continue;
         auto* cont = dynamic_cast<GameNoteCont*>(record->view);
         if (cont == nullptr) continue;
-        const int hitType = record->checkUpHitType();
+        // Released before this frame: the tail stood that much higher then.
+        const LaneTap& release = left ? frameLeftUp : frameRightUp;
+        const double earlier = release.at ? getLaneSpeed() * (now - *release.at) : 0.0;
+        const int hitType = earlier > 0.0 ? cont->checkUpHitType(earlier) : record->checkUpHitType();
         if (hitType == 1) {
             record->setFail();
             record->setCanMove(true);
@@ -648,34 +563,11 @@ void NotePlayer::showNoteTouchEffect(HitNote& hit) {
 }
 
 void NotePlayer::showNoteHitNode(HitNote& hit) {
-    const Song::Note& note = hit.node->note;
-    int key = 0;
-    if (note.category == kCategoryNormal || note.category == kCategoryContinuous)
-        key = kHitNodeNormal;
-    else if (note.category == kCategorySpecial)
-        key = note.type;
-    else
-        return;
-    engine::Node* node = findPool(hitNodePools, key)->getNextNode();
-    if (node == nullptr) return;
-    if (key == kHitNodeNormal) {
-        if (auto* burst = dynamic_cast<GameNoteNormalHit*>(node)) {
-            Song::Note copy = note;
-            burst->setInfo(copy, fever);
-        }
-    }
-    if (hit.node->view != nullptr) node->setPosition(hit.node->view->getPosition());
-    node->setVisible(true);
-    Util::traverseAndRunAnimation(node, "Default Timeline");
+    effects.showHitNode(hit.node->note, hit.node->view, fever);
 }
 
 void NotePlayer::showNoteHitEffect(Song::Note& note, int hitType) {
-    engine::Node* label = findPool(judgeLabelPools, hitType)->getNextNode();
-    if (label != nullptr) {
-        label->setVisible(true);
-        label->setPosition(laneX(note.direction), 250.0f);
-        Util::traverseAndRunAnimation(label, "Default Timeline");
-    }
+    effects.showJudgement(note, hitType);
     if (scoreManager != nullptr) scoreManager->addHitType(hitType);
 }
 
@@ -685,48 +577,13 @@ void NotePlayer::showNoteFailEffect(Song::Note& note) {
 }
 
 void NotePlayer::showNoteHitFlying(Song::Direction lane) {
-    engine::Node* node = findPool(hitFlyingPools, laneKey(lane))->getNextNode();
-    if (node == nullptr) return;
-    node->setVisible(true);
-    Util::traverseAndRunAnimation(node, "Default Timeline");
+    effects.showHitFlying(lane);
 }
 
 void NotePlayer::playNoteLineAnimation(Song::Direction lane, Song::NoteType type) {
-    auto* bar = dynamic_cast<GameNoteBarBase*>(findPool(lineBarPools, laneKey(lane))->getNextNode());
-    if (bar == nullptr) return;
-    bar->setVisible(true);
-    bar->setNoteBarByType(type);
-    Util::traverseAndRunAnimation(bar, "Default Timeline");
+    effects.playLineAnimation(lane, type);
 }
 
 void NotePlayer::playSound(Song::NoteType type, bool fail) {
-    if (fail) {
-        SoundManager::Inst()->enqueueEffect("game_note_fail.mp3");
-        return;
-    }
-    switch (type) {
-        case Song::NoteType::Normal1:
-        case Song::NoteType::Normal2:
-        case Song::NoteType::Normal3:
-            SoundManager::Inst()->enqueueEffect("game_note_default.wav");
-            break;
-        case Song::NoteType::Continuous:
-            SoundManager::Inst()->enqueueEffect("game_note_cont.mp3");
-            break;
-        case Song::NoteType::SpecialHeart:
-        case Song::NoteType::SpecialStar:
-            SoundManager::Inst()->enqueueEffect("note_touch_special.mp3");
-            SoundManager::Inst()->enqueueEffect("game_state9.mp3");
-            return;
-        default:
-            return;
-    }
-    // Every tenth note sound of the process adds one of eight cheers.
-    g_cheerCount += 1;
-    if (g_cheerCount >= 10) {
-        g_cheerCount = 0;
-        char name[32];
-        std::snprintf(name, sizeof name, "game_cheer%d.mp3", int(lrand48() % 8 + 1));
-        SoundManager::Inst()->enqueueEffect(name);
-    }
+    NoteEffects::playSound(type, fail);
 }

@@ -5,24 +5,35 @@
 // Once per frame the play screen hands it the play-clock time (processNote). The player then
 // moves every note on screen, fails the notes let pass, judges the taps collected since the last
 // frame, scores and shows the accepted hits, and creates the views of the notes due to appear.
-// Notes enter at the top of a lane, move straight down at a constant speed and reach the hit line
-// (y 150) exactly at their chart time.
+// Notes enter at the top of a lane in the first frame they are due, move straight down at a
+// constant speed and reach the hit line (y 150) at their chart time, up to a frame late on
+// screen; a tap that carries its own time is judged against the chart time itself.
 //
-// It also keeps the play selection, class-wide so that the home screen can set it before the
-// play screen exists, and the play screen, the note views and the result dialog can read it.
+// It hands its work to parts with one job each: the chart's working copy and what of it is due
+// (NoteChart), the rules of judging (Judging), the effect pools and note sounds (NoteEffects);
+// it keeps the records on screen, moves them, runs the judging passes and scores the hits.
+//
+// It also keeps the play selection (gameplay/PlaySelection.h), class-wide so that the home
+// screen can set it before the play screen exists; the play screen, the note views and the
+// result dialog read it, and look the song's records up in the catalog when they need them.
 //
 // Ownership: the player owns its NoteNode records; views and effect nodes belong to the scene
 // graph (their parents). Destroying the player removes every node it added.
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "engine/base/FastDelegate.h"
 #include "gameplay/GameAnimationPool.h"
 #include "gameplay/HitNote.h"
+#include "gameplay/Judging.h"
+#include "gameplay/PlaySelection.h"
 #include "gameplay/Song.h"
+#include "play/NoteChart.h"
+#include "play/NoteEffects.h"
 #include "play/NoteNode.h"
 
 namespace engine {
@@ -32,30 +43,20 @@ class Node;
 class GameNoteDrum;
 class GameScoreManager;
 
-class NotePlayer {
+class NotePlayer : private NoteChart::Spawner {
   public:
     // Play-area geometry, in design points.
     static constexpr float kLeftLaneX = 149.0f;
     static constexpr float kRightLaneX = 809.0f;
-    static constexpr double kHitLineY = 150.0;
-    static constexpr int kFailLineY = 90;
+    static constexpr double kHitLineY = Judging::kHitLineY;
+    static constexpr int kFailLineY = int(Judging::kFailLineY);
     // Gentle judging's windows, early and late, at every speed.
-    static constexpr double kGentlePerfectSeconds = 0.1;
-    static constexpr double kGentleGoodSeconds = 0.2;
+    static constexpr double kGentlePerfectSeconds = Judging::kGentlePerfectSeconds;
+    static constexpr double kGentleGoodSeconds = Judging::kGentleGoodSeconds;
 
-    // How a play is judged, fixed when it is set up (initPlayer) and back to the plain rules when
-    // its player goes: gentle windows or the speed's, and how late the player hears the song.
-    // A note is judged where it was `audioOffset` seconds before the tap, and an unhit note
-    // fails that much later too.
-    struct Judging {
-        bool gentle = false;
-        double laneSpeed = 0.0;    // points per second
-        double audioOffset = 0.0;  // seconds; positive: the player hears the song late
-        double offsetPoints() const { return laneSpeed * audioOffset; }
-        // An unhit note below this y has failed.
-        double failLineY() const;
-    };
-    static const Judging& getJudging();
+    // How the play is judged (gameplay/Judging.h), fixed when it is set up (initPlayer) and back
+    // to the plain rules when its player goes; its speed is the play selection's.
+    static Judging getJudging();
 
     // Button events the lanes act on: pressed, and released inside the button.
     static constexpr unsigned kEventTouchDown = 1;
@@ -65,13 +66,14 @@ class NotePlayer {
     using LayoutLoader = FastDelegate<engine::Node*(const char*)>;
     using ShowDrumNoteListener = FastDelegate<void()>;
 
-    // The song, level and chart to play next.
-    static Song::PlayItem mPlayItem;
-    // The scroll speed the player chose: 1.0, 2.0 or 3.0 ("1x", "2x", "3x"); 1.0 until set.
-    static double mSpeed;
-
     // Stores the play selection; the home screen calls it when a song is started.
     static void setPlayItem(Song::PlayItem item, double speed);
+    static void setPlaySelection(PlaySelection selection);
+    static const PlaySelection& getPlaySelection();
+    // The song, level and chart to play next, as the catalog has them now.
+    static Song::PlayItem getPlayItem();
+    // The scroll speed the player chose: 1.0, 2.0 or 3.0 ("1x", "2x", "3x"); 1.0 until set.
+    static double getSpeed();
 
     // Where views and effects come from: the class registry's layout reader unless another
     // loader is set (tools and tests build views in code); an unbound loader restores it.
@@ -79,7 +81,7 @@ class NotePlayer {
     static engine::Node* loadLayoutFile(const char* file);
 
     NotePlayer();
-    virtual ~NotePlayer();
+    ~NotePlayer() override;
     NotePlayer(const NotePlayer&) = delete;
     NotePlayer& operator=(const NotePlayer&) = delete;
 
@@ -100,8 +102,17 @@ class NotePlayer {
     void setFever(bool on);
 
     // Lane button events; only pressed (1) and released inside (32) count, judged next frame.
+    // Without a time the event counts as happening at the frame that judges it; with one (on the
+    // play clock) the note is judged where it stood at that moment, so a tap between two frames
+    // is judged by its own timing whatever the frame rate. Times outside the span since the
+    // last frame are taken as its nearest end. The first press (and release) of a lane in a
+    // frame gives the lane's time.
     void touchLeftController(unsigned event);
     void touchRightController(unsigned event);
+    void touchLeftController(unsigned event, double playTime);
+    void touchRightController(unsigned event, double playTime);
+    // The play-clock time of the last frame (0 before the first).
+    double getPlayTime() const { return now; }
 
     // One counted drum hit: drum score, nothing else.
     void processDrumHit();
@@ -112,6 +123,9 @@ class NotePlayer {
     bool checkTwoHandsCollision(bool leftDown, bool rightDown);
     bool checkcollision(Song::Direction lane, bool down);
     bool checkcollisionByUp(Song::Direction lane, bool up);
+    // The press judgement of a record for a press of its lane at the frame (no time) or at a
+    // play-clock time: 3, 2 or 0.
+    int pressHitType(const NoteNode& record, std::optional<double> at) const;
     static bool isDoubleNoteTouched(const Song::Note& a, const Song::Note& b);
     // The hit type of a note `distance` points from where it is judged: 3 (perfect) or 2 (good)
     // inside the windows, which widen with the scroll speed (30/60 at 1x, 37.5/75 at 2x, 45/90
@@ -130,27 +144,23 @@ class NotePlayer {
     void playSound(Song::NoteType type, bool fail);
 
     // --- what a frame left behind, for the play screen and tests --------------------------------
-    const std::vector<Song::Note>& getNotes() const { return notes; }
+    const std::vector<Song::Note>& getNotes() const { return chart.getNotes(); }
     std::vector<NoteNode*> getActiveNotes() const;
     GameNoteDrum* getDrumNote() const { return drumNote; }
     // The drum hits this play has counted (and scored), over every drum section.
     int getDrumHitCount() const { return mDrumHits; }
-    // The keys of the effect pools: the lane pools (line bars, flying effects) by lane, the
-    // judgement labels by hit type, the hit bursts by kHitNode... (the specials by their type).
-    static constexpr int kLaneLeft = int(Song::Direction::Left);
-    static constexpr int kLaneRight = int(Song::Direction::Right);
-    static constexpr int kHitNodeNormal = 1;
-    static constexpr int kHitNodeSpecialHeart = int(Song::NoteType::SpecialHeart);
-    static constexpr int kHitNodeSpecialStar = int(Song::NoteType::SpecialStar);
-    // Every lane other than the left one is the right one.
-    static int laneKey(Song::Direction lane) {
-        return lane == Song::Direction::Left ? kLaneLeft : kLaneRight;
-    }
-    GameAnimationPool* getLineBarPool(int lane) { return findPool(lineBarPools, lane); }
-    GameAnimationPool* getHitNodePool(int key) { return findPool(hitNodePools, key); }
-    GameAnimationPool* getJudgeLabelPool(int hitType) { return findPool(judgeLabelPools, hitType); }
-    GameAnimationPool* getHitFlyingPool(int lane) { return findPool(hitFlyingPools, lane); }
-    int getCursor() const { return cursor; }
+    // The keys of the effect pools (NoteEffects).
+    static constexpr int kLaneLeft = NoteEffects::kLaneLeft;
+    static constexpr int kLaneRight = NoteEffects::kLaneRight;
+    static constexpr int kHitNodeNormal = NoteEffects::kHitNodeNormal;
+    static constexpr int kHitNodeSpecialHeart = NoteEffects::kHitNodeSpecialHeart;
+    static constexpr int kHitNodeSpecialStar = NoteEffects::kHitNodeSpecialStar;
+    static int laneKey(Song::Direction lane) { return NoteEffects::laneKey(lane); }
+    GameAnimationPool* getLineBarPool(int lane) { return effects.getLineBarPool(lane); }
+    GameAnimationPool* getHitNodePool(int key) { return effects.getHitNodePool(key); }
+    GameAnimationPool* getJudgeLabelPool(int hitType) { return effects.getJudgeLabelPool(hitType); }
+    GameAnimationPool* getHitFlyingPool(int lane) { return effects.getHitFlyingPool(lane); }
+    int getCursor() const { return chart.getCursor(); }
     double getTravelTime() const { return travelTime; }
     double getScrollTime() const { return scrollTime; }
     double getSecondsPerBeat() const { return secondsPerBeat; }
@@ -185,23 +195,31 @@ class NotePlayer {
     // Records borrowed from the owned set.
     using NoteSet = std::set<NoteNode*, NoteOrder>;
 
-    void restorePlayItem();
-    void makeBonusNotes();
     void calcScrollInfo();
     void initPool();
-    void enqueueNextNotes();
-    int enqueueNote(Song::Note& note);
-    int enqueueContNote(Song::Note& note);
-    void enqueueDrumNote(std::size_t index);
+    // The chart's due notes become views (NoteChart::Spawner).
+    bool spawnNote(Song::Note& note) override;
+    void spawnHeld(const Song::Note& start, const Song::Note& end) override;
+    void spawnDrum(const Song::Note& first, const Song::Note& second) override;
     void updateNode();
     void removeDisposalNotes();
     void showNoteTest();
     void failNote(NoteNode* record);
     engine::Node* placeView(engine::Node* view, const Song::Note& note);
-    static GameAnimationPool* findPool(std::map<int, GameAnimationPool>& pools, int key);
-    engine::Node* addPoolNode(std::map<int, GameAnimationPool>& pools, int key, const char* layout,
-                              engine::Node* parent);
     void clearPlay();
+    // A lane's tap of this frame: whether it came and when (no time: at the frame).
+    struct LaneTap {
+        bool on = false;
+        std::optional<double> at;
+        void set(std::optional<double> time) {
+            if (!on) at = time;
+            on = true;
+        }
+    };
+    void touchController(Song::Direction lane, unsigned event, std::optional<double> playTime);
+    const LaneTap& pressOf(int direction) const;
+    // A note below the fail line that a press of this frame in its lane reached in time.
+    bool pressedBeforeItFailed(const NoteNode& record) const;
 
     engine::Node* noteParent = nullptr;        // not owned
     engine::Node* effectParent = nullptr;      // not owned
@@ -214,22 +232,21 @@ class NotePlayer {
     OwnedNoteSet activeNotes;
     NoteSet disposalNotes;
     std::vector<HitNote> hits;
-    std::vector<Song::Note> notes;
-    std::map<int, GameAnimationPool> lineBarPools;
-    std::map<int, GameAnimationPool> hitFlyingPools;
-    std::map<int, GameAnimationPool> judgeLabelPools;
-    std::map<int, GameAnimationPool> hitNodePools;
-    std::vector<engine::Node*> mPoolNodes;  // every pooled node, retained, removed with the player
+    // The chart's working copy and what of it has appeared.
+    NoteChart chart;
+    // The pools of effects and the note sounds.
+    NoteEffects effects;
     int testCount = 0;
     int mDrumHits = 0;
-    bool leftDown = false;
-    bool rightDown = false;
-    bool leftUp = false;
-    bool rightUp = false;
+    // Taps since the last frame, and those this frame judges.
+    LaneTap leftDown, rightDown, leftUp, rightUp;
+    LaneTap frameLeftDown, frameRightDown, frameLeftUp, frameRightUp;
+    // Notes whose fail waits for this frame's presses.
+    std::vector<NoteNode*> failsAfterJudging;
+    double lastTime = 0.0;  // the play time of the frame before the one being run
     bool paused = true;
     bool fever = false;
     double secondsPerBeat = 0.0;
-    int cursor = 0;
     double travelTime = 0.0;
     double scrollTime = 0.0;
     double now = 0.0;

@@ -25,7 +25,9 @@ void TitleProgressBar::setProgress(float percent) {
     }
     if (mLbPercent) {
         char text[32];
-        std::snprintf(text, sizeof(text), "%.2f%%", static_cast<double>(percent));
+        // Whole percents, never more than reached: 99.9 reads 99%, not 100%.
+        const int whole = percent <= 0.0f ? 0 : percent >= 100.0f ? 100 : int(percent);
+        std::snprintf(text, sizeof(text), "%d%%", whole);
         mLbPercent->setString(text);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "AudioPlayerDecoder.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SteadyClock.h"
 
 namespace launcher {
 namespace {
@@ -58,6 +59,9 @@ bool AudioPlayer::play(const std::string& path, bool loop) {
         mTotalFrames = measured ? deviceFrames(*mDecoder) : 0;
         mLengthKnown = measured;
         mFramesSent = 0;
+        mMixedAt = 0.0;
+        mLastMixed = 0;
+        mHeardFloor = 0.0;
         mLoop = loop;
         mPaused = false;
         mVirtualTime = 0.0;
@@ -185,7 +189,9 @@ void AudioPlayer::stopWorker() {
 
 void AudioPlayer::pause() {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mLoaded) mPaused = true;
+    if (!mLoaded || mPaused) return;
+    if (!mVirtual) mHeardFloor = heardSeconds(engine::SteadyClock::now());
+    mPaused = true;
 }
 
 void AudioPlayer::resume() {
@@ -208,6 +214,9 @@ void AudioPlayer::release() {
         mPath.clear();
         mTotalFrames = 0;
         mFramesSent = 0;
+        mMixedAt = 0.0;
+        mLastMixed = 0;
+        mHeardFloor = 0.0;
         mPaused = false;
         mVirtualTime = 0.0;
         std::vector<std::uint8_t>().swap(mRing);
@@ -228,7 +237,24 @@ double AudioPlayer::getTotalPlayTime() const {
     return mLoaded ? secondsOf(mTotalFrames) : -1.0;
 }
 
+double AudioPlayer::heardSeconds(double steadyNow) const {
+    if (mFramesSent == 0) return 0.0;
+    if (mPaused) return mHeardFloor;
+    MixBus* bus = MixBus::instance();
+    const double latency = bus ? bus->latencySeconds() : 0.0;
+    // Up to one buffer either side of the last one, so a moment just before it reads right too.
+    const double ramp = std::clamp(steadyNow - mMixedAt, -secondsOf(mLastMixed), secondsOf(mLastMixed));
+    // Just after a buffer is handed over the device holds `latency` seconds of sound, that buffer
+    // included, and plays through them at the steady clock's pace.
+    const double heard = secondsOf(mFramesSent) - latency + ramp;
+    return std::max(mHeardFloor, std::max(0.0, heard));
+}
+
 double AudioPlayer::getCurrentPlayTime() const {
+    return getCurrentPlayTimeAt(engine::SteadyClock::now());
+}
+
+double AudioPlayer::getCurrentPlayTimeAt(double steadyNow) const {
     std::unique_lock<std::mutex> lock(mMutex);
     waitForLength(lock);
     if (!mLoaded) return 0.0;
@@ -238,8 +264,11 @@ double AudioPlayer::getCurrentPlayTime() const {
         return std::min(mVirtualTime, total);
     }
     if (mTotalFrames == 0) return 0.0;
-    if (mLoop) return secondsOf(mFramesSent % mTotalFrames);
-    return secondsOf(std::min(mFramesSent, mTotalFrames));
+    // A sound played once that has handed over its last frame reports its length.
+    if (!mLoop && mFramesSent >= mTotalFrames) return total;
+    const double heard = heardSeconds(steadyNow);
+    if (mLoop) return std::fmod(heard, total);
+    return std::min(heard, total);
 }
 
 bool AudioPlayer::isLoaded() const {
@@ -296,6 +325,8 @@ std::uint64_t AudioPlayer::getFramesBuffered() const {
 
 void AudioPlayer::mixInto(std::uint8_t* stream, int bytes, const MixFormat& format) {
     std::lock_guard<std::mutex> lock(mMutex);
+    mMixedAt = engine::SteadyClock::now();
+    mLastMixed = 0;
     if (!mLoaded || mPaused || mTotalFrames == 0) return;
     std::uint64_t wanted = static_cast<std::uint64_t>(bytes / mBytesPerFrame);
     if (!mLoop) wanted = std::min(wanted, mTotalFrames - std::min(mFramesSent, mTotalFrames));
@@ -310,6 +341,7 @@ void AudioPlayer::mixInto(std::uint8_t* stream, int bytes, const MixFormat& form
     mRingRead = (mRingRead + move) % mRing.size();
     mRingFill -= move;
     mFramesSent += frames;
+    mLastMixed = frames;
     if (move > 0) mRoom.notify_one();
 }
 

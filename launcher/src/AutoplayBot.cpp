@@ -57,7 +57,7 @@ void AutoplayBot::reset() {
 void AutoplayBot::plan() {
     mPlan.clear();
     mDrums.clear();
-    const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
+    const Song::NoteInfo* chart = NotePlayer::getPlayItem().noteInfo;
     mChart = chart;
     if (!chart) return;
     const std::vector<Song::Note>& notes = chart->notes;
@@ -117,7 +117,7 @@ void AutoplayBot::tapDrum() {
 }
 
 void AutoplayBot::step(GameMainLayer* game, double step) {
-    if (game != mGame || NotePlayer::mPlayItem.noteInfo != mChart) {
+    if (game != mGame || NotePlayer::getPlayItem().noteInfo != mChart) {
         reset();
         mGame = game;
         plan();

@@ -1,6 +1,24 @@
 #include "launcher/InputMapper.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The X event types, before their macros are taken away from the names of our own actions.
+namespace {
+constexpr int kXKeyPress = KeyPress;
+constexpr int kXKeyRelease = KeyRelease;
+constexpr int kXButtonPress = ButtonPress;
+constexpr int kXButtonRelease = ButtonRelease;
+constexpr int kXMotionNotify = MotionNotify;
+}  // namespace
+#undef KeyPress
+#undef KeyRelease
+#undef ButtonPress
+#undef ButtonRelease
+#undef MotionNotify
+#endif
+
+#include "engine/platform/SteadyClock.h"
 
 namespace launcher {
 namespace {
@@ -45,7 +63,55 @@ int fingerId(SDL_FingerID finger) {
 
 }  // namespace
 
+double InputMapper::steadyTimeOf(unsigned int timestampMs, unsigned int ticksNowMs, double steadyNow) {
+    // Unsigned arithmetic keeps the age right across the counter's wrap; an event is never
+    // taken as later than now.
+    const unsigned int age = ticksNowMs - timestampMs;
+    return age > 0x7fffffffu ? steadyNow : steadyNow - double(age) / 1000.0;
+}
+
+double InputMapper::steadyTimeOfServer(unsigned int serverMs, double steadyNow) {
+    const auto nowMs = static_cast<unsigned int>(static_cast<unsigned long long>(steadyNow * 1000.0));
+    const unsigned int age = nowMs - serverMs;
+    return age <= 10000u ? steadyNow - double(age) / 1000.0 : -1.0;
+}
+
 void InputMapper::map(const SDL_Event& event, std::vector<InputAction>& out) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (event.type == SDL_SYSWMEVENT) {
+        const SDL_SysWMmsg* message = event.syswm.msg;
+        if (message && message->subsystem == SDL_SYSWM_X11) {
+            const XEvent& x = message->msg.x11.event;
+            if (x.type == kXKeyPress || x.type == kXKeyRelease) {
+                mServerTime = static_cast<unsigned int>(x.xkey.time);
+                mHasServerTime = true;
+            } else if (x.type == kXButtonPress || x.type == kXButtonRelease) {
+                mServerTime = static_cast<unsigned int>(x.xbutton.time);
+                mHasServerTime = true;
+            } else if (x.type == kXMotionNotify) {
+                mServerTime = static_cast<unsigned int>(x.xmotion.time);
+                mHasServerTime = true;
+            }
+        }
+        return;
+    }
+#endif
+    const bool serverTime =
+        mHasServerTime &&
+        (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONDOWN ||
+         event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEMOTION);
+    if (serverTime) mHasServerTime = false;
+    const std::size_t before = out.size();
+    mapEvent(event, out);
+    if (!mStamping || out.size() == before) return;
+    const double now = engine::SteadyClock::now();
+    double time = serverTime ? steadyTimeOfServer(mServerTime, now) : -1.0;
+    if (time < 0.0) time = steadyTimeOf(event.common.timestamp, SDL_GetTicks(), now);
+    for (std::size_t i = before; i < out.size(); ++i)
+        out[i].time = time;
+}
+
+void InputMapper::mapEvent(const SDL_Event& event, std::vector<InputAction>& out) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;

@@ -24,7 +24,7 @@ KeyTouch keyTouch(GameKey key) {
 
 }  // namespace
 
-void InputRouter::touch(InputAction::Kind kind, int id, float x, float y, bool design) {
+void InputRouter::touch(InputAction::Kind kind, int id, float x, float y, bool design, double time) {
     if (!mView) return;
     if (design) {
         const engine::Rect& port = mView->getViewPortRect();
@@ -35,16 +35,16 @@ void InputRouter::touch(InputAction::Kind kind, int id, float x, float y, bool d
     }
     switch (kind) {
         case InputAction::Kind::TouchBegin:
-            mView->handleTouchesBegin(1, &id, &x, &y);
+            mView->handleTouchesBegin(1, &id, &x, &y, time);
             break;
         case InputAction::Kind::TouchMove:
-            mView->handleTouchesMove(1, &id, &x, &y);
+            mView->handleTouchesMove(1, &id, &x, &y, time);
             break;
         case InputAction::Kind::TouchEnd:
-            mView->handleTouchesEnd(1, &id, &x, &y);
+            mView->handleTouchesEnd(1, &id, &x, &y, time);
             break;
         default:
-            mView->handleTouchesCancel(1, &id, &x, &y);
+            mView->handleTouchesCancel(1, &id, &x, &y, time);
             break;
     }
 }
@@ -55,7 +55,7 @@ void InputRouter::apply(const InputAction& action) {
         case InputAction::Kind::TouchMove:
         case InputAction::Kind::TouchEnd:
         case InputAction::Kind::TouchCancel:
-            if (!mBackground) touch(action.kind, action.id, action.x, action.y, action.design);
+            if (!mBackground) touch(action.kind, action.id, action.x, action.y, action.design, action.time);
             return;
         case InputAction::Kind::KeyPress:
         case InputAction::Kind::KeyRelease: {
@@ -63,7 +63,7 @@ void InputRouter::apply(const InputAction& action) {
             KeyTouch k = keyTouch(action.key);
             touch(action.kind == InputAction::Kind::KeyPress ? InputAction::Kind::TouchBegin
                                                              : InputAction::Kind::TouchEnd,
-                  k.id, k.x, k.y, true);
+                  k.id, k.x, k.y, true, action.time);
             return;
         }
         case InputAction::Kind::Back:

@@ -1,5 +1,6 @@
 #include "launcher/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -28,10 +29,27 @@ bool toCoordinate(const std::string& text, float& out) {
     return true;
 }
 
+// "@MS": milliseconds of the song, 0 or more, at most one decimal.
+bool toSongTime(const std::string& text, double& seconds) {
+    if (text.size() < 2 || text[0] != '@') return false;
+    const std::string number = text.substr(1);
+    const std::size_t dot = number.find('.');
+    const std::string whole = number.substr(0, dot);
+    const std::string tenths = dot == std::string::npos ? std::string() : number.substr(dot + 1);
+    if (whole.empty() || whole.size() > 9 || (dot != std::string::npos && tenths.size() != 1)) return false;
+    for (char c : whole + tenths)
+        if (c < '0' || c > '9') return false;
+    const long ms = std::strtol(whole.c_str(), nullptr, 10);
+    const int tenth = tenths.empty() ? 0 : tenths[0] - '0';
+    seconds = (double(ms) * 10.0 + tenth) / 10000.0;
+    return true;
+}
+
 }  // namespace
 
 bool InputScript::parse(const std::string& text, std::string& error) {
     mEvents.clear();
+    mSongTime.clear();
     mQuitFrame = -1;
     std::istringstream lines(text);
     std::string line;
@@ -39,6 +57,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(number) + ": " + why;
         mEvents.clear();
+        mSongTime.clear();
         mQuitFrame = -1;
         return false;
     };
@@ -51,9 +70,23 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         for (std::string word; in >> word;)
             words.push_back(word);
         if (words.empty()) continue;
-        if (words.size() < 2) return fail("expects FRAME and an event");
+        if (words.size() < 2) return fail("expects FRAME (or @MS) and an event");
         long frame = 0;
-        if (!toLong(words[0], 0, 100000000L, frame)) return fail("'" + words[0] + "' is not a frame number");
+        double songTime = -1.0;
+        if (words[0][0] == '@') {
+            if (!toSongTime(words[0], songTime))
+                return fail("'" + words[0] +
+                            "' is not a song time (@MS, milliseconds with at most one decimal)");
+        } else if (!toLong(words[0], 0, 100000000L, frame)) {
+            return fail("'" + words[0] + "' is not a frame number");
+        }
+        const bool atSongTime = songTime >= 0.0;
+        auto add = [&](const InputAction& event, long frameAfter) {
+            if (atSongTime)
+                mSongTime.push_back({songTime + double(frameAfter) / 60.0, event});
+            else
+                mEvents[frame + frameAfter].push_back(event);
+        };
         const std::string& verb = words[1];
         InputAction action;
         if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
@@ -66,9 +99,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
             action.id = static_cast<int>(id);
             if (verb == "tap") {
                 action.kind = InputAction::Kind::TouchBegin;
-                mEvents[frame].push_back(action);
+                add(action, 0);
                 action.kind = InputAction::Kind::TouchEnd;
-                mEvents[frame + 1].push_back(action);
+                add(action, 1);
                 continue;
             }
             action.kind = verb == "down" ? InputAction::Kind::TouchBegin
@@ -88,6 +121,7 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "quit") {
             if (words.size() != 2) return fail(verb + " takes no arguments");
             if (verb == "quit") {
+                if (atSongTime) return fail("quit takes a frame, not a song time");
                 if (mQuitFrame < 0 || frame < mQuitFrame) mQuitFrame = frame;
                 continue;
             }
@@ -97,9 +131,21 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         } else {
             return fail("unknown event '" + verb + "'");
         }
-        mEvents[frame].push_back(action);
+        add(action, 0);
     }
+    std::stable_sort(mSongTime.begin(), mSongTime.end(),
+                     [](const SongTimeEvent& a, const SongTimeEvent& b) { return a.seconds < b.seconds; });
     return true;
+}
+
+void InputScript::remapFrames(const std::function<long(long)>& frameOf) {
+    std::map<long, std::vector<InputAction>> moved;
+    for (const auto& [frame, events] : mEvents) {
+        std::vector<InputAction>& into = moved[frameOf(frame)];
+        into.insert(into.end(), events.begin(), events.end());
+    }
+    mEvents.swap(moved);
+    if (mQuitFrame >= 0) mQuitFrame = frameOf(mQuitFrame);
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
@@ -125,7 +171,7 @@ std::size_t InputScript::eventCount() const {
     std::size_t count = 0;
     for (const auto& [frame, events] : mEvents)
         count += events.size();
-    return count;
+    return count + mSongTime.size();
 }
 
 }  // namespace launcher

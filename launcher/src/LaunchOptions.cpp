@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +104,19 @@ std::string needWritableFile(const std::string& value, std::string& field) {
     return {};
 }
 
+}  // namespace
+
+double LaunchOptions::frameStep() const {
+    return fps == kDefaultFps ? double(1.0f / 60.0f) : double(1.0f / float(fps));
+}
+
+long LaunchOptions::runFrame(long sixtieth) const {
+    if (fps == kDefaultFps) return sixtieth;
+    return static_cast<long>(std::floor(double(sixtieth) * fps / kDefaultFps + 0.5));
+}
+
+namespace {
+
 const std::vector<Option>& optionTable() {
     static const std::vector<Option> table = {
         {"headless", nullptr, "run on the offscreen surface, with no window",
@@ -110,9 +124,18 @@ const std::vector<Option>& optionTable() {
              o.headless = true;
              return std::string();
          }},
-        {"fixed-step", nullptr, "advance every frame by exactly 1/60 s (reproducible runs)",
+        {"fixed-step", nullptr, "advance every frame by exactly one frame interval (reproducible runs)",
          [](LaunchOptions& o, const std::string&) {
              o.fixedStep = true;
+             return std::string();
+         }},
+        {"fps", "N",
+         "frames a second, 24 to 240 (default 60); frame numbers of options and scripts stay "
+         "sixtieths of a second",
+         [](LaunchOptions& o, const std::string& v) {
+             long fps = 0;
+             if (!parseLong(v, 24, 240, fps)) return std::string("expects a whole number from 24 to 240");
+             o.fps = static_cast<int>(fps);
              return std::string();
          }},
         {"seed", "N", "seed the game's random numbers with N (default: the time)",
@@ -391,7 +414,10 @@ std::string launchUsage(const std::string& program) {
            "  FRAME background        the app goes to the background\n"
            "  FRAME foreground        the app comes back\n"
            "  FRAME quit              end the run after this frame\n"
-           "Events of a frame reach the game before that frame runs, in file order.\n"
+           "Events of a frame reach the game before that frame runs, in file order. FRAME counts\n"
+           "sixtieths of a second at any --fps. @MS instead of FRAME: the moment in milliseconds of\n"
+           "the song (one decimal allowed) at which the event happens during a play, e.g.\n"
+           "  @4010.4 press left\n"
            "\nKeys in the window: D/F left lane, J/K right lane, Space drum, Escape/Backspace back.\n"
            "\nExit codes: 0 done, 2 bad command line, 3 no GL ES 2 surface, 4 Java host or game library\n"
            "failed, 5 data folder unusable, 6 screenshot not written, 7 bad input script,\n"

@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <json/json.h>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -20,6 +24,7 @@
 #include "common/BaseLayer.h"
 #include "common/Constants.h"
 #include "common/UserInfoManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -41,11 +46,13 @@
 #include "launcher/InputRouter.h"
 #include "launcher/InputScript.h"
 #include "launcher/MediaServices.h"
+#include "launcher/MixBus.h"
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
 #include "launcher/PlayStats.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
+#include "play/GameMoviePlayerForAndroid.h"
 #include "play/NotePlayer.h"
 #include "start/TitleMainLayer.h"
 
@@ -66,7 +73,8 @@ namespace {
 
 const char* const kTag = "launcher";
 // Frames a run with --until-result goes on after the play's end when no result dialog finishes
-// its count-up (a play abandoned from the pause dialog, or a result layout that did not load).
+// its count-up (a play abandoned from the pause dialog, or a result layout that did not load),
+// in sixtieths of a second.
 constexpr long kFramesAfterResult = 200;
 
 // The director takes its delta from here; the media players advance by the same delta at the
@@ -81,6 +89,7 @@ class MediaClock : public engine::FrameClock {
         return delta;
     }
     void reset() override { mInner->reset(); }
+    double tickTime() const override { return mInner->tickTime(); }
 
   private:
     std::unique_ptr<engine::FrameClock> mInner;
@@ -174,6 +183,15 @@ struct Launcher::State : FrameStages {
     engine::FixedStepClock patchWaitClock{Constants::Define::FrameRate};
     // --clock-log: the play clock against the audio position, one line per frame.
     std::ofstream clockLog;
+    // --clock-log and --stats: the play clock minus the audio position at each frame of a play
+    // after the clock's first snap to the audio (ms), and the later snaps that moved it 1 ms or
+    // more.
+    std::vector<double> clockErrors;
+    int clockSnaps = 0;
+    int syncsSeen = -1;         // the song player's snaps counted so far in this play (-1: none yet)
+    bool clockFollows = false;  // the clock has made its first snap of the play
+    void measureClock(GameMainLayer* game);
+    std::string clockSummary() const;
     // --stats: process CPU time over the frames of the play, from its start to its end.
     double playCpuStart = -1.0;
     unsigned int playFrameStart = 0;
@@ -181,11 +199,13 @@ struct Launcher::State : FrameStages {
     unsigned int playFrames = 0;
     PlayStats frameStats;
     InputScript script;
+    std::size_t nextSongTimeEvent = 0;  // the first of the script's song-time events not yet given
     std::vector<InputAction> actions;
     bool hostRunning = false;
     bool drawing = true;
     bool stop = false;
-    std::string endReason;  // why the frames ended, when a run with --until-result got no result
+    std::string endReason;     // why the frames ended, when a run with --until-result got no result
+    bool endAtResult = false;  // --until-result's stop without being asked: nobody can go on
     int exitCode = kExitOk;
     std::chrono::steady_clock::time_point started;
     double startupSeconds = -1.0;
@@ -215,6 +235,8 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    void failedOutput(const char* what, const std::string& file);
+    void addSongTimeEvents();
     void waitForPatching();
     void watchPlay();
     int showDemo();
@@ -228,7 +250,8 @@ void Launcher::State::watchPlay() {
     if (game && game->getCurrentGameState() == GameState::Start && game != watchedGame) {
         // A new play (or a replay on a new screen): the high score it has to beat.
         watchedGame = game;
-        const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
+        const Song::PlayItem item = NotePlayer::getPlayItem();
+        const Song::NoteInfo* chart = item.noteInfo;
         highScoreBefore =
             chart ? UserInfoManager::Inst()->getHighScore(
                         ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
@@ -243,21 +266,29 @@ void Launcher::State::watchPlay() {
             playCpuStart = processCpuSeconds() - frameStats.samplingSeconds();
             playFrameStart = engine::Director::getInstance()->getTotalFrames();
         }
-        if (clockLog.is_open())
-            clockLog << engine::Director::getInstance()->getTotalFrames() << ' '
-                     << game->getMoviePlayer()->getCurrentPlayTime() << ' '
-                     << media.audio().getCurrentPlayTime() << '\n';
+        measureClock(game);
     }
     if (framesSinceResult >= 0) {
         ++framesSinceResult;
         // Stop once the result dialog has counted everything up and stored the stars.
-        if (options.untilResult) {
+        if (options.untilResult || endAtResult) {
             const PlaySummary now = game ? game->getPlaySummary() : PlaySummary();
-            if (now.resultFrame >= 0 ? now.countUpFinished : framesSinceResult >= kFramesAfterResult)
+            if (now.resultFrame >= 0 ? now.countUpFinished
+                                     : framesSinceResult >= options.runFrame(kFramesAfterResult))
                 stop = true;
             if (now.resultFrame >= 0) result["resultFrame"] = static_cast<Json::Int64>(now.resultFrame);
         }
         if (game && game->getCurrentGameState() < GameState::End) framesSinceResult = -1;  // a replay
+        return;
+    }
+    if (game && !game->getRefusal().empty() && (options.untilResult || endAtResult) && !stop) {
+        // The play screen showed a box instead of the play, and a run that waits for a result
+        // would wait there forever.
+        engine::log::error(kTag, "the play did not start: %s", game->getRefusal().c_str());
+        std::fprintf(stderr, "beatling: the play did not start: %s\n", game->getRefusal().c_str());
+        if (exitCode == kExitOk) exitCode = kExitPlay;
+        endReason = "the play did not start";
+        stop = true;
         return;
     }
     if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
@@ -286,6 +317,53 @@ void Launcher::State::watchPlay() {
     engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",
                        engine::Director::getInstance()->getTotalFrames(), play.score, play.perfect, play.good,
                        play.miss, play.stars);
+}
+
+// The play clock of this frame against the audio position at the frame's tick (what the audio
+// position was when the frame's time was taken; in fixed-step runs the position of the frame).
+void Launcher::State::measureClock(GameMainLayer* game) {
+    const double play = game->getMoviePlayer()->getCurrentPlayTime();
+    const double audio =
+        options.fixedStep
+            ? media.audio().getCurrentPlayTime()
+            : media.audio().getCurrentPlayTimeAt(engine::Director::getInstance()->getFrameTime());
+    if (clockLog.is_open())
+        clockLog << engine::Director::getInstance()->getTotalFrames() << ' ' << play << ' ' << audio << ' '
+                 << engine::Director::getInstance()->getFrameTime()
+                 << std::endl;  // at once, to follow the song from outside
+    auto* song = dynamic_cast<GameMoviePlayerForAndroid*>(game->getMoviePlayer());
+    if (!song) return;
+    // Only the snaps made while the song plays count: the first one starts the measure.
+    if (syncsSeen < 0 || song->getSyncCount() < syncsSeen) {
+        syncsSeen = song->getSyncCount();
+        clockFollows = false;
+    }
+    if (song->getSyncCount() != syncsSeen) {
+        if (clockFollows && std::fabs(song->getLastSyncJump()) >= 0.001) ++clockSnaps;
+        clockFollows = true;
+        syncsSeen = song->getSyncCount();
+    }
+    // A paused song, or one past its end, has no position to follow.
+    if (clockFollows && media.audio().isPlaying()) clockErrors.push_back((play - audio) * 1000.0);
+}
+
+std::string Launcher::State::clockSummary() const {
+    std::vector<double> sizes;
+    for (double e : clockErrors)
+        sizes.push_back(std::fabs(e));
+    std::sort(sizes.begin(), sizes.end());
+    auto at = [&](double q) {
+        return sizes.empty() ? -1.0
+                             : sizes[std::min(sizes.size() - 1, std::size_t(q * double(sizes.size())))];
+    };
+    MixBus* bus = MixBus::instance();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  " audio_latency_ms=%.1f clock_frames=%zu clock_err_p50_ms=%.3f clock_err_p99_ms=%.3f "
+                  "clock_err_max_ms=%.3f clock_snaps=%d",
+                  bus ? bus->latencySeconds() * 1000.0 : -1.0, sizes.size(), at(0.5), at(0.99),
+                  sizes.empty() ? -1.0 : sizes.back(), clockSnaps);
+    return text;
 }
 
 Launcher::Launcher(LaunchOptions options) : mState(std::make_unique<State>()) {
@@ -340,6 +418,11 @@ void makeParentFolders(const std::string& file) {
 
 // Start-up, in its steps; each answers an exit code (kExitOk to go on).
 int Launcher::State::start() {
+    // Frame numbers on the command line count sixtieths of a second whatever the frame rate.
+    if (options.frames) options.frames = std::max(1L, options.runFrame(*options.frames));
+    for (ScreenshotRequest& shot : options.screenshots)
+        shot.frame = options.runFrame(shot.frame);
+    patchWaitClock.setStep(options.frameStep());
     if (!options.logFile.empty()) {
         makeParentFolders(options.logFile);
         engine::log::setFile(options.logFile);
@@ -369,6 +452,7 @@ int Launcher::State::prepareData() {
         engine::log::error(kTag, "bad input script: %s", error.c_str());
         return kExitInput;
     }
+    script.remapFrames([this](long frame) { return options.runFrame(frame); });
     return kExitOk;
 }
 
@@ -389,7 +473,9 @@ int Launcher::State::openSurface() {
     windowOptions.width = Constants::Define::ScreenWidth;
     windowOptions.height = Constants::Define::ScreenHeight;
     windowOptions.visible = !o.headless;
-    windowOptions.vsync = !o.headless;
+    // The display paces a window at its own rate, which is the default 60 frames a second; another
+    // --fps keeps its own interval.
+    windowOptions.vsync = !o.headless && o.fps == LaunchOptions::kDefaultFps;
     window = engine::GLWindow::create(windowOptions);
     if (!window) {
         engine::log::error(kTag, "no window and no offscreen GL ES 2 surface could be made");
@@ -457,7 +543,7 @@ int Launcher::State::setUpMediaAndClock() {
             engine::log::error(kTag, "cannot write the clock log %s", o.clockLog.c_str());
             return kExitData;
         }
-        clockLog << "# frame play_clock_s audio_position_s\n";
+        clockLog << "# frame play_clock_s audio_position_s frame_tick_s\n";
         clockLog.precision(6);
         clockLog.setf(std::ios::fixed);
     }
@@ -479,9 +565,13 @@ int Launcher::State::setUpMediaAndClock() {
     engine::Director* director = engine::Director::getInstance();
     std::unique_ptr<engine::FrameClock> inner;
     if (o.fixedStep)
-        inner = std::make_unique<engine::FixedStepClock>(Constants::Define::FrameRate);
+        inner = std::make_unique<engine::FixedStepClock>(o.frameStep());
     else
-        inner = std::make_unique<engine::SteadyClock>(Constants::Define::FrameRate);
+        inner = std::make_unique<engine::SteadyClock>(o.frameStep());
+    // Window events carry their own moments in real time; a fixed-step run's time is its frames.
+    // In a window the X server tells each key's and button's own time.
+    mapper.setStamping(!o.fixedStep);
+    if (!o.fixedStep && window->getSDLWindow()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     clock = std::make_unique<MediaClock>(std::move(inner), media);
     director->setClock(clock.get());
     if (o.fixedStep) TitleMainLayer::setPatchWaitClock(&patchWaitClock);
@@ -523,6 +613,14 @@ int Launcher::State::beginRequestedRun() {
     }
     if (!o.play.empty() && !(playStarter.begin(o.play) && playStarter.waitForFiles(30000))) return kExitPlay;
     if (!o.demo.empty()) return showDemo();
+    // Offscreen with no input script, nobody can press the result screen's buttons: a run that
+    // would wait there forever ends at the result instead, as --until-result does. A run that
+    // counts its frames or takes pictures keeps going to its last frame.
+    const bool nobodyCanAnswer = (o.headless || window->isHeadless()) && o.inputScript.empty();
+    if (nobodyCanAnswer && !o.untilResult && !o.frames && o.screenshots.empty()) {
+        endAtResult = true;
+        engine::log::info(kTag, "no display and no input script: the run ends at the play's result");
+    }
     return kExitOk;
 }
 
@@ -619,9 +717,32 @@ void Launcher::State::input(long frame) {
         mapper.map(event, actions);
     const std::vector<InputAction>& scripted = script.eventsAt(frame);
     actions.insert(actions.end(), scripted.begin(), scripted.end());
+    addSongTimeEvents();
     for (const InputAction& action : actions)
         router.apply(action);
-    if (options.autoplay && !router.isInBackground()) bot.step(getGameLayer(), Constants::Define::FrameRate);
+    if (options.autoplay && !router.isInBackground()) bot.step(getGameLayer(), options.frameStep());
+}
+
+// The script's events at moments of the song whose moment falls before this frame's tick: the
+// song's position and the clock's time at that tick (a fixed step ahead in fixed-step runs, now
+// in real time, as the tick follows at once), and each event stamped that much before it.
+void Launcher::State::addSongTimeEvents() {
+    const std::vector<InputScript::SongTimeEvent>& events = script.songTimeEvents();
+    if (nextSongTimeEvent >= events.size()) return;
+    GameMainLayer* game = getGameLayer();
+    AudioPlayer& audio = media.audio();
+    if (!game || game->getCurrentGameState() != GameState::Start || !audio.isLoaded()) return;
+    double song = audio.getCurrentPlayTime();
+    double tick = engine::SteadyClock::now();
+    if (options.fixedStep) {
+        if (audio.isPlaying()) song += options.frameStep();
+        tick = clock->tickTime() + options.frameStep();
+    }
+    while (nextSongTimeEvent < events.size() && events[nextSongTimeEvent].seconds <= song) {
+        InputAction action = events[nextSongTimeEvent++].action;
+        action.time = tick - (song - events[nextSongTimeEvent - 1].seconds);
+        actions.push_back(action);
+    }
 }
 
 void Launcher::State::hostQueue(long) {
@@ -676,7 +797,7 @@ void Launcher::State::present(long frame) {
     if (!options.fixedStep) {
         // Real-time runs keep the frame interval, headless or not; fixed-step runs go as fast as
         // they can.
-        nextFrameAt += std::chrono::microseconds(static_cast<long>(Constants::Define::FrameRate * 1e6));
+        nextFrameAt += std::chrono::microseconds(static_cast<long>(options.frameStep() * 1e6));
         auto now = std::chrono::steady_clock::now();
         if (nextFrameAt > now)
             std::this_thread::sleep_until(nextFrameAt);
@@ -770,6 +891,15 @@ void Launcher::State::dumpProgress() {
     std::fflush(stdout);
 }
 
+// An output file that could not be written at the end is a failed run, like one found
+// unwritable at the start: the run says so and exits with the same code.
+void Launcher::State::failedOutput(const char* what, const std::string& file) {
+    std::fprintf(stderr, "beatling: cannot write %s to %s: %s\n", what, file.c_str(),
+                 errno != 0 ? std::strerror(errno) : "write failed");
+    engine::log::error(kTag, "cannot write %s to %s", what, file.c_str());
+    if (exitCode == kExitOk) exitCode = kExitUsage;
+}
+
 void Launcher::State::finish() {
     unsigned int frames = engine::Director::getInstance()->getTotalFrames();
     engine::log::debug(kTag, "ended after %u director frames", frames);
@@ -780,18 +910,29 @@ void Launcher::State::finish() {
             makeParentFolders(options.summaryFile);
             std::ofstream out(options.summaryFile);
             out << summary.toStyledString();
-            if (!out.good())
-                engine::log::error(kTag, "cannot write the summary to %s", options.summaryFile.c_str());
+            out.close();
+            if (!out) failedOutput("the summary", options.summaryFile);
         } else {
             engine::log::error(kTag, "no play ended: no summary written to %s", options.summaryFile.c_str());
         }
     }
+    if (clockLog.is_open()) {
+        clockLog.close();
+        if (!clockLog) failedOutput("the clock log", options.clockLog);
+    }
+    if (!options.logFile.empty() && engine::log::fileFailed()) failedOutput("the log", options.logFile);
+    if (const int cut = engine::AudioEngine::getInstance()->getEffectsCutShort(); cut > 1)
+        engine::log::warn(kTag, "%d sound effects in all gave way to newer ones for want of a free channel",
+                          cut);
     if (options.stats) {
         // One line for scripts: the play's CPU time per frame and the run's peak resident memory.
         frameStats.samplePss(true);
-        std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f%s\n", playFrames,
+        std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f%s%s\n", playFrames,
                     playFrames > 0 && playCpu >= 0.0 ? playCpu * 1000.0 / playFrames : -1.0,
-                    peakResidentKilobytes() / 1024.0, frameStats.summary().c_str());
+                    peakResidentKilobytes() / 1024.0, frameStats.summary().c_str(), clockSummary().c_str());
+        std::fflush(stdout);
+    } else if (clockLog.is_open()) {
+        std::printf("clock:%s\n", clockSummary().c_str());
         std::fflush(stdout);
     }
     if (options.untilResult && !played && exitCode == kExitOk) {

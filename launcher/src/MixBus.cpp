@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/platform/SteadyClock.h"
 
 namespace launcher {
 namespace {
@@ -58,8 +59,38 @@ void MixBus::remove(MixSource* source) {
     mSources.erase(std::remove(mSources.begin(), mSources.end(), source), mSources.end());
 }
 
+void MixBus::measure(int frames) {
+    constexpr double kWindowSeconds = 1.0;
+    const double now = engine::SteadyClock::now();
+    const double rate = double(mFormat.frequency);
+    const double buffer = double(frames) / rate;
+    mBufferFrames.store(frames);
+    if (!mStarted) {
+        mStarted = true;
+        mStartedAt = now;
+        mDeviceFrames = 0;
+    }
+    mDeviceFrames += std::uint64_t(frames);
+    double lead = double(mDeviceFrames) / rate - (now - mStartedAt);
+    if (lead < buffer) {
+        // The device ran dry (or never queued more than this buffer): count again from here.
+        mStartedAt = now - (double(mDeviceFrames) / rate - buffer);
+        lead = buffer;
+    }
+    while (!mLeads.empty() && mLeads.back().second >= lead)
+        mLeads.pop_back();
+    mLeads.emplace_back(now, lead);
+    while (mLeads.front().first < now - kWindowSeconds)
+        mLeads.pop_front();
+    // Eased toward the least lead, so the song's position never jumps when it changes.
+    const double target = std::max(buffer, mLeads.front().second);
+    const double was = mLatency.load();
+    mLatency.store(was < buffer ? target : was + (target - was) / 64.0);
+}
+
 void MixBus::postMix(void* self, std::uint8_t* stream, int bytes) {
     MixBus* bus = static_cast<MixBus*>(self);
+    if (bus->mFormat.bytesPerFrame() > 0) bus->measure(bytes / bus->mFormat.bytesPerFrame());
     std::lock_guard<std::mutex> lock(bus->mMutex);
     for (MixSource* source : bus->mSources)
         source->mixInto(stream, bytes, bus->mFormat);

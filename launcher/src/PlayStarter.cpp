@@ -150,6 +150,18 @@ bool PlayStarter::waitForFiles(int timeoutMs) {
             break;
         }
         if (std::chrono::steady_clock::now() > until) {
+            // A slow server need not cost the play when a good catalog is already here: play from
+            // it, as the title screen carries on with it, and give the files their own time.
+            NuGamePatcher* patcher = NuGamePatcher::sharedInstance();
+            const std::string cached = mState == State::Patching ? patcher->getListConfig() : std::string();
+            if (!cached.empty()) {
+                engine::log::error(kTag,
+                                   "the catalog was not patched in time: playing from the last good one");
+                if (patcher->getHandler() == this) patcher->setHandlerImpl(nullptr);
+                startDownloads(cached);
+                until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+                continue;
+            }
             fail(mState == State::Patching ? "the catalog was not patched in time"
                                            : "the song's files did not arrive in time");
             break;

@@ -159,9 +159,12 @@ TEST_F(ContentDownloadTest, CancelInMidDownloadStopsItAndForgetsTheTag) {
     ASSERT_TRUE(proxy->download(url.c_str(), bridgetest::md5Hex(body).c_str(), true, 4));
     ASSERT_TRUE(bridgetest::drainUntil([&] { return recorder.count(url, 1) > 0; }));
     EXPECT_EQ(proxy->getTagFromUrl(url), 4);
+    bridgetest::StderrCapture log;
     EXPECT_TRUE(proxy->cancelAllDownloads(4));
     ASSERT_TRUE(finish(url));
     EXPECT_EQ(recorder.finalState(url), 4);
+    EXPECT_EQ(log.count("failed"), 0) << "a cancel is said as one:\n" << log.text();
+    EXPECT_EQ(log.count("cancelled: " + url), 1) << log.text();
     EXPECT_EQ(proxy->getTagFromUrl(url), 0);
     EXPECT_EQ(proxy->getFilePathFromUrl(url.c_str()), "");
     EXPECT_FALSE(proxy->cancelDownload(url.c_str())) << "a finished download has nothing to cancel";
@@ -231,6 +234,52 @@ TEST_F(ContentDownloadTest, ATaggedRequestMadeAgainAfterACancelKeepsReachingItsH
     EXPECT_EQ(tagged.count(url, 4), 1);
     EXPECT_EQ(proxy->getTagFromUrl(url), 0) << "the record goes with the new request's end";
     proxy->removeHandler(&tagged, 7);
+}
+
+// A download stopped halfway goes on from where it stopped when the server takes range requests,
+// and starts over, still whole and checked, when it does not.
+TEST_F(ContentDownloadTest, AStoppedDownloadGoesOnWithARangeRequestWhenTheServerAllowsIt) {
+    const std::string body = bigBody();
+    const std::string sum = bridgetest::md5Hex(body);
+    const long half = static_cast<long>(body.size() / 2);
+    struct Case {
+        const char* path;
+        bool ranges;
+        long secondBytes;  // what the server sends the second time
+    } cases[] = {{"/resume/ranged.mp3", true, static_cast<long>(body.size()) - half},
+                 {"/resume/whole.mp3", false, static_cast<long>(body.size())}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LoopbackServer held;  // its own server: the first answer stops halfway until released
+        Route route{200, body, -1, false, true};
+        route.ranges = c.ranges;
+        held.route(c.path, route);
+        const std::string url = held.url(c.path);
+        ASSERT_TRUE(proxy->download(url.c_str(), sum.c_str(), true));
+        for (int i = 0; i < 3000 && proxy->getDownloadedSize(url.c_str()) < half; ++i)
+            bridgetest::sleepMs(2);
+        ASSERT_EQ(proxy->getDownloadedSize(url.c_str()), half);
+        ASSERT_TRUE(proxy->cancelDownload(url.c_str()));
+        ASSERT_TRUE(finish(url));
+        ASSERT_EQ(recorder.finalState(url), 4);
+        EXPECT_EQ(held.lastRange(c.path), "") << "the first request asks for the whole file";
+        EXPECT_EQ(held.bodyBytesSent(c.path), half);
+        held.release();
+
+        recorder.reports.clear();
+        ASSERT_TRUE(proxy->download(url.c_str(), sum.c_str(), true));
+        ASSERT_TRUE(finish(url));
+        EXPECT_EQ(recorder.finalState(url), 2);
+        EXPECT_EQ(held.hits(c.path), 2);
+        EXPECT_EQ(held.lastRange(c.path), "bytes=" + std::to_string(half) + "-");
+        EXPECT_EQ(held.bodyBytesSent(c.path), c.secondBytes);
+        EXPECT_EQ(recorder.reports.back().done, body.size());
+        EXPECT_EQ(recorder.reports.back().total, body.size());
+        EXPECT_EQ(readFile(proxy->getFilePathFromUrl(url.c_str())), body);
+        // Nothing of the stopped transfer is left in the store once the file is whole.
+        for (const auto& entry : std::filesystem::directory_iterator(storeDir()))
+            EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    }
 }
 
 TEST_F(ContentDownloadTest, UrlsCannotReachOutsideTheStore) {

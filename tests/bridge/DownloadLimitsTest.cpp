@@ -62,7 +62,9 @@ TEST_F(DownloadLimitsTest, NoMoreBytesThanTheCatalogPromises) {
                  {200,
                   "{\"item_list\":[{\"id\":\"a\",\"song_file\":{\"url\":\"songs/honest.mp3\",\"size\":3000},"
                   "\"movie_file\":{\"url\":\"songs/bloated.mp3\",\"size\":100},"
-                  "\"icon_file\":{\"url\":\"songs/unsized.mp3\"}}]}"});
+                  "\"icon_file\":{\"url\":\"songs/unsized.mp3\"},"
+                  "\"levels\":[{\"level\":1,\"note_id\":\"a_easy\",\"note_file\":{\"url\":\"songs/"
+                  "a_easy.json\"}}]}]}"});
     bridgetest::TitleStandIn title;
     title.answer =
         "[{\"url\":\"songs/patched.mp3\",\"checksum\":\"\",\"size\":3000},"

@@ -58,6 +58,16 @@ int LoopbackServer::hits(const std::string& path) {
     return hits_[path];
 }
 
+std::string LoopbackServer::lastRange(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ranges_[path];
+}
+
+long LoopbackServer::bodyBytesSent(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sent_[path];
+}
+
 void LoopbackServer::serve() {
     std::vector<std::thread> workers;
     while (!stopping_) {
@@ -82,15 +92,43 @@ void LoopbackServer::answer(int client) {
     std::size_t start = request.find(' ');
     std::size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
     std::string path = end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
+    std::string range;
+    std::size_t header = request.find("\r\nRange: ");
+    if (header != std::string::npos) {
+        std::size_t from = header + 9, to = request.find("\r\n", from);
+        range = request.substr(from, to - from);
+    }
     Route route;
     bool found = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++hits_[path];
+        ranges_[path] = range;
         auto it = routes_.find(path);
         if (it != routes_.end()) route = it->second, found = true;
     }
     if (!found) route.status = 404, route.body = "not found";
+    std::string contentRange;
+    if (route.ranges && range.rfind("bytes=", 0) == 0 && route.status == 200) {
+        const std::size_t first = std::stoul(range.substr(6));
+        if (first < route.body.size()) {
+            contentRange = "Content-Range: bytes " + std::to_string(first) + "-" +
+                           std::to_string(route.body.size() - 1) + "/" + std::to_string(route.body.size()) +
+                           "\r\n";
+            route.body = route.body.substr(first);
+            route.status = 206;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sent_[path] = 0;
+    }
+    auto sendBody = [&](const char* data, std::size_t size) {
+        ssize_t n = send(client, data, size, MSG_NOSIGNAL);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (n > 0) sent_[path] += n;
+        return n;
+    };
     auto waitForRelease = [this] {
         std::unique_lock<std::mutex> lock(mutex_);
         released_.wait(lock, [this] { return isReleased_ || stopping_.load(); });
@@ -107,12 +145,12 @@ void LoopbackServer::answer(int client) {
     }
     long length = route.declaredLength >= 0 ? route.declaredLength : static_cast<long>(route.body.size());
     std::string head = "HTTP/1.1 " + std::to_string(route.status) +
-                       " Status\r\nContent-Length: " + std::to_string(length) +
-                       "\r\nConnection: close\r\n\r\n";
+                       " Status\r\nContent-Length: " + std::to_string(length) + "\r\n" + contentRange +
+                       "Connection: close\r\n\r\n";
     send(client, head.data(), head.size(), MSG_NOSIGNAL);
     if (route.dripMs > 0) {
         for (char byte : route.body) {
-            if (send(client, &byte, 1, MSG_NOSIGNAL) != 1) break;
+            if (sendBody(&byte, 1) != 1) break;
             std::unique_lock<std::mutex> lock(mutex_);
             if (released_.wait_for(lock, std::chrono::milliseconds(route.dripMs),
                                    [this] { return isReleased_ || stopping_.load(); }))
@@ -120,11 +158,11 @@ void LoopbackServer::answer(int client) {
         }
     } else if (route.holdHalf) {
         std::size_t half = route.body.size() / 2;
-        send(client, route.body.data(), half, MSG_NOSIGNAL);
+        sendBody(route.body.data(), half);
         waitForRelease();
-        send(client, route.body.data() + half, route.body.size() - half, MSG_NOSIGNAL);
+        sendBody(route.body.data() + half, route.body.size() - half);
     } else {
-        send(client, route.body.data(), route.body.size(), MSG_NOSIGNAL);
+        sendBody(route.body.data(), route.body.size());
     }
     shutdown(client, SHUT_WR);
     close(client);

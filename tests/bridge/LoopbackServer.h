@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for download tests, with failures on demand: any status, a
 // body shorter than its declared length, a server that never answers, a body that stops halfway
-// until released, a body dripped a byte at a time.
+// until released, a body dripped a byte at a time; range requests answered when a route allows.
 
 #include <atomic>
 #include <condition_variable>
@@ -20,6 +20,7 @@ struct Route {
     bool holdHalf = false;     // send half the body, then wait until release()
     int dripMs = 0;            // send the body one byte every dripMs milliseconds (until release())
     int delayMs = 0;           // wait this long before answering
+    bool ranges = false;       // answer "Range: bytes=N-" with 206 and the rest of the body
 };
 
 class LoopbackServer {
@@ -31,6 +32,9 @@ class LoopbackServer {
     void route(const std::string& path, Route route);
     void release();  // lets held and stalled responses end
     int hits(const std::string& path);
+    // The Range header of the last request of a path ("" for none), and the body bytes sent to it.
+    std::string lastRange(const std::string& path);
+    long bodyBytesSent(const std::string& path);
 
   private:
     void serve();
@@ -44,6 +48,8 @@ class LoopbackServer {
     bool isReleased_ = false;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::string> ranges_;
+    std::map<std::string, long> sent_;
     std::thread thread_;
 };
 

@@ -75,11 +75,12 @@ TEST_F(PropertyStoreTest, AKillInTheMiddleOfWritesLosesNoEarlierWrite) {
         last = std::stoi(line);
     writer.kill();
     ASSERT_GE(last, 40);
-    // Every write that returned before the kill is there; the one in flight may or may not be.
-    for (int n : {1, last / 2, last})
+    // Every write that returned before the kill is there. The writer runs on while its lines wait
+    // in the pipe, so the store may hold more than was read, never less, and nothing in between.
+    const int stored = std::stoi(readIntInFreshProcess(file, "count_last"));
+    EXPECT_GE(stored, last);
+    for (int n : {1, last / 2, last, stored})
         EXPECT_EQ(readIntInFreshProcess(file, "count_" + std::to_string(n)), std::to_string(n)) << n;
-    int stored = std::stoi(readIntInFreshProcess(file, "count_last"));
-    EXPECT_TRUE(stored == last || stored == last + 1) << stored;
 }
 
 TEST_F(PropertyStoreTest, ABrokenFileIsKeptAsideAndTheStoreStartsEmpty) {

@@ -2,6 +2,7 @@
 // file with broken lines keeps every readable key, temporary files of killed writes are swept,
 // and a catalog of the wrong shape never replaces the last good one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,10 @@ TEST_F(StoreRecoveryTest, APropertyFileWithBrokenLinesKeepsEveryReadableKey) {
     const std::string header = "beatling-properties 1\n";
     const std::string good =
         "int\tpoint\t1200\nbool\tfirst_intro_shown\t1\nint\thighscore_twinkle_easy\t98000\n";
+    // The same keys as the store writes them now, each line with its CRC-32.
+    const std::string checked =
+        "beatling-properties 2\nint\tpoint\t1200\t31de9948\nbool\tfirst_intro_shown\t1\t5e6de3f7\n"
+        "int\thighscore_twinkle_easy\t98000\tb82080c2\n";
     struct Case {
         const char* name;
         std::string text;
@@ -78,6 +83,18 @@ TEST_F(StoreRecoveryTest, APropertyFileWithBrokenLinesKeepsEveryReadableKey) {
         {"an unknown type", header + "long\tx\t1\n" + good, 3, true},
         {"a damaged header", "beatling-prop\xFF\n" + good, 3, true},
         {"a blank line", header + "\n" + good, 3, false},
+        // The first format has no check per line, but a value that does not read as its type,
+        // or a last line the end of the file cut off, is still no value.
+        {"a NUL in a number", header + good + "int\tmaintutorial\t12" + std::string(1, '\0') + "45\n", 3,
+         true},
+        {"a number cut short at the end", header + good + "int\tmaintutorial\t1234", 3, true},
+        {"a flag that is not one", header + good + "bool\tgentle_mode\tyes\n", 3, true},
+        // The checked format: each line's check catches a cut, a split or a changed digit.
+        {"checked lines", checked, 3, false},
+        {"a checked value cut short", checked + "int\tmaintutorial\t1234\tc8c61da3\n", 3, true},
+        {"a checked value with a changed digit", checked + "int\tmaintutorial\t12346\tc8c61da3\n", 3, true},
+        {"a checked line split in two", checked + "int\tmaintutorial\t12\n345\tc8c61da3\n", 3, true},
+        {"a checked line without its check", checked + "int\tmaintutorial\t12345\n", 3, true},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -97,6 +114,55 @@ TEST_F(StoreRecoveryTest, APropertyFileWithBrokenLinesKeepsEveryReadableKey) {
                 << c.name << ": not the original";
         }
         EXPECT_TRUE(fs::exists(dir + "/properties.txt")) << c.name;
+    }
+}
+
+// A store file larger than the limit is read as a stream up to it (what fits is kept, the
+// original is kept aside), in a host whose heap is far smaller than the file; a write that would
+// pass the limit is refused and changes nothing.
+TEST_F(StoreRecoveryTest, AStoreOfAnySizeReadsWithinItsLimitAndNoWritePassesIt) {
+    const std::string dir = bridgetest::dataDir() + "/huge";
+    fs::create_directories(dir);
+    {
+        std::ofstream out(dir + "/properties.txt", std::ios::binary);
+        out << "beatling-properties 1\nint\tpoint\t1200\nint\tmaintutorial\t2\n";
+        const std::string filler(1000, 'x');
+        for (int i = 0; i < 40000; ++i)  // about 40 MB
+            out << "string\tfiller_" << i << "\t" << filler << "\n";
+    }
+    Json::Value keys = dumpInFreshProcess(dir + "/properties.txt");
+    EXPECT_EQ(keys["point"].asInt(), 1200);
+    EXPECT_EQ(keys["maintutorial"].asInt(), 2);
+    EXPECT_LT(keys.size(), 40000u);
+    EXPECT_EQ(namesIn(dir, "properties.txt.broken-").size(), 1u);
+
+    // Writes: one that fits goes in, one that would pass the limit is refused.
+    NuGameProperty* store = NuGameProperty::sharedInstance();
+    store->setString("small", "fits");
+    store->setString("large", std::string(5 * 1024 * 1024, 'y').c_str());
+    EXPECT_EQ(store->getString("small", ""), "fits");
+    EXPECT_EQ(store->getString("large", "none"), "none");
+    Json::Value saved = dumpInFreshProcess(bridgetest::dataDir() + "/properties.txt");
+    EXPECT_EQ(saved["small"].asString(), "fits");
+    EXPECT_FALSE(saved.isMember("large"));
+}
+
+// A pipe or a folder in the store's place is refused at once: nothing is read from it (a pipe
+// would block for ever), nothing is written over it.
+TEST_F(StoreRecoveryTest, APipeOrAFolderInTheStoresPlaceIsRefusedAtOnce) {
+    for (const char* kind : {"pipe", "folder"}) {
+        const std::string dir = bridgetest::dataDir() + "/" + kind;
+        fs::create_directories(dir);
+        const std::string file = dir + "/properties.txt";
+        if (std::string(kind) == "pipe")
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_directories(file);
+        EXPECT_EQ(dumpInFreshProcess(file).size(), 0u) << kind;
+        std::string out =
+            bridgetest::runToEnd({JAVA_EXECUTABLE, "-cp", HostJvm::hostJarPath(),
+                                  "org.beatling.host.PropertyStore", "set-int", file, "point", "5"});
+        EXPECT_EQ(fs::is_regular_file(file), false) << kind << ": " << out;
     }
 }
 
@@ -144,7 +210,11 @@ TEST_F(StoreRecoveryTest, TemporaryFilesOfEndedProcessesAreSweptWhenTheStoresOpe
 TEST_F(StoreRecoveryTest, ACatalogOfTheWrongShapeKeepsTheLastGoodOne) {
     bridgetest::LoopbackServer server;
     bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
-    const std::string good = "{\"item_list\":[{\"id\":\"twinkle\",\"title\":\"Twinkle\"}]}";
+    const std::string good =
+        "{\"item_list\":[{\"id\":\"twinkle\",\"title\":\"Twinkle\",\"song_file\":{\"url\":\"songs/twinkle/"
+        "song.mp3\"},"
+        "\"levels\":[{\"level\":1,\"note_id\":\"twinkle_easy\",\"note_file\":{\"url\":\"songs/twinkle/"
+        "easy.json\"}}]}]}";
     server.route("/appdata/catalog.json", {200, good});
     bridgetest::TitleStandIn first;
     ASSERT_TRUE(bridgetest::patchOnce(first));
@@ -158,9 +228,13 @@ TEST_F(StoreRecoveryTest, ACatalogOfTheWrongShapeKeepsTheLastGoodOne) {
         {"{}", "the catalog has no \"item_list\" array"},
         {"{\"item_list\": 5}", "the catalog has no \"item_list\" array"},
         {"{\"item_list\": []}", "the catalog lists no songs"},
-        {"{\"item_list\": [5]}", "item 0 of the catalog is not an object"},
-        {"{\"item_list\": [{\"id\":\"a\"}, {\"title\":\"no id\"}]}", "item 1 of the catalog has no id"},
-        {"{\"item_list\": [{\"id\": 7}]}", "item 0 of the catalog has no id"},
+        {"{\"item_list\": [5]}", "no item of the catalog is playable (item 0: not an object)"},
+        {"{\"item_list\": [{\"id\":\"a\"}, {\"title\":\"no id\"}]}",
+         "no item of the catalog is playable (item 0 \"a\": no song file)"},
+        {"{\"item_list\": [{\"id\": 7}]}", "no item of the catalog is playable (item 0: no id)"},
+        // The right shape and nothing to play: an item with its song but no chart.
+        {"{\"item_list\": [{\"id\":\"x\",\"song_file\":{\"url\":\"x.mp3\"},\"levels\":[{\"level\":1}]}]}",
+         "no item of the catalog is playable (item 0 \"x\": no level with a chart)"},
     };
     for (const Case& c : cases) {
         server.route("/appdata/catalog.json", {200, c.text});

@@ -46,6 +46,90 @@ class SpeedButtons(unittest.TestCase):
                 self.assertGreaterEqual(max(gaps), 6, "no clear gap between the chevrons and the digit")
 
 
+def slivers(img, below=250):
+    """Enclosed patches of see-through that are no real opening: groups of less than opaque pixels
+    that no see-through path joins to the picture's edge and that have no clear pixel in them (a
+    letter's counter, the hole of an O, has one)."""
+    w, h = img.size
+    alpha = img.getchannel("A").load()
+    group = {}
+
+    def flood(start, mark):
+        todo, members = [start], []
+        while todo:
+            x, y = todo.pop()
+            if not (0 <= x < w and 0 <= y < h) or (x, y) in group or alpha[x, y] >= below:
+                continue
+            group[(x, y)] = mark
+            members.append((x, y))
+            todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+        return members
+    for x in range(w):
+        for y in (0, h - 1):
+            flood((x, y), "edge")
+    for y in range(h):
+        for x in (0, w - 1):
+            flood((x, y), "edge")
+    found = []
+    for y in range(h):
+        for x in range(w):
+            if alpha[x, y] < below and (x, y) not in group:
+                members = flood((x, y), len(found))
+                if min(alpha[p] for p in members) > 20:
+                    found.append(members[:3])
+    return found
+
+
+class BigWords(unittest.TestCase):
+    def test_the_big_words_have_no_see_through_sliver_inside_their_outline(self):
+        import make_images
+        for name, w, h, size, colour in (("word_go", 360, 160, 130, "green"), ("word_ready", 360, 120, 90, "orange"),
+                                         ("word_fever", 460, 100, 76, "pink")):
+            with self.subTest(word=name):
+                img = make_images.frame(w, h, make_images.word(name, size, colour))
+                self.assertEqual(slivers(img), [])
+
+
+class Toggles(unittest.TestCase):
+    def test_on_and_off_differ_in_colour_and_in_where_the_knob_is(self):
+        import make_images
+        on = make_images.frame(200, 60, make_images.toggle(True))
+        off = make_images.frame(200, 60, make_images.toggle(False))
+        green, grey = art.rgba("green"), art.rgba("grey")
+
+        def count(img, colour):
+            return sum(1 for y in range(img.size[1]) for x in range(img.size[0]) if near(img.getpixel((x, y)), colour, 12))
+
+        def knob_x(img):
+            white = [x for y in range(img.size[1]) for x in range(img.size[0])
+                     if near(img.getpixel((x, y)), (255, 255, 255), 8)]
+            return sum(white) / len(white)
+        self.assertGreater(count(on, green), 2000)
+        self.assertLess(count(on, grey), 100, "only edge pixels near grey")
+        self.assertGreater(count(off, grey), 2000)
+        self.assertLess(count(off, green), 100)
+        self.assertGreater(knob_x(on), 140, "on: the knob at the right")
+        self.assertLess(knob_x(off), 60, "off: the knob at the left")
+
+
+class BadgeWords(unittest.TestCase):
+    def test_every_word_fits_its_badge_at_its_size_in_every_language(self):
+        import make_images
+        drawn = make_images.badge_words()
+        self.assertEqual({language for _, language, *_ in drawn}, {"en", "ko", "ja"})
+        for picture, language, text, size, box_w, box_h, w, h in drawn:
+            with self.subTest(picture=picture, language=language, text=text):
+                self.assertLessEqual(w, box_w)
+                self.assertLessEqual(h, box_h)
+        # ... at one size in every language: none is drawn smaller than its English word.
+        sizes = {}
+        for picture, language, _, size, *_ in drawn:
+            sizes.setdefault(picture, set()).add(size)
+        for picture, found in sizes.items():
+            with self.subTest(picture=picture):
+                self.assertEqual(len(found), 1, found)
+
+
 class Languages(unittest.TestCase):
     """The Korean and Japanese tables, fonts and pictures: nothing English is left to show."""
 

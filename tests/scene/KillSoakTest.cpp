@@ -10,9 +10,12 @@
 // BEATLING_SOAK_SEED repeats a run (its seed is printed).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +145,64 @@ TEST_F(KillSoak, KillsAtRandomMomentsOfAPlayLoseNoAcknowledgedWrite) {
                 << entry.path() << ": the store was found damaged after a kill at " << at << " ms";
         acknowledged = after;
     }
+}
+
+// SIGTERM ends the game at once whatever it is doing: starting, waiting on a content server that
+// never answers, playing. It ends with the signal's code, and the store reads back as it was.
+TEST_F(KillSoak, SigtermEndsTheGameAtOnceAtAnyMoment) {
+    // A server that takes connections and never answers.
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(server, 16), 0);
+    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string silent = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "properties.txt") << "beatling-properties 1\nint\tpoint\t700\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        long afterMs;
+    };
+    const Case cases[] = {
+        {"starting", {"--play", "twinkle", "--autoplay"}, 30},
+        {"waiting on a silent server", {"--content", silent, "--play", "twinkle"}, 2500},
+        {"playing", {"--play", "twinkle", "--autoplay"}, 3000},
+    };
+    for (const Case& c : cases) {
+        pid_t game = start(c.args);
+        ASSERT_GT(game, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+        const auto sent = std::chrono::steady_clock::now();
+        kill(game, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(game, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended == 0) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        ASSERT_EQ(ended, game) << c.what << ": still running 5 s after SIGTERM\n"
+                               << readFile(dir / "run.log");
+        // Ended by the signal: its code from the game's handler, or the signal itself before the
+        // handler is in place.
+        EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) ||
+                    (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM))
+            << c.what << ": status " << status << "\n"
+            << readFile(dir / "run.log");
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2)) << c.what;
+        Json::Value keys;
+        ASSERT_TRUE(progress(keys)) << c.what;
+        EXPECT_EQ(keys["point"].asInt(), 700) << c.what;
+    }
+    close(server);
 }
 
 }  // namespace

@@ -26,9 +26,10 @@ class LauncherChecks : public scenetest::ScratchDirTest {
     LauncherChecks() : ScratchDirTest("checks") {}
 
     // Runs the launcher headless, fixed-step, without drawing; the output is stdout and stderr.
+    // A run that would wait forever is ended after two minutes (exit 124).
     int launch(const std::string& args, std::string& output) {
         const fs::path log = dir / "run.log";
-        std::string command = std::string("SDL_AUDIODRIVER=dummy '") + BEATLING_LAUNCHER +
+        std::string command = std::string("SDL_AUDIODRIVER=dummy timeout 120 '") + BEATLING_LAUNCHER +
                               "' --headless --fixed-step --no-draw --data-dir '" + (dir / "data").string() +
                               "' " + args + " > '" + log.string() + "' 2>&1";
         int status = std::system(command.c_str());
@@ -76,6 +77,42 @@ TEST_F(LauncherChecks, OutputFilesGoIntoFoldersThatDoNotExistYet) {
         << output;
     EXPECT_TRUE(fs::is_regular_file(summary)) << output;
     EXPECT_NE(readFile(log).find("play ended"), std::string::npos);
+}
+
+// A file that takes the start's check but cannot be written at the end (a full disk: /dev/full
+// takes no byte) fails the run just the same, saying which file and why.
+TEST_F(LauncherChecks, OutputsThatCannotBeWrittenAtTheEndFailTheRun) {
+    for (const char* option : {"--summary", "--clock-log", "--log"}) {
+        std::string output;
+        EXPECT_EQ(
+            launch(std::string(option) + " /dev/full --play twinkle --autoplay --until-result --frames 20000",
+                   output),
+            2)
+            << option << ":\n"
+            << output;
+        EXPECT_NE(output.find("cannot write"), std::string::npos) << option << ":\n" << output;
+        EXPECT_NE(output.find("/dev/full: No space left on device"), std::string::npos) << option << ":\n"
+                                                                                        << output;
+    }
+}
+
+// Offscreen with no input script nobody can press the result's buttons: the run ends at the
+// result by itself instead of waiting there forever.
+TEST_F(LauncherChecks, AHeadlessRunWithNoInputEndsAtItsResult) {
+    std::string output;
+    EXPECT_EQ(launch("--play twinkle --autoplay", output), 0) << output;
+    EXPECT_NE(output.find("the run ends at the play's result"), std::string::npos) << output;
+    EXPECT_NE(output.find("play ended"), std::string::npos) << output;
+}
+
+// A paid song on a new player's data has no points behind it: the play screen shows the box
+// instead of the play, and a run waiting for the result ends at once, saying why.
+TEST_F(LauncherChecks, APlayTheGameRefusesEndsTheRunSayingWhy) {
+    std::string output;
+    EXPECT_EQ(launch("--play mary --autoplay --until-result", output), 9) << output;
+    EXPECT_NE(output.find("the play did not start: the song costs more points than the player has"),
+              std::string::npos)
+        << output;
 }
 
 TEST_F(LauncherChecks, ARunThatEndsWithoutAResultSaysWhy) {

@@ -211,6 +211,9 @@ class PlayRunChart : public PlayRun, public testing::WithParamInterface<ChartSco
 
 TEST_P(PlayRunChart, TheBotPlaysTheChartPerfectlyForItsPinnedScore) {
     const ChartScore& chart = GetParam();
+    // A player who can pay for every song: a paid play never starts without the points.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "properties.txt") << "beatling-properties 1\nint\tpoint\t10000\n";
     int code = -1;
     std::string output;
     Json::Value s = summary(std::string("--play ") + chart.song + " --level " + chart.level +
@@ -265,6 +268,38 @@ TEST_F(PlayRun, WithNoInputEveryNoteIsAMissAndTheRatingIsOneStar) {
     EXPECT_FALSE(s["newRecord"].asBool());
     // The run went on until the result dialog had shown and stored the stars.
     EXPECT_EQ(1, progress()["starrate_twinkle_normal"].asInt());
+}
+
+// --play meets the price like every other start: without the points the play does not start, the
+// run ends without a result and the balance is as it was.
+TEST_F(PlayRun, APaidPlayWithoutThePointsDoesNotStartAndChargesNothing) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "properties.txt")
+        << "beatling-properties 1\nint\tpoint\t40\nint\tfreesongtutorial\t1\n";
+    std::string output;
+    const int code = launch("--play mary --until-result --frames 1200", &output);
+    EXPECT_NE(0, code) << output;
+    EXPECT_NE(output.find("costs 100 points and the player has 40"), std::string::npos) << output;
+    EXPECT_EQ(40, progress()["point"].asInt());
+}
+
+// A content server too slow to patch the catalog in time (it trickles in for minutes) does not
+// cost the play when a good catalog is cached: after the patch's time, the play goes on from it.
+TEST_F(PlayRun, ASlowServerPlaysFromTheCachedCatalog) {
+    std::string output;
+    ASSERT_EQ(0, launch("--play twinkle --autoplay --until-result --frames 20000", &output)) << output;
+    const fs::path content = fs::path(testing_support::sourceDir()) / "content";
+    bridgetest::LoopbackServer server;
+    bridgetest::Route slow;
+    slow.body = readFile(content / "catalog.json");
+    slow.dripMs = 12;  // more than a kilobyte in every 15 s: never stalled, minutes to the end
+    server.route("/content/catalog.json", slow);
+    const int code = launch(
+        "--content " + server.url("/content/") + " --play twinkle --autoplay --until-result --frames 20000",
+        &output);
+    EXPECT_EQ(0, code) << output;
+    EXPECT_NE(output.find("playing from the last good one"), std::string::npos) << output;
+    server.release();
 }
 
 // A replay from the result dialog plays the song again and charges its price a second time.
@@ -389,6 +424,96 @@ TEST_F(PlayRun, TapsNinetyMillisecondsLateAreGoodWithoutTheOffsetAndPerfectWithI
     EXPECT_EQ(judgementsOf(chart), offset["perfect"].asInt());
     EXPECT_EQ(0, offset["good"].asInt());
     EXPECT_EQ(0, progress()["audio_offset_ms"].asInt()) << "a run's offset is never stored";
+}
+
+// Taps given at moments of the song (@MS lines) are judged by their own distance from the note,
+// whatever frame they reach the game in: each note of a chart is pressed at one of a set of
+// offsets, 8 ms to either side of each bound of the windows (never within 6 ms of any bound),
+// and the counts are what the offsets say, at 30, 60 and 144 frames a second alike. Judged at the
+// frame that takes them instead, taps near a bound land on its other side as soon as the frame
+// comes later than the bound's margin.
+TEST_F(PlayRun, TapsAtSongTimesAreJudgedByTheirOwnOffsetsAtEveryFrameRate) {
+    const Song::NoteInfo chart = loadChart("twinkle", "easy");
+    ASSERT_FALSE(chart.notes.empty());
+    // The lane's speed in points a second: the screen's 640 points in four beats (a beat being a
+    // minute over the tempo, over 1.6 for a chart in fours), at 1, 1.5 or 2 times for 1x to 3x.
+    ASSERT_EQ(4, chart.beat);
+    auto laneSpeed = [&](int speed) {
+        const double beat = 60.0 / chart.bpm / double(1.6f);
+        return 640.0 / (beat * 4.0 / (speed == 1 ? 1.0 : speed == 2 ? 1.5 : 2.0));
+    };
+    struct Mode {
+        int speed;
+        bool gentle;
+    };
+    for (const Mode mode : {Mode{1, false}, Mode{2, false}, Mode{3, false}, Mode{1, true}}) {
+        // The bounds in milliseconds: perfect, good, and on the late side the fail line (60
+        // points below the line; gentle: the good bound).
+        const double v = laneSpeed(mode.speed);
+        const double perfect = mode.gentle ? 100.0
+                                           : 1000.0 *
+                                                 (mode.speed == 1   ? 30.0
+                                                  : mode.speed == 2 ? 37.5
+                                                                    : 45.0) /
+                                                 v;
+        const double good = mode.gentle ? 200.0
+                                        : 1000.0 *
+                                              (mode.speed == 1   ? 60.0
+                                               : mode.speed == 2 ? 75.0
+                                                                 : 90.0) /
+                                              v;
+        const double failed = mode.gentle ? 200.0 : std::min(good, 1000.0 * 60.0 / v);
+        std::vector<double> offsets = {0.0};
+        for (double side : {-8.0, 8.0}) {
+            for (double bound : {perfect, good})
+                offsets.push_back(-(bound + side));  // early
+            for (double bound : {perfect, good, failed})
+                offsets.push_back(bound + side);  // late
+        }
+        std::sort(offsets.begin(), offsets.end());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+        int want[4] = {0, 0, 0, 0};  // by hit type: 1 miss, 2 good, 3 perfect
+        std::ostringstream lines;
+        lines.setf(std::ios::fixed);
+        lines.precision(1);
+        std::size_t k = 0;
+        int held = 0;
+        for (const Song::Note& note : chart.notes) {
+            // The taps are the test: the drum section needs no tap, and the held last chord is
+            // left alone, so it fails once as it passes the line (its two ends count as one note).
+            if (note.category == kCategoryDrum) continue;
+            if (note.category == 300) {
+                if (held++ % 2 == 0) ++want[1];
+                continue;
+            }
+            ASSERT_EQ(1, note.category) << "taps, a drum section and a held chord only";
+            const double e = offsets[k++ % offsets.size()];
+            for (double bound : {perfect, good, failed})
+                ASSERT_GE(std::fabs(std::fabs(e) - bound), 6.0) << e;
+            const double d = std::fabs(e);
+            const int type = e > failed ? 1 : d < perfect ? 3 : d < good ? 2 : 1;
+            ++want[type];
+            const char* lane = note.direction == 1 ? "left" : "right";
+            lines << '@' << note.time * 1000.0 + e << " press " << lane << '\n'
+                  << '@' << note.time * 1000.0 + e + 40.0 << " release " << lane << '\n';
+        }
+        script(lines.str());
+        for (int fps : {30, 60, 144}) {
+            SCOPED_TRACE("speed " + std::to_string(mode.speed) + (mode.gentle ? " gentle" : "") + " at " +
+                         std::to_string(fps) + " fps");
+            int code = -1;
+            std::string output;
+            Json::Value s = summary("--play twinkle --level easy --speed " + std::to_string(mode.speed) +
+                                        (mode.gentle ? " --gentle" : "") + " --fps " + std::to_string(fps) +
+                                        " " + scriptArg() + " --until-result --frames 20000",
+                                    code, output);
+            ASSERT_EQ(0, code) << output;
+            EXPECT_EQ(want[3], s["perfect"].asInt());
+            EXPECT_EQ(want[2], s["good"].asInt());
+            EXPECT_EQ(want[1], s["miss"].asInt());
+            fs::remove_all(dir / "data");
+        }
+    }
 }
 
 // A gentle run's high score is kept apart from the normal one, and the summary compares it with

@@ -150,4 +150,60 @@ TEST(StaticServerPlay, ASongPlaysFromTheContentTreeOnAStaticWebServer) {
     }
 }
 
+// A song file that a stopped download left half fetched goes on from where it stopped: the stock
+// server answers the host's range request with the rest (206) and the song plays whole.
+TEST(StaticServerPlay, AHalfFetchedSongGoesOnWithARangeRequest) {
+    if (!fs::exists(kNginx)) GTEST_SKIP() << kNginx << " is not installed (tools/bootstrap.sh installs it)";
+    testing_support::TempDataDir scratch("nginx-range");
+    const fs::path dir = scratch.path();
+    const fs::path content = fs::path(testing_support::sourceDir()) / "content";
+    Json::Value catalog;
+    ASSERT_TRUE(Json::Reader().parse(readFile(content / "catalog.json"), catalog));
+    Json::Value song;
+    for (const Json::Value& item : catalog["item_list"])
+        if (item["id"].asString() == "twinkle") song = item["song_file"];
+    ASSERT_TRUE(song.isObject());
+    const std::string url = song["url"].asString(), checksum = song["checksum"].asString();
+    const std::string body = readFile(content / url);
+    ASSERT_GT(body.size(), 100000u);
+
+    // What a stopped transfer keeps: the first bytes, under the name the host gives them.
+    const fs::path store = dir / "data" / "content";
+    fs::create_directories(store);
+    const fs::path keyFile = dir / "key.txt", nameFile = dir / "name.txt";
+    std::ofstream(keyFile, std::ios::binary) << url << "\n" << checksum;
+    ASSERT_EQ(
+        std::system(
+            ("sha256sum < '" + keyFile.string() + "' | cut -c1-64 > '" + nameFile.string() + "'").c_str()),
+        0);
+    std::string name = readFile(nameFile);
+    name.erase(name.find_last_not_of(" \n") + 1);
+    ASSERT_EQ(name.size(), 64u);
+    const std::size_t kept = 100000;
+    std::ofstream(store / (".resume-" + name + ".part"), std::ios::binary) << body.substr(0, kept);
+
+    StaticServer server(dir / "server", content);
+    ASSERT_TRUE(server.running()) << server.errorLog();
+    const fs::path log = dir / "run.log", summary = dir / "summary.json";
+    std::string command = std::string("SDL_AUDIODRIVER=dummy '") + BEATLING_LAUNCHER +
+                          "' --headless --fixed-step --no-draw --seed 7 --data-dir '" +
+                          (dir / "data").string() + "' --content " + server.base() +
+                          " --play twinkle --autoplay --until-result --frames 20000 --summary '" +
+                          summary.string() + "' > '" + log.string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(log);
+    Json::Value result;
+    ASSERT_TRUE(Json::Reader().parse(readFile(summary), result)) << readFile(log);
+    EXPECT_EQ(result["perfect"].asInt(), result["notes"].asInt()) << "the song played whole";
+
+    // One request for the song, for the rest only: the bytes after the kept ones.
+    const std::string access = server.accessLog();
+    EXPECT_EQ(
+        count(access, "GET /appdata/" + url + " HTTP/1.1\" 206 " + std::to_string(body.size() - kept) + " "),
+        1)
+        << access;
+    EXPECT_EQ(count(access, "GET /appdata/" + url + " HTTP/1.1\" 200"), 0) << access;
+    EXPECT_FALSE(fs::exists(store / (".resume-" + name + ".part"))) << "the part became the stored file";
+}
+
 }  // namespace

@@ -30,6 +30,9 @@ quad_ms() {
     awk -F, '$1 == "\"BM_FullScreenQuad\"" || $1 == "BM_FullScreenQuad" { print $4 / 1000 }'
 }
 before=$(quad_ms)
+# A player who can pay for the song: a paid play never starts without the points.
+mkdir -p "$work/play"
+printf 'beatling-properties 1\nint\tpoint\t100000\n' > "$work/play/properties.txt"
 line=$("$launcher" --headless --fixed-step --play "$song" --level "$level" --speed "$speed" --autoplay \
   --until-result --frames 200000 --stats --data-dir "$work/play" "$@" 2>/dev/null | grep '^stats:')
 after=$(quad_ms)

@@ -8,7 +8,7 @@ and friendly shapes get a face: children who cannot read recognise pictures, not
 import math
 import os
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 SS = 4  # supersampling factor
 
@@ -18,6 +18,10 @@ WHITE = (255, 255, 255, 255)
 # fever they glow as if a warm pink lay over them at 70/255.
 LANE = (48, 40, 64, 255)
 FEVER_LANE = (105, 54, 93, 255)
+# The lanes themselves are a stripe a little lighter than the dark around them, as the tutorial's
+# pictures draw them; still dark enough for every note to keep its contrast.
+LANE_STRIPE = (62, 52, 84, 255)
+FEVER_LANE_STRIPE = (116, 62, 104, 255)
 # The lanes' foot: the part of a lane that holds its hit circle, one picture with the circle on
 # it (centred LANE_TARGET_Y points above the foot's bottom), so the circle costs no pixels of
 # its own.
@@ -192,9 +196,29 @@ class Canvas:
         else:
             self.arc(cx, cy + r * 0.55, r * 0.3, 200, 340, INK, max(1, r * 0.09))
 
-    def text(self, cx, cy, s, size, fill, outline=INK, stroke=None):
+    def text(self, cx, cy, s, size, fill, outline=INK, stroke=None, closed=False):
         f = font(size * SS)
         sw = int((stroke if stroke is not None else max(1, size * 0.1)) * SS)
+        if closed and outline and sw > 12:
+            # A thick outline can leave a hairline sliver of see-through inside a tight curve (the
+            # G of "GO!"): `closed` text is drawn on its own layer whose alpha is closed (grown,
+            # then shrunk back) so every sliver fills while the letters' outer edge stays put.
+            layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+            ImageDraw.Draw(layer).text((cx * SS, cy * SS), s, font=f, fill=rgba(fill), anchor="mm",
+                                       stroke_width=sw, stroke_fill=rgba(outline))
+            box = layer.getbbox()
+            if not box:
+                return
+            pad = 8
+            box = (max(0, box[0] - pad), max(0, box[1] - pad), min(layer.size[0], box[2] + pad),
+                   min(layer.size[1], box[3] + pad))
+            part = layer.crop(box)
+            alpha = part.getchannel("A").filter(ImageFilter.MaxFilter(13)).filter(ImageFilter.MinFilter(13))
+            ink = Image.new("RGBA", part.size, rgba(outline))
+            ink.putalpha(alpha)
+            ink.alpha_composite(part)
+            self.img.alpha_composite(ink, (box[0], box[1]))
+            return
         self.d.text((cx * SS, cy * SS), s, font=f, fill=rgba(fill), anchor="mm",
                     stroke_width=sw, stroke_fill=rgba(outline) if outline else None)
 
@@ -206,8 +230,15 @@ class Canvas:
         return self.img.resize((self.w, self.h), Image.LANCZOS)
 
 
-def save(img, path, colours=96):
-    """Saves a PNG; flat art quantizes to a small palette without visible loss."""
+def _snapped(rgb, reach=12):
+    """The palette's colour nearest to `rgb` when it lies within `reach` on every channel."""
+    best = min(PALETTE.values(), key=lambda c: max(abs(a - b) for a, b in zip(c[:3], rgb)))
+    return list(best[:3]) if max(abs(a - b) for a, b in zip(best[:3], rgb)) <= reach else list(rgb)
+
+
+def save(img, path, colours=96, snap=False):
+    """Saves a PNG; flat art quantizes to a small palette without visible loss. With `snap`, the
+    palette's colours that lie close to one of ours take its exact value."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     # Pictures drawn with alpha keep their palette method, with their alpha dropped or not.
     had_alpha = img.mode == "RGBA"
@@ -225,6 +256,11 @@ def save(img, path, colours=96):
                 for i in range(3, len(entries), 4):
                     if entries[i] >= 250:
                         entries[i] = 255
+                        if not snap:
+                            continue
+                        # A flat colour of the palette keeps its exact value, whatever else the
+                        # sheet holds: a panel is the same white in every language's atlas.
+                        entries[i - 3:i] = _snapped(entries[i - 3:i])
                 q.putpalette(entries, rawmode="RGBA")
         else:
             q = img.convert("RGB").quantize(colors=colours, method=Image.MEDIANCUT)

@@ -54,7 +54,7 @@ def write(folder, base, frames, colours=128):
     for name, im in frames:
         x, y, _, _ = places[name]
         sheet.alpha_composite(im, (x, y))
-    art.save(sheet, os.path.join(folder, base + ".png"), colours)
+    art.save(sheet, os.path.join(folder, base + ".png"), colours, snap=True)
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         '<plist version="1.0">', "<dict>", "  <key>frames</key>", "  <dict>",

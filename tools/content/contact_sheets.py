@@ -4,6 +4,8 @@ every layout (sprites, nine-slice panels, labels, colour layers and buttons at t
 places; the timelines' first frame is not applied). For looking at, not for testing.
 
   contact_sheets.py [OUT_DIR]     (default: a folder in the system's temp directory)
+  contact_sheets.py --tile SHEET.png SHOT.png...   tiles the launcher's screenshots (from
+                                   --screenshot) four to a row, each with its file name
 """
 
 import json
@@ -162,7 +164,27 @@ def layout_sheets(frames, out):
         canvas.convert("RGB").save(os.path.join(out, name.replace(".ccbi", ".png")))
 
 
+def tile(sheet, shots, cols=4, width=480):
+    font = ImageFont.truetype(FONT, 14)
+    thumbs = []
+    for shot in shots:
+        im = Image.open(shot).convert("RGB")
+        thumbs.append((os.path.basename(shot), im.resize((width, width * im.size[1] // im.size[0]))))
+    h = max(t.size[1] for _, t in thumbs) + 20
+    rows = (len(thumbs) + cols - 1) // cols
+    page = Image.new("RGB", (cols * (width + 4), rows * h), (40, 40, 50))
+    d = ImageDraw.Draw(page)
+    for i, (name, im) in enumerate(thumbs):
+        x, y = (i % cols) * (width + 4), (i // cols) * h
+        page.paste(im, (x, y))
+        d.text((x + 4, y + im.size[1] + 2), name, font=font, fill="white")
+    page.save(sheet)
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--tile":
+        tile(sys.argv[2], sys.argv[3:])
+        return
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(tempfile.gettempdir(), "beatling_contact_sheets")
     os.makedirs(out, exist_ok=True)
     frames = load_frames()

@@ -41,6 +41,48 @@ def fitted(text, size, width):
     return size
 
 
+# Every word drawn into a badge, as (picture, language, text, size, box width, box height, drawn
+# width, drawn height): the tests check that each fits its box at the size asked for, in every
+# language.
+BADGE_WORDS = []
+
+
+def _measure(text, size, stroke):
+    f = art.font(size)
+    lines = text.split("\n")
+    width = max(f.getbbox(line, stroke_width=int(stroke))[2] - f.getbbox(line, stroke_width=int(stroke))[0]
+                for line in lines)
+    return width, size * 1.05 * (len(lines) - 1) + size
+
+
+def badge_words():
+    """BADGE_WORDS of every language, drawn afresh."""
+    english_font = art.FONT_FILE
+    del BADGE_WORDS[:]
+    try:
+        for index, (code, font_file) in enumerate(LANGUAGES):
+            _language["index"] = index
+            if font_file:
+                art.FONT_FILE = os.path.join(art.ROOT, "assets", "fonts", font_file)
+            language_sheets()
+    finally:
+        _language["index"] = 0
+        art.FONT_FILE = english_font
+    return list(BADGE_WORDS)
+
+
+def badge_text(c, cx, cy, key, size, box_w, box_h, picture, fill="white", stroke=3):
+    """A badge's word at its size, never shrunk: the badge is drawn wide enough for every language.
+    A word with a new line takes two lines."""
+    text = say(key)
+    lines = text.split("\n")
+    step = size * 1.05
+    for i, line in enumerate(lines):
+        c.text(cx, cy + (i - (len(lines) - 1) / 2) * step, line, size, fill, INK, stroke)
+    BADGE_WORDS.append((picture, LANGUAGES[_language["index"]][0] or "en", text, size, box_w, box_h)
+                       + _measure(text, size, stroke))
+
+
 LOOK_COLOURS = {1: "red", 2: "blue", 3: "green"}
 LEVEL_COLOURS = {"easy": "green", "normal": "blue", "hard": "red"}
 
@@ -139,7 +181,9 @@ def word(key, size, fill, extra=None, margin=16):
     def draw(c, w, h):
         if extra:
             extra(c, w, h)
-        c.text(w / 2, h / 2, text, fitted(text, size, w - margin), fill, INK, size * 0.12)
+        BADGE_WORDS.append(("word " + key, LANGUAGES[_language["index"]][0] or "en", text, size, w - margin, h)
+                           + _measure(text, size, size * 0.12))
+        c.text(w / 2, h / 2, text, fitted(text, size, w - margin), fill, INK, size * 0.12, closed=True)
     return draw
 
 
@@ -244,6 +288,52 @@ def icon_skip(c, x, y, r):
                   "white")
 
 
+def cloud(c, cx, cy, s, fill, width=5):
+    """A cloud as one shape: its parts' outlines first, then their fills over the inner lines."""
+    parts = [(-26, 0, 24), (0, -4, 34), (28, 0, 24)]
+    base = (cx - 48 * s, cy, cx + 50 * s, cy + 24 * s)
+    for dx, dy, rr in parts:
+        c.circle(cx + dx * s, cy + dy * s, rr * s + width, INK)
+    c.rect(base[0] - width, base[1], base[2] + width, base[3] + width, INK, radius=12 * s + width)
+    for dx, dy, rr in parts:
+        c.circle(cx + dx * s, cy + dy * s, rr * s, fill)
+    c.rect(base[0], base[1], base[2], base[3], fill, radius=12 * s)
+
+
+def icon_stop(c, x, y, r):
+    """A stop sign's white square."""
+    c.rect(x - r * 0.42, y - r * 0.42, x + r * 0.42, y + r * 0.42, "white", radius=r * 0.08)
+
+
+def stop_button(c, w, h):
+    """A red octagon with a white rim and a white square: stop."""
+    r = w / 2 - 6
+
+    def octagon(cx, cy, rr):
+        return [(cx + rr * math.cos(math.radians(22.5 + 45 * i)), cy + rr * math.sin(math.radians(22.5 + 45 * i)))
+                for i in range(8)]
+    c.polygon(octagon(w / 2, h / 2 + 4, r), art.darker("red", 0.35))
+    c.polygon(octagon(w / 2, h / 2, r), "red", INK, 6)
+    c.polygon(octagon(w / 2, h / 2, r - 10), None, "white", 5)
+    icon_stop(c, w / 2, h / 2, r * 0.8)
+
+
+def toggle(on):
+    """A switch: green with its knob at the right when on, grey with it at the left when off."""
+    def draw(c, w, h):
+        pill("green" if on else "grey", 4)(c, w, h)
+        r = (h - 10) / 2
+        cx = w - 4 - r if on else 4 + r
+        c.circle(cx, (h - 2) / 2, r - 6, "white", INK, 4)
+    return draw
+
+
+def price_badge(c, w, h):
+    """Where a song's price is written over: a dark pill with a coin at its left."""
+    pill("dark", 4)(c, w, h)
+    coin(c, 26, h / 2 - 2, 19)
+
+
 def coin(c, x, y, r):
     c.circle(x, y, r, "yellow", INK, max(2, r * 0.14))
     c.circle(x, y, r * 0.62, art.darker("yellow", 0.12))
@@ -271,12 +361,12 @@ def level_panel(level, selected=None, width=200, height=70):
     def draw(c, w, h):
         f = fill if selected is not False else art.lighter(fill, 0.55)
         pill(f, 7 if selected else 5)(c, w, h)
+        # The notes that tell the level without words, in a row along the top; the word below,
+        # at one size in every language.
         for i in range(count):
-            art.motif(c, "note", 34 + i * 22, h / 2 - 2, 18, "white")
-        notes_end = 34 + (count - 1) * 22 + 14
-        text = say("word_" + level)
-        size = fitted(text, h * (0.36 if level != "normal" else 0.3), w - 14 - notes_end)
-        c.text((notes_end + w - 8) / 2, h / 2 - 2, text, size, "white", INK, 3)
+            art.motif(c, "note", w / 2 + (i - (count - 1) / 2) * 22, h * 0.27, 10, "white")
+        badge_text(c, w / 2, h * 0.6, "word_" + level, h * 0.34, w - 28, h * 0.4,
+                   "level %s %dx%d" % (level, w, h))
         if selected:
             c.star(w - 14, 14, 13, "yellow", width=3)
     return draw
@@ -308,13 +398,15 @@ def mark(kind):
             c.line([(w / 2, h * 0.78), (w / 2 - 6, h - 2)], INK, 3)
             c.circle(w / 2 - 8, h * 0.3, 5, "white")
         else:
-            c.star(w / 2, h / 2, min(w, h) / 2 - 2, "red", points=10, inner=0.75, width=3)
-            c.text(w / 2, h / 2, say("word_new"), fitted(say("word_new"), h * 0.3, w - 20), "white", INK, 2)
+            r = min(w, h) / 2 - 2
+            c.star(w / 2, h / 2, r, "red", points=10, inner=0.8, width=3)
+            # the words stay inside the burst's round middle
+            badge_text(c, w / 2, h / 2, "word_new", 22, r * 1.55, r * 1.55, "home_item_mark_new.png", stroke=2)
     return draw
 
 
 def panel(c, w, h):
-    c.rect(4, 4, w - 4, h - 4, "cream", INK, 8, radius=40)
+    c.rect(4, 4, w - 4, h - 4, "white", INK, 8, radius=40)
 
 
 def dlg_icon(kind):
@@ -331,9 +423,7 @@ def dlg_icon(kind):
             c.rect(cx - 10, cy - 36, cx + 10, cy + 6, "white")
             c.polygon([(cx - 28, cy), (cx + 28, cy), (cx, cy + 32)], "white")
         elif kind == "nonet":
-            for dx, rr in ((-26, 24), (0, 34), (28, 24)):
-                c.circle(cx + dx, cy + 4, rr, "grey", INK, 5)
-            c.rect(cx - 48, cy + 4, cx + 50, cy + 28, "grey")
+            cloud(c, cx, cy + 4, 1.0, "grey")
             c.circle(cx + 38, cy + 34, 22, "red", INK, 4)
             icon_cross(c, cx + 38, cy + 34, 16)
         elif kind == "exit":
@@ -380,6 +470,7 @@ def common_frames():
     f = [
         ("dlg_panel.png", frame(120, 120, panel)),
         ("btn_ok.png", frame(124, 124, button_circle("green", icon_check))),
+        ("btn_stop.png", frame(124, 124, stop_button)),
         ("btn_close.png", frame(96, 96, button_circle("red", icon_cross))),
         ("btn_home.png", frame(124, 124, button_circle("blue", icon_home))),
         ("btn_replay.png", frame(124, 124, button_circle("orange", icon_replay))),
@@ -393,12 +484,13 @@ def common_frames():
         ("dlg_star_empty.png", frame(96, 96, lambda c, w, h: c.star(w / 2, h / 2, 44, "grey", width=6))),
         ("dlg_star_full.png", frame(96, 96, lambda c, w, h: (c.star(w / 2, h / 2, 44, "yellow", width=6),
                                                              c.circle(w / 2 - 10, h / 2 - 8, 6, "white")))),
-        ("dlg_new_record.png", frame(230, 96, lambda c, w, h: (
+        ("dlg_new_record.png", frame(290, 96, lambda c, w, h: (
             c.star(w / 2, h / 2, 46, "red", points=12, inner=0.8, width=4),
             c.rect(24, h / 2 - 22, w - 24, h / 2 + 22, "red", INK, 5, radius=20),
-            c.text(w / 2, h / 2, say("word_new_record"), fitted(say("word_new_record"), 34, w - 60), "yellow", INK, 4),
+            badge_text(c, w / 2, h / 2, "word_new_record", 34, w - 60, 44, "dlg_new_record.png", "yellow", 4),
             c.star(22, 22, 16, "yellow", width=3), c.star(w - 22, 22, 16, "yellow", width=3)))),
         ("common_coin.png", frame(60, 60, lambda c, w, h: coin(c, w / 2, h / 2, 26))),
+        ("common_minus.png", frame(40, 22, lambda c, w, h: c.rect(3, 3, w - 3, h - 3, "red", INK, 3, radius=7))),
         ("dlg_day_box.png", frame(124, 136, lambda c, w, h: (c.rect(6, 6, w - 6, h - 6, "sky", INK, 6, radius=22),
                                                              coin(c, w / 2, h / 2 - 14, 26)))),
         ("dlg_day_check.png", frame(96, 96, button_circle("green", icon_check, 40))),
@@ -453,10 +545,9 @@ def game_frames():
         ("game_fx_ring.png", frame(200, 200, lambda c, w, h: c.circle(w / 2, h / 2, 88, None, art.rgba("white", 230), 10))),
         ("game_fx_spark.png", frame(48, 48, lambda c, w, h: c.star(w / 2, h / 2, 22, "yellow", width=3))),
         ("game_btn_pause.png", frame(88, 88, button_circle("purple", icon_pause))),
-        ("game_label_perfect.png", frame(270, 96, word("word_perfect", 52, "yellow", lambda c, w, h: (
-            c.star(22, h / 2, 18, "yellow", width=3), c.star(w - 22, h / 2, 18, "yellow", width=3)), margin=70))),
-        ("game_label_good.png", frame(210, 96, word("word_good", 56, "green"))),
-        ("game_label_miss.png", frame(200, 96, word("word_miss", 54, "grey"))),
+        ("game_label_perfect.png", frame(260, 96, word("word_perfect", 52, "yellow"))),
+        ("game_label_good.png", frame(220, 96, word("word_good", 56, "green"))),
+        ("game_label_miss.png", frame(250, 96, word("word_miss", 54, "grey"))),
         ("game_cont_cover.png", frame(160, 160, lambda c, w, h: (c.circle(w / 2, h / 2, 70, art.rgba("yellow", 90), art.rgba("yellow", 255), 8),
                                                                  c.circle(w / 2, h / 2, 70, None, INK, 3)))),
         ("game_drum.png", frame(300, 230, drum_picture)),
@@ -469,15 +560,15 @@ def game_frames():
         ("game_drum_clock.png", frame(84, 84, lambda c, w, h: (c.circle(w / 2, h / 2, 38, "white", INK, 5),
                                                                [c.circle(w / 2 + 28 * math.cos(a * math.pi / 6), h / 2 + 28 * math.sin(a * math.pi / 6), 3, INK) for a in range(12)]))),
         ("game_drum_hand.png", frame(12, 36, lambda c, w, h: c.rect(2, 0, w - 2, h, "red", radius=4))),
-        ("game_fx_cheer.png", frame(240, 100, word("word_yay", 70, "yellow"))),
+        ("game_fx_cheer.png", frame(340, 100, word("word_yay", 70, "yellow"))),
         ("game_ready.png", frame(360, 120, word("word_ready", 90, "orange"))),
-        ("game_go.png", frame(280, 160, word("word_go", 130, "green"))),
+        ("game_go.png", frame(360, 160, word("word_go", 130, "green"))),
         ("game_score_panel.png", frame(280, 64, pill("dark", 4))),
         ("game_combo_word.png", frame(180, 48, word("word_combo", 40, "white"))),
         ("game_combo_word_fever.png", frame(180, 48, word("word_combo", 40, "pink"))),
         ("game_fever_glow.png", frame(240, 90, lambda c, w, h: [c.rect(0, h - (i + 1) * 9, w, h - i * 9, art.rgba(col, 150 - i * 15))
                                                                    for i, col in enumerate(["red", "orange", "yellow", "green", "blue", "purple", "pink", "white", "white", "white"])])),
-        ("game_fever_word.png", frame(300, 100, word("word_fever", 76, "pink"))),
+        ("game_fever_word.png", frame(460, 100, word("word_fever", 76, "pink"))),
         # A light tube on the play's dark side panels.
         ("game_gauge_frame.png", frame(48, 300, lambda c, w, h: c.rect(4, 4, w - 4, h - 4, art.rgba("white", 40),
                                                                          art.rgba("white", 170), 4, radius=20))),
@@ -495,10 +586,15 @@ def home_frames():
     f = [
         ("home_item_mark_best.png", frame(96, 64, mark("best"))),
         ("home_item_mark_event.png", frame(72, 84, mark("event"))),
-        ("home_item_mark_new.png", frame(88, 88, mark("new"))),
+        ("home_item_mark_new.png", frame(96, 96, mark("new"))),
         ("home_page_indicator.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 12, art.rgba("white", 200), INK, 3))),
         ("home_page_indicator_selected.png", frame(30, 30, lambda c, w, h: c.circle(15, 15, 13, "yellow", INK, 3))),
-        ("home_free_badge.png", frame(120, 60, lambda c, w, h: (pill("green", 4)(c, w, h), c.text(w / 2, h / 2 - 2, say("word_free"), fitted(say("word_free"), 28, w - 20), "white", INK, 3)))),
+        ("home_price_badge.png", frame(136, 60, price_badge)),
+        ("home_progress_track.png", frame(528, 34, lambda c, w, h: c.rect(2, 2, w - 2, h - 2, "dark", INK, 3,
+                                                                          radius=(h - 4) / 2))),
+        ("home_progress_cap.png", frame(16, 16, lambda c, w, h: c.circle(w / 2, h / 2, 8, "green"))),
+        ("home_free_badge.png", frame(136, 60, lambda c, w, h: (pill("green", 4)(c, w, h), badge_text(
+            c, w / 2, h / 2 - 2, "word_free", 28, w - 16, h - 16, "home_free_badge.png")))),
         ("home_cell_frame.png", frame(240, 240, lambda c, w, h: (c.rect(8, 14, w - 8, h - 4, art.rgba("dark", 90), radius=36),
                                                                   c.rect(8, 8, w - 8, h - 10, "white", INK, 7, radius=36)))),
         ("home_cover_default.png", frame(200, 200, lambda c, w, h: (c.rect(4, 4, w - 4, h - 4, "sky", INK, 6, radius=30),
@@ -641,14 +737,18 @@ def page(n):
         c.paste(ch, 370, 30)
         hand(c, 560, 330, 1.1, True)
         hand(c, 420, 330, 1.1, True)
-    elif n == "t6":  # stars and points at the end
-        bg = art.scene(960, 640, "sky", "green", 1)
+    elif n == "t6":  # stars for playing well; coins come from presents and buy songs
+        bg = art.scene(960, 640, "sky", "green", 0)
         c.paste(bg, 0, 0)
-        c.rect(180, 100, 780, 540, "cream", INK, 8, radius=40)
         for i in range(3):
-            c.star(330 + i * 150, 250, 62, "yellow", width=7)
-        coin(c, 400, 420, 48)
-        c.text(540, 420, "+", 90, "green", INK, 8)
+            c.star(330 + i * 150, 130, 58, "yellow", width=7)
+        coins_page(c, 250)
+    elif n == "t7":  # stars at the end of a play
+        bg = art.scene(960, 640, "sky", "green", 0)
+        c.paste(bg, 0, 0)
+        c.rect(180, 130, 780, 510, "white", INK, 8, radius=40)
+        for i in range(3):
+            c.star(330 + i * 150, 320, 70, "yellow", width=7)
     elif n == "r1":  # pick a song
         bg = art.scene(960, 640, "sky", "green", 0)
         c.paste(bg, 0, 0)
@@ -659,7 +759,7 @@ def page(n):
         hand(c, 370, 320, 1.3, True)
     elif n == "r2":  # level and speed
         c.rect(0, 0, 960, 640, "sky")
-        c.rect(80, 60, 880, 580, "cream", INK, 8, radius=40)
+        c.rect(80, 60, 880, 580, "white", INK, 8, radius=40)
         for i, lv in enumerate(("easy", "normal", "hard")):
             img = frame(200, 84, level_panel(lv, i == 0))
             c.img.alpha_composite(img.resize((200 * art.SS, 84 * art.SS)), ((160 + i * 230) * art.SS, 180 * art.SS))
@@ -667,15 +767,51 @@ def page(n):
             img = frame(124, 84, speed_button(i, i == 1))
             c.img.alpha_composite(img.resize((124 * art.SS, 84 * art.SS)), ((220 + (i - 1) * 190) * art.SS, 360 * art.SS))
         hand(c, 260, 240, 1.0, True)
-    elif n == "r3":  # songs cost coins; presents give coins
+    elif n == "r3":  # presents give coins; songs cost coins
         c.rect(0, 0, 960, 640, "sky")
-        for i in range(3):
-            coin(c, 260 + i * 70, 300, 50)
-        c.text(480, 300, "=", 120, "white", INK, 8)
-        c.rect(560, 200, 760, 400, "white", INK, 7, radius=30)
-        art.motif(c, "star", 660, 300, 70)
-        dlg_icon("gift")(c, 960, 1000)
-    return c.image()
+        coins_page(c, 120)
+    return framed(c.image())
+
+
+def framed(img, radius=44, border=10):
+    """A page as a card: rounded corners and a dark edge, so no cloud or hill ends in a cut."""
+    w, h = img.size
+    mask = Canvas(w, h)
+    mask.rect(0, 0, w, h, "white", radius=radius)
+    card = art.Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    card.paste(img, (0, 0), mask.image().getchannel("A"))
+    edge = Canvas(w, h)
+    edge.rect(border / 2, border / 2, w - border / 2, h - border / 2, None, INK, border, radius=radius - border / 2)
+    card.alpha_composite(edge.image())
+    return card
+
+
+def arrow_right(c, x0, x1, y):
+    c.line([(x0, y), (x1 - 30, y)], INK, 24)
+    c.polygon([(x1 - 44, y - 34), (x1 + 6, y), (x1 - 44, y + 34)], INK)
+    c.line([(x0 + 4, y), (x1 - 30, y)], "white", 12)
+    c.polygon([(x1 - 38, y - 24), (x1 - 6, y), (x1 - 38, y + 24)], "white")
+
+
+def coins_page(c, top):
+    """Two rows with room around their pictures: a present gives coins (+), and coins buy a song,
+    which shows its price (a coin and the number) as its cell on the home screen does."""
+    gift = Canvas(136, 136)
+    dlg_icon("gift")(gift, 136, 136)
+    y = top + 60
+    c.paste(gift, 250 - 68, y - 68)
+    arrow_right(c, 340, 460, y)
+    coin(c, 540, y, 44)
+    c.text(660, y, "+100", 64, "green", INK, 7)
+    y = top + 260
+    coin(c, 230, y, 44)
+    c.text(340, y, "-100", 64, "red", INK, 7)
+    arrow_right(c, 440, 560, y)
+    c.rect(600, y - 100, 800, y + 100, "white", INK, 7, radius=30)
+    art.motif(c, "star", 700, y + 10, 60)
+    c.rect(612, y - 122, 742, y - 74, "dark", INK, 4, radius=22)
+    coin(c, 636, y - 99, 17)
+    c.text(690, y - 99, "100", 30, "white", INK, 3)
 
 
 def backgrounds():
@@ -690,7 +826,7 @@ def backgrounds():
     for x in (149, 809):
         game.rect(x - 75, 0, x + 75, 640, art.rgba("white", 25))
     feet = []
-    for name, colour in (("game_lane_foot.png", art.LANE), ("game_lane_foot_fever.png", art.FEVER_LANE)):
+    for name, colour in (("game_lane_foot.png", art.LANE_STRIPE), ("game_lane_foot_fever.png", art.FEVER_LANE_STRIPE)):
         foot = Canvas(art.LANE_WIDTH, art.LANE_FOOT_HEIGHT, colour)
         cx, cy = art.LANE_WIDTH / 2, art.LANE_FOOT_HEIGHT - art.LANE_TARGET_Y
         foot.circle(cx, cy, 64, art.rgba("white", 70), art.rgba("white", 230), 8)
@@ -743,7 +879,7 @@ def bitmap_font(name, chars, size, fill, stroke, folder=FONTS):
 def tutorial_pages():
     """(file name, picture, whether it carries words) of every tutorial page."""
     first = ["t1", "t2", "t3", "t4", "t5", "t6"]
-    review = ["r1", "r2", "r3", "t3", "t4", "t5", "t6"]
+    review = ["r1", "r2", "r3", "t3", "t4", "t5", "t7"]
     out = []
     for name, n in [("tutorial_%d.png" % i, n) for i, n in enumerate(first, 1)] + \
             [("i_popup_%d.png" % i, n) for i, n in enumerate(review, 1)]:
@@ -819,10 +955,13 @@ def sign_button(fill, plus):
 
 
 def tap_pad(c, w, h):
+    """The calibration pad: the drum drawn small enough to sit inside its circle."""
     drum = Canvas(300, 230)
     drum_picture(drum, 300, 230)
     c.circle(w / 2, h / 2, w / 2 - 6, art.rgba("white", 120), INK, 5)
-    c.paste(drum, (w - 300) / 2, (h - 230) / 2)
+    dw, dh = int(w * 0.62), int(w * 0.62 * 230 / 300)
+    small = drum.image().resize((dw * art.SS, dh * art.SS), art.Image.LANCZOS)
+    c.img.alpha_composite(small, (int((w - dw) / 2 * art.SS), int((h - dh) / 2 * art.SS)))
 
 
 def sleepy_moon(c, w, h):
@@ -846,7 +985,8 @@ def parents_frames():
         ("parents_hold.png", frame(170, 170, hand_button)),
         ("parents_btn_minus.png", frame(60, 60, sign_button("blue", False))),
         ("parents_btn_plus.png", frame(60, 60, sign_button("blue", True))),
-        ("parents_btn_toggle.png", frame(200, 60, pill("green", 4))),
+        ("parents_btn_toggle_on.png", frame(200, 60, toggle(True))),
+        ("parents_btn_toggle_off.png", frame(200, 60, toggle(False))),
         ("parents_btn_wide.png", frame(320, 84, pill("purple", 5))),
         ("parents_tap_pad.png", frame(280, 280, tap_pad)),
         ("parents_break.png", frame(300, 240, sleepy_moon)),

@@ -153,13 +153,21 @@ def one_shot(name, children, length, auto=False, sheets=("game",)):
            [seq("Default Timeline", length, auto=auto)])
 
 
+# A judgement label is placed at its lane's x, 100 points above the hit line; its picture shows
+# under the hit circle instead, on the dark foot of the lane, where no note is still to come, no
+# gauge is and every colour reads.
+JUDGEMENT_DROP, JUDGEMENT_SCALE = -208, 0.66
+
+
 def judgement(frame_name, rise=True):
+    y = JUDGEMENT_DROP
+    s = JUDGEMENT_SCALE
     anims = {"Default Timeline": {
-        "scale": [kf(0, 0.4, POP), kf(0.15, 1.1), kf(0.25, 1.0)],
-        "position": [kf(0, [0, 0], "out"), kf(0.5, [0, 40 if rise else -20])],
+        "scale": [kf(0, s * 0.4, POP), kf(0.15, s * 1.1), kf(0.25, s)],
+        "position": [kf(0, [0, y], "out"), kf(0.5, [0, y + (6 if rise else -6)])],
         "opacity": [kf(0, 255), kf(0.35, 255), kf(0.5, 0)],
     }}
-    return [sprite(frame_name, anims=anims)]
+    return [sprite(frame_name, (0, y), scale=s, anims=anims)]
 
 
 def flying(offset_x):
@@ -225,19 +233,19 @@ LANE_CENTRES = (149, 809)
 FEVER_PANEL_Y = 90
 
 
-def lanes(colour, foot, name, y=0):
+def lanes(colour, stripe, foot, name, y=0):
     """Solid lanes: each lane's foot picture with its hit circle, its colour above it, and the
     same colour out to the screen's edge, so each side of the screen, where a child taps, is
     one dark panel (the feet first, so they go out in one draw); `y` is where the screen's
     bottom is."""
     half = art.LANE_WIDTH // 2
 
-    def solid(x0, y0, w, h, what):
-        return node("LayerColor", pos=(x0, y + y0), props={"contentSize": [w, h], "color": list(colour[:3]),
+    def solid(x0, y0, w, h, what, fill=colour):
+        return node("LayerColor", pos=(x0, y + y0), props={"contentSize": [w, h], "color": list(fill[:3]),
                                                             "opacity": 255}, name=what)
 
     feet = [sprite(foot, (x - half, y), anchor=(0, 0), name=name + " foot") for x in LANE_CENTRES]
-    tops = [solid(x - half, art.LANE_FOOT_HEIGHT, art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT, name)
+    tops = [solid(x - half, art.LANE_FOOT_HEIGHT, art.LANE_WIDTH, 640 - art.LANE_FOOT_HEIGHT, name, stripe)
             for x in LANE_CENTRES]
     left, right = LANE_CENTRES
     sides = [solid(0, 0, left - half, 640, name + " side"),
@@ -247,7 +255,7 @@ def lanes(colour, foot, name, y=0):
 
 def play_screen():
     # Solid and dark: every note keeps a 3:1 contrast whatever the slideshow shows.
-    plain_lanes = lanes(art.LANE, "game_lane_foot.png", "lane")
+    plain_lanes = lanes(art.LANE, art.LANE_STRIPE, "game_lane_foot.png", "lane")
     children = [
         sprite("game_bg.png", (480, 320), name="background"),
         node(member="mCoverBaseNode", pos=(0, 0), name="slideshow"),
@@ -326,7 +334,8 @@ def play_screen():
                            sprite(word, (0, -30))])]), ("game",), [seq("Default Timeline", 0.15)])
     # The lanes glow a warm pink while the fever lasts. Solid, as the lanes are, so they take the
     # plain lanes' place instead of washing over them.
-    fever_lanes = lanes(art.FEVER_LANE, "game_lane_foot_fever.png", "fever lane", y=-FEVER_PANEL_Y)
+    fever_lanes = lanes(art.FEVER_LANE, art.FEVER_LANE_STRIPE, "game_lane_foot_fever.png", "fever lane",
+                        y=-FEVER_PANEL_Y)
     layout("game_fever.ccbi", node(children=fever_lanes + [
         sprite("game_fever_glow.png", (480, -FEVER_PANEL_Y), anchor=(0.5, 0), scale=[4.0, 1.4], anims={
             "Default Timeline": {"opacity": [kf(0, 255), kf(0.5, 160)]}}),
@@ -392,14 +401,16 @@ def star_widget(custom, file, size, pitch, sheets):
     layout(file, node(custom=custom, children=children), sheets, seqs)
 
 
-def point_widget(custom, file):
+def point_widget(custom, file, spent=False):
     free = sprite("home_free_badge.png", (0, 0), visible=True, anims={
         "free": {"visible": [kf(0, True)], "scale": [kf(0, 0.6, POP), kf(0.2, 1.0)]},
         "paid": {"visible": [kf(0, False)]}})
     paid = node(pos=(0, 0), props={"visible": False}, anims={
         "free": {"visible": [kf(0, False)]},
         "paid": {"visible": [kf(0, True)], "scale": [kf(0, 0.6, POP), kf(0.2, 1.0)]}},
-        children=[sprite("common_coin.png", (-50, 0)), bm_label("0", (-18, 0), member="mLbPoint", anchor=(0, 0.5))])
+        children=[sprite("common_coin.png", (-50, 0)), bm_label("0", (-18, 0), member="mLbPoint", anchor=(0, 0.5))]
+        # On the result the price is what the play took: a minus before the coin, never a reward.
+        + ([sprite("common_minus.png", (-100, 0))] if spent else []))
     layout(file, node(custom=custom, children=[free, paid]), ("common", "home"), [seq("free", 0.2), seq("paid", 0.2)])
 
 
@@ -447,10 +458,15 @@ def ready_dialog(file, custom):
     children += [
         button("onBtnStart:", "btn_start.png", (140, -140), (240, 110), member="mBtnStart"),
         button("onBtnClose:", "btn_close.png", (150, 262), (96, 96), member="mBtnClose"),
-        node("LayerColor", member="mProgress", pos=(-107, -248),
-             props={"contentSize": [494, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
+        # The download bar: a rounded track (hidden until a download begins), the bar in it with a
+        # round end at each side, the words above it.
+        node(member="mNodeProgressTrack", props={"visible": False}, children=[
+            sprite("home_progress_track.png", (140, -238)), sprite("home_progress_cap.png", (-107, -238))]),
+        node("LayerColor", member="mProgress", pos=(-107, -246),
+             props={"contentSize": [494, 16], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
                     "scale": [0.0, 1.0]}),
-        bm_label("", (140, -238), member="mLbDownload", font=FONT_TEXT, scale=0.55),
+        sprite("home_progress_cap.png", (-107, -238), member="mSprProgressEnd", visible=False),
+        bm_label("", (140, -211), member="mLbDownload", font=FONT_TEXT, scale=0.5),
     ]
     layout(file, dialog_root(custom, children), ("common", "home"))
 
@@ -479,7 +495,7 @@ def dialogs():
     star_widget("HomeReadyGameStarRate", "home_readygame_starrate.ccbi", 0.8, 80, ("common",))
     star_widget("GameDlgResultStarRate", "game_dlg_result_starrate.ccbi", 1.0, 105, ("common",))
     point_widget("HomeReadyGamePoint", "home_readygame_point.ccbi")
-    point_widget("GameDlgResultPoint", "game_dlg_result_point.ccbi")
+    point_widget("GameDlgResultPoint", "game_dlg_result_point.ccbi", spent=True)
     count_label("HomeMyPoint", "home_mypoint.ccbi", 0.8, "common_point_panel.png")
     count_label("GameDlgResultScore", "game_dlg_result_score.ccbi", 1.3)
     count_label("GameDlgResultSmallScore", "game_dlg_result_smallscore.ccbi", 0.75)
@@ -487,7 +503,12 @@ def dialogs():
     ready_dialog("home_readygame.ccbi", "HomeReadyGame")
     ready_dialog("home_dlg_freesongtutorial.ccbi", "HomeDlgFreeSongTutorial")
     message_box("home_dlg_needpoint.ccbi", "HomeDlgNeedPoint", "dlg_icon_nocoin.png")
-    message_box("home_dlg_canceldownload.ccbi", "HomeDlgCancelDownload", "dlg_icon_download.png")
+    # Stop (the red stop sign, OK) or keep going (the play arrow, also the back key).
+    layout("home_dlg_canceldownload.ccbi", dialog_root("HomeDlgCancelDownload", [
+        panel(560, 380), sprite("dlg_icon_download.png", (0, 60), scale=1.1),
+        button("onBtnOk:", "btn_stop.png", (-110, -100), (124, 124), member="mBtnOk"),
+        button("onBtnClose:", "btn_resume.png", (110, -100), (124, 124), member="mBtnClose"),
+    ]), ("common",))
     message_box("home_dlg_networkdisabled.ccbi", "HomeDlgNetworkDisabled", "dlg_icon_nonet.png")
     message_box("home_dlg_exitgame.ccbi", "HomeDlgExitGame", "dlg_icon_exit.png")
     message_box("tutorial_dlg_complete.ccbi", "TutorialDlgComplete", "dlg_icon_trophy.png",
@@ -520,7 +541,7 @@ def dialogs():
         sprite("game_dlg_result_icon_panel_easy.png", (-290, -60), member="mSprSongLevel"),
         sub("game_dlg_result_point.ccbi", (-290, -150), member="mNeedPoint"),
         sub("game_dlg_result_starrate.ccbi", (100, 210), member="mStarRate"),
-        sprite("dlg_new_record.png", (330, 120), member="mSprNewRecord", scale=0.8),
+        sprite("dlg_new_record.png", (318, 120), member="mSprNewRecord", scale=0.8),
         sub("game_dlg_result_gentle.ccbi", (-380, 230)),
         node(member="mScoreRoot", children=[
             sub("game_dlg_result_score.ccbi", (100, 100), member="mLbScore"),
@@ -562,12 +583,13 @@ def shell():
     ]), ("title",), [seq("Default Timeline", 1.6, True, "Default Timeline")])
     layout("tutorial_main.ccbi", screen_root("TutorialMainLayer", [
         node("LayerColor", props={"contentSize": [960, 640], "color": [150, 215, 255], "opacity": 255}),
-        # The pages are shown smaller than the screen so the arrows at its sides cover none of them.
-        node(member="mImgBase", pos=(480, 320), props={"scale": 0.85}),
-        sub("tutorial_prev_arrow.ccbi", (64, 320), member="mArrowPrev"),
-        sub("tutorial_next_arrow.ccbi", (896, 320), member="mArrowNext"),
-        button("onBtnPrev:", "btn_clear.png", (64, 320), (128, 160)),
-        button("onBtnNext:", "btn_clear.png", (896, 320), (128, 160)),
+        # The pages are shown smaller than the screen, below the skip button, so the arrows at its
+        # sides and the buttons above cover none of them.
+        node(member="mImgBase", pos=(480, 300), props={"scale": 0.78}),
+        sub("tutorial_prev_arrow.ccbi", (55, 300), member="mArrowPrev", scale=0.78),
+        sub("tutorial_next_arrow.ccbi", (905, 300), member="mArrowNext", scale=0.78),
+        button("onBtnPrev:", "btn_clear.png", (55, 300), (100, 160)),
+        button("onBtnNext:", "btn_clear.png", (905, 300), (100, 160)),
         button("onBtnClose:", "btn_close.png", (905, 585), (96, 96), member="mBtnClose"),
         button("onBtnSkip:", "btn_skip.png", (860, 590), (160, 80), member="mBtnSkip"),
     ]), ("common", "title"))
@@ -578,7 +600,11 @@ def shell():
             node("MenuItemImage", pos=(112, 112), props={"normal": "home_cell_frame.png"},
                  callback={"selector": "onCoverImgTouched:"})]),
         sprite("home_cover_default.png", (112, 118), member="mMenuCoverImg"),
-        sprite("home_free_badge.png", (52, 205), member="mSprFree"),
+        sprite("home_free_badge.png", (68, 205), member="mSprFree"),
+        # A song that costs coins shows its price where the free badge would be.
+        node(member="mNodePrice", pos=(68, 205), props={"visible": False}, children=[
+            sprite("home_price_badge.png", (0, 0)),
+            bm_label("", (14, 0), member="mLbPrice", scale=0.55)]),
         sprite("home_songitem_star0.png", (112, 18), member="mSprStarPoint"),
         sprite("home_item_mark_new.png", (196, 200), member="mSprItemMark"),
     ]), ("common", "home"))
@@ -634,9 +660,11 @@ def wide_button(selector, key, english, pos, width=300):
 
 
 def parents_dialog(file, custom, title_key, title, children, width=860, height=600):
+    # The title ribbon keeps clear of the close button in the corner, however narrow the dialog.
+    ribbon = min(0.9, (width / 2 - 40 - 48 - 12) * 2 / 560)
     layout(file, dialog_root(custom, [
         panel(width, height),
-        sprite("home_title_ribbon.png", (0, height / 2 - 40), scale=[0.9, 1.0]),
+        sprite("home_title_ribbon.png", (0, height / 2 - 40), scale=[ribbon, 1.0]),
         text_label(title_key, title, (0, height / 2 - 36), 0.65),
     ] + children + [
         button("onBtnClose:", "btn_close.png", (width / 2 - 40, height / 2 - 40), (96, 96), member="mBtnClose"),
@@ -647,17 +675,22 @@ def parents_area():
     layout("home_parents_button.ccbi", node(custom="HomeParentsButton", children=[
         button("onBtnParents:", "home_btn_parents.png", (0, 0), (76, 76), name="parents")]), ("home",))
 
-    hold = {"events": ["touchDown", "touchUpInside", "touchUpOutside", "touchCancel"]}
+    # A number in words on the left, the pad on the right: ten plain keys, drawn without hands
+    # or pictures, placed clear of the points the desktop's lane and drum keys touch
+    # ((95, 260), (865, 260), (480, 320) on screen), so no key held down ever taps a digit.
+    keys = []
+    for digit in range(10):
+        col, row = ((digit - 1) % 3, (digit - 1) // 3) if digit else (1, 3)
+        x, y = 150 + 88 * col, 130 - 88 * row
+        keys.append(node("LayerColor", member="mNodeKey%d" % digit, pos=(x - 38, y - 38),
+                         props={"contentSize": [76, 76], "color": [255, 170, 60], "opacity": 255},
+                         children=[bm_label(str(digit), (38, 38), scale=0.8)]))
     parents_dialog("home_dlg_parent_gate.ccbi", "HomeDlgParentGate", "parents_gate_title", "For grown-ups", [
-        text_label("parents_gate_hold", "Hold both hands for 3 seconds", (0, 150), 0.55),
-        button("onBtnHoldLeft:", "parents_hold.png", (-330, -20), (170, 170), member="mBtnHoldLeft", **hold),
-        button("onBtnHoldRight:", "parents_hold.png", (330, -20), (170, 170), member="mBtnHoldRight", **hold),
-        node("LayerColor", pos=(-200, -200), props={"contentSize": [400, 28], "color": [40, 30, 70], "opacity": 255},
-             name="progress background"),
-        node("LayerColor", member="mNodeProgress", pos=(-196, -196),
-             props={"contentSize": [392, 20], "color": [100, 210, 90], "opacity": 255, "anchorPoint": [0, 0.5],
-                    "scale": [0.0, 1.0]}),
-    ], width=920, height=560)
+        text_label("parents_gate_ask", "Tap the number:", (-190, 150), 0.55),
+        value_label("mLbNumber", (-190, 80), 0.7),
+        bm_label("", (-190, -10), member="mLbEntry", scale=0.9),
+        value_label("mLbRest", (-190, -120), 0.45),
+    ] + keys, width=920, height=560)
 
     rows = []
     for i, (key, english, kind, what) in enumerate((
@@ -670,7 +703,7 @@ def parents_area():
         y = 190 - 68 * i
         rows.append(text_label(key, english, (-390, y), 0.5, anchor=(0, 0.5)))
         if kind == "toggle":
-            rows += [button("onBtn%s:" % what, "parents_btn_toggle.png", (150, y), (200, 60), member="mBtn" + what),
+            rows += [button("onBtn%s:" % what, "parents_btn_toggle_off.png", (150, y), (200, 60), member="mBtn" + what),
                      value_label("mLb" + what, (150, y))]
         elif kind == "steps":
             rows += [button("onBtn%sDown:" % what, "parents_btn_minus.png", (20, y), (60, 60),
@@ -695,10 +728,12 @@ def parents_area():
         button("onBtnOk:", "btn_ok.png", (200, -200), (124, 124), member="mBtnOk"),
     ])
 
+    # The columns of the list under "mNodeList" (at x -400): titles from 0, each level's stars and
+    # score around 330, 480 and 630, the plays ending at 770.
     headers = [text_label("parents_progress_song", "Song", (-400, 205), 0.42, anchor=(0, 0.5))]
     for i, (key, english) in enumerate((("level_easy", "Easy"), ("level_normal", "Normal"), ("level_hard", "Hard"))):
-        headers.append(text_label(key, english, (-150 + 170 * i, 205), 0.42))
-    headers.append(text_label("parents_progress_plays", "Plays", (360, 205), 0.42, anchor=(1, 0.5)))
+        headers.append(text_label(key, english, (-70 + 150 * i, 205), 0.42))
+    headers.append(text_label("parents_progress_plays", "Plays", (370, 205), 0.42, anchor=(1, 0.5)))
     parents_dialog("home_dlg_parent_progress.ccbi", "HomeDlgParentProgress", "parents_progress", "Progress",
                    headers + [
         node(member="mNodeList", pos=(-400, 172)),
@@ -707,7 +742,9 @@ def parents_area():
         value_label("mLbPage", (0, -50), 0.45),
         button("onBtnNextPage:", "home_btn_next.png", (80, -50), (104, 130), member="mBtnNextPage", scale=0.4),
         text_label("parents_progress_minutes", "Minutes played, last 14 days", (0, -88), 0.42),
-        text_label("parents_progress_gentle", "(gentle best)", (400, -60), 0.34, anchor=(1, 0.5)),
+        # The key to the gentle heart, right under the scores it marks.
+        sprite("parents_badge_gentle.png", (-392, -40), scale=0.2),
+        text_label("parents_progress_gentle", "gentle best", (-378, -40), 0.34, anchor=(0, 0.5)),
         node(member="mNodeChart", pos=(-350, -245)),
     ], width=900, height=620)
 

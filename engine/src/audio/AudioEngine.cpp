@@ -60,6 +60,7 @@ AudioEngine::AudioEngine() {
     }
     Mix_AllocateChannels(kInitialChannels);
     mChannelOwner.assign(kInitialChannels, 0);
+    mChannelLoops.assign(kInitialChannels, false);
     mReady = true;
     log::debug(kTag, "audio on '%s'", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
 }
@@ -118,17 +119,40 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop) {
         if (count > kMaxChannels) count = kMaxChannels;
         Mix_AllocateChannels(count);
         mChannelOwner.resize(static_cast<size_t>(count), 0);
+        mChannelLoops.resize(static_cast<size_t>(count), false);
         channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
-    if (channel < 0 || channel >= static_cast<int>(mChannelOwner.size())) {
-        log::error(kTag, "no free channel for '%s'", path.c_str());
-        return 0;
-    }
+    if (channel < 0) channel = takeOldestChannel(chunk, loop, path);
+    if (channel < 0 || channel >= static_cast<int>(mChannelOwner.size())) return 0;
     Mix_Volume(channel, toMixVolume(mEffectsVolume));
     unsigned int id = mNextId++;
     if (mNextId == 0) mNextId = 1;
     mChannelOwner[static_cast<size_t>(channel)] = id;
+    mChannelLoops[static_cast<size_t>(channel)] = loop;
     return id;
+}
+
+// All 64 channels busy happens only when game time runs faster than the sound (a fixed-step run
+// plays a whole song in a few seconds): the effect that has sounded longest gives way to the new
+// one, as a mixer's voice stealing does. Loops are never cut. Said once, counted at the end.
+int AudioEngine::takeOldestChannel(Mix_Chunk* chunk, bool loop, const std::string& path) {
+    int oldest = -1;
+    for (size_t channel = 0; channel < mChannelOwner.size(); ++channel) {
+        const unsigned int owner = mChannelOwner[channel];
+        if (owner == 0 || mChannelLoops[channel]) continue;
+        // Ids grow with every effect started (wrapping after four billion), so the smallest is
+        // the one that has played longest.
+        if (oldest < 0 || owner < mChannelOwner[static_cast<size_t>(oldest)])
+            oldest = static_cast<int>(channel);
+    }
+    ++mEffectsCutShort;
+    if (mEffectsCutShort == 1)
+        log::warn(kTag, "all %d channels busy: the oldest effect gives way to '%s' (counted from now on)",
+                  static_cast<int>(mChannelOwner.size()), path.c_str());
+    if (oldest < 0) return -1;
+    Mix_HaltChannel(oldest);
+    mChannelOwner[static_cast<size_t>(oldest)] = 0;
+    return Mix_PlayChannel(oldest, chunk, loop ? -1 : 0);
 }
 
 void AudioEngine::stopEffect(unsigned int soundId) {

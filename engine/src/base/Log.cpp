@@ -12,6 +12,7 @@ struct State {
     std::mutex mutex;
     LogPriority minimum = LogPriority::Debug;
     std::FILE* file = nullptr;
+    bool fileFailed = false;  // a line could not be written to the file (or it could not be opened)
     std::map<int, Sink> sinks;
     int nextSink = 1;
 };
@@ -56,8 +57,9 @@ void write(LogPriority priority, const char* tag, const std::string& text) {
         if (priority < s.minimum) return;
         std::fprintf(stderr, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
         if (s.file) {
-            std::fprintf(s.file, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
-            std::fflush(s.file);
+            if (std::fprintf(s.file, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str()) < 0 ||
+                std::fflush(s.file) != 0)
+                s.fileFailed = true;
         }
         sinks = s.sinks;
     }
@@ -65,21 +67,30 @@ void write(LogPriority priority, const char* tag, const std::string& text) {
         sink(priority, tag ? tag : "", text);
 }
 
+#define ENGINE_LOG_AT(priority)               \
+    va_list args;                             \
+    va_start(args, format);                   \
+    std::string text = vformat(format, args); \
+    va_end(args);                             \
+    write(priority, tag, text)
+
 void debug(const char* tag, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = vformat(format, args);
-    va_end(args);
-    write(LogPriority::Debug, tag, text);
+    ENGINE_LOG_AT(LogPriority::Debug);
+}
+
+void info(const char* tag, const char* format, ...) {
+    ENGINE_LOG_AT(LogPriority::Info);
+}
+
+void warn(const char* tag, const char* format, ...) {
+    ENGINE_LOG_AT(LogPriority::Warn);
 }
 
 void error(const char* tag, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = vformat(format, args);
-    va_end(args);
-    write(LogPriority::Error, tag, text);
+    ENGINE_LOG_AT(LogPriority::Error);
 }
+
+#undef ENGINE_LOG_AT
 
 void setMinimumPriority(LogPriority priority) {
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -93,7 +104,16 @@ void setFile(const std::string& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (!path.empty()) s.file = std::fopen(path.c_str(), "a");
+    s.fileFailed = false;
+    if (!path.empty()) {
+        s.file = std::fopen(path.c_str(), "a");
+        s.fileFailed = s.file == nullptr;
+    }
+}
+
+bool fileFailed() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().fileFailed;
 }
 
 int addSink(Sink sink) {

@@ -186,6 +186,7 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
     TouchList remaining = touches;
 
     for (Touch* touch : touches) {
+        mCurrentTime = touch->getTime();
         bool swallowed = false;
         for (std::size_t i = 0; i < mTargeted.size() && !swallowed; ++i) {
             Handler* h = mTargeted[i].get();
@@ -212,6 +213,7 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
     }
 
     if (!remaining.empty()) {
+        mCurrentTime = remaining.front()->getTime();
         for (std::size_t i = 0; i < mStandard.size(); ++i) {
             Handler* h = mStandard[i].get();
             if (h->removed) continue;
@@ -224,6 +226,7 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
     }
 
     mLocked = false;
+    mCurrentTime = Touch::kNoTime;
     std::vector<Change> changes;
     changes.swap(mChanges);
     for (const Change& c : changes)

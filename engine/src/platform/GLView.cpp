@@ -68,36 +68,40 @@ TouchDispatcher* GLView::dispatcher() const {
     return mDispatcher ? mDispatcher : Director::getInstance()->getTouchDispatcher();
 }
 
-void GLView::handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]) {
+void GLView::handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[], double time) {
     TouchList began;
     for (int i = 0; i < count; ++i) {
         if (mTouches.count(ids[i]) || static_cast<int>(mTouches.size()) >= kMaxTouches) continue;
         Touch* touch = Touch::create();
         touch->retain();
         touch->setTouchInfo(ids[i], convertPixelToViewPoint(Point(xs[i], ys[i])), mDesignSize.height);
+        touch->setTime(time);
         mTouches[ids[i]] = touch;
         began.push_back(touch);
     }
     if (!began.empty()) dispatcher()->touchesBegan(began);
 }
 
-void GLView::handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]) {
+void GLView::handleTouchesMove(int count, const int ids[], const float xs[], const float ys[], double time) {
     TouchList moved;
     for (int i = 0; i < count; ++i) {
         auto it = mTouches.find(ids[i]);
         if (it == mTouches.end()) continue;
         it->second->moveTo(convertPixelToViewPoint(Point(xs[i], ys[i])));
+        it->second->setTime(time);
         moved.push_back(it->second);
     }
     if (!moved.empty()) dispatcher()->touchesMoved(moved);
 }
 
-void GLView::finishTouches(int count, const int ids[], const float xs[], const float ys[], bool cancelled) {
+void GLView::finishTouches(int count, const int ids[], const float xs[], const float ys[], bool cancelled,
+                           double time) {
     TouchList finished;
     for (int i = 0; i < count; ++i) {
         auto it = mTouches.find(ids[i]);
         if (it == mTouches.end()) continue;
         it->second->moveTo(convertPixelToViewPoint(Point(xs[i], ys[i])));
+        it->second->setTime(time);
         finished.push_back(it->second);
         mTouches.erase(it);
     }
@@ -111,12 +115,13 @@ void GLView::finishTouches(int count, const int ids[], const float xs[], const f
         touch->release();
 }
 
-void GLView::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]) {
-    finishTouches(count, ids, xs, ys, false);
+void GLView::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[], double time) {
+    finishTouches(count, ids, xs, ys, false, time);
 }
 
-void GLView::handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
-    finishTouches(count, ids, xs, ys, true);
+void GLView::handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[],
+                                 double time) {
+    finishTouches(count, ids, xs, ys, true, time);
 }
 
 void GLView::cancelAllTouches() {
@@ -129,7 +134,8 @@ void GLView::cancelAllTouches() {
         xs.push_back(view.x * mScaleX + mViewPort.origin.x);
         ys.push_back(view.y * mScaleY + mViewPort.origin.y);
     }
-    if (!ids.empty()) finishTouches(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data(), true);
+    if (!ids.empty())
+        finishTouches(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data(), true, Touch::kNoTime);
 }
 
 void GLView::handleBackKey() {

@@ -175,6 +175,7 @@ void Director::startAnimation() {
 void Director::mainLoop() {
     if (mAnimating) {
         mDeltaTime = static_cast<float>(mClock->nextDelta());
+        mFrameTime = mClock->tickTime();
         if (!mPaused) mScheduler->update(mDeltaTime);
         if (mNextScene) setNextScene();
         drawScene();

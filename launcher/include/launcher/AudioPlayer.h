@@ -6,10 +6,12 @@
 // sample frames at the device rate, a millisecond or two for a song) and then decodes it a
 // block at a time, a little ahead of the device: a song never stalls the frame that starts it
 // and never sits in memory whole. What needs the length (total, position, playing) waits for
-// the measure, so the length is exact from the first question. The position counts the sample frames actually
-// handed to the device, so it is exact to one device buffer; it advances only while playing and holds while
-// paused. A looping sound's position wraps at its length; a sound played once stops at its length and then
-// reports that length.
+// the measure, so the length is exact from the first question. The position is what is heard:
+// the sample frames handed to the device, less what the audio path holds between the mixer and
+// the speaker (MixBus::latencySeconds), moving on with the steady clock between the device's
+// buffers, so it is smooth from frame to frame. It advances only while playing and holds while
+// paused. A looping sound's position wraps at its length; a sound played once stops at its
+// length and then reports that length.
 //
 // With a virtual clock (fixed-step runs) the position instead advances by the deltas given to
 // `advance`, so a run gives the same positions on every machine; the sound still plays.
@@ -52,6 +54,9 @@ class AudioPlayer : public MixSource {
     double getTotalPlayTime() const;
     // Seconds from the start of the sound; 0 when nothing is loaded.
     double getCurrentPlayTime() const;
+    // The same at a moment of the steady clock (engine::SteadyClock::now), for a caller that has
+    // to match it with another reading.
+    double getCurrentPlayTimeAt(double steadyNow) const;
     bool isLoaded() const;
     bool isPaused() const;
     // Loaded, not paused and not at the end of a sound played once.
@@ -74,6 +79,8 @@ class AudioPlayer : public MixSource {
 
   private:
     double secondsOf(std::uint64_t frames) const;
+    // The heard position, unwrapped and uncut (the lock held).
+    double heardSeconds(double steadyNow) const;
     // Holds `lock` until the worker has measured the sound (at once when nothing is loaded).
     void waitForLength(std::unique_lock<std::mutex>& lock) const;
     // The decoder's length at the device rate.
@@ -111,6 +118,11 @@ class AudioPlayer : public MixSource {
     std::string mPath;
     std::uint64_t mTotalFrames = 0;
     std::uint64_t mFramesSent = 0;  // frames mixed, counting every loop
+    // The device's last buffer: when it was asked for and how many of our frames it took.
+    double mMixedAt = 0.0;
+    std::uint64_t mLastMixed = 0;
+    // The position never goes back below this (what was heard when the sound was paused).
+    double mHeardFloor = 0.0;
     int mFrequency = 0;
     int mBytesPerFrame = 0;
     bool mLoop = false;

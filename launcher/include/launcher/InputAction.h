@@ -29,6 +29,10 @@ struct InputAction {
     // coordinates); false for frame pixels with the origin at the top left (the window's).
     bool design = false;
     GameKey key = GameKey::LeftLane;
+    // When it happened, in seconds on the frame clock's time line (engine::FrameClock::tickTime);
+    // kNoTime: at the frame that receives it.
+    static constexpr double kNoTime = -1.0e300;
+    double time = kNoTime;
 };
 
 }  // namespace launcher

@@ -13,6 +13,12 @@
 // - Closing the window or SDL's quit request ends the run.
 //
 // Coordinates are frame pixels: the window's points times the drawable-to-window ratio.
+//
+// With a real-time clock every action carries the moment of its event, on the steady clock's
+// time line the frames are timed by (engine::SteadyClock): on an X server the key's or button's
+// own X time (from the window-system event SDL sends just before, when enabled), which a local
+// server keeps on the same monotonic clock; else SDL's timestamp, which is when SDL read the
+// event. Both are in milliseconds.
 
 #include <vector>
 
@@ -34,10 +40,20 @@ class InputMapper {
 
     // Appends what `event` means for the game (often nothing).
     void map(const SDL_Event& event, std::vector<InputAction>& out);
+    // Stamp actions with their event's time (real-time runs); off, they carry none.
+    void setStamping(bool on) { mStamping = on; }
+    // An SDL timestamp on the steady clock's time line, given SDL's tick count and the steady
+    // clock's reading at one moment.
+    static double steadyTimeOf(unsigned int timestampMs, unsigned int ticksNowMs, double steadyNow);
+    // An X server time on the steady clock's line, when the server keeps the same monotonic
+    // clock (its time is then within ten seconds before now); otherwise nothing (a negative
+    // answer).
+    static double steadyTimeOfServer(unsigned int serverMs, double steadyNow);
 
     bool isInBackground() const { return mBackground; }
 
   private:
+    void mapEvent(const SDL_Event& event, std::vector<InputAction>& out);
     void key(int lane, bool down, bool repeat, std::vector<InputAction>& out);
 
     float mPixelRatio = 1.0f;
@@ -46,6 +62,10 @@ class InputMapper {
     bool mMouseDown = false;
     int mLaneHeld[3] = {0, 0, 0};
     bool mBackground = false;
+    bool mStamping = false;
+    // The X time of the event SDL is about to hand over, if the window system told it.
+    bool mHasServerTime = false;
+    unsigned int mServerTime = 0;
 };
 
 }  // namespace launcher

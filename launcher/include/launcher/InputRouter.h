@@ -38,7 +38,7 @@ class InputRouter {
     bool isQuitRequested() const { return mQuit; }
 
   private:
-    void touch(InputAction::Kind kind, int id, float x, float y, bool design);
+    void touch(InputAction::Kind kind, int id, float x, float y, bool design, double time);
 
     engine::GLView* mView = nullptr;
     bool mBackground = false;

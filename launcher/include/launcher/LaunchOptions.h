@@ -19,8 +19,17 @@ struct ScreenshotRequest {
 
 struct LaunchOptions {
     bool headless = false;
-    // Steps every frame by 1/60 s instead of following the steady clock.
+    // Steps every frame by one frame interval instead of following the steady clock.
     bool fixedStep = false;
+    // --fps N: frames a second of fixed-step and real-time runs (24 to 240).
+    int fps = kDefaultFps;
+    static constexpr int kDefaultFps = 60;
+    // The frame interval in seconds: at 60 exactly the game's own 1/60 s (in single precision, as
+    // the game has always stepped), else 1/N the same way.
+    double frameStep() const;
+    // The frames of the command line and of input scripts count sixtieths of a second, so they
+    // keep their moment at any --fps: the frame of the run that a sixtieth falls in.
+    long runFrame(long sixtieth) const;
     std::optional<unsigned long> seed;
     // Frames to run before ending; empty runs until the window closes or the game ends.
     std::optional<long> frames;

@@ -115,6 +115,25 @@ TEST_F(AudioEngineTest, ManySimultaneousEffectsAllGetIds) {
     }
 }
 
+// More effects than channels (a fixed-step run plays faster than the sound): every new effect
+// still sounds, in the channel of the one that has sounded longest; a loop is never cut.
+TEST_F(AudioEngineTest, WithEveryChannelBusyTheOldestEffectGivesWayButNoLoop) {
+    const int before = audio->getEffectsCutShort();
+    const unsigned int loop = audio->playEffect(path("tone.wav"), true);
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < 63 + 3; ++i)
+        ids.push_back(audio->playEffect(path("beep.wav")));
+    for (unsigned int id : ids)
+        EXPECT_NE(id, 0u);
+    EXPECT_EQ(audio->getEffectsCutShort() - before, 3);
+    EXPECT_TRUE(audio->isEffectPlaying(loop));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(audio->isEffectPlaying(ids[static_cast<size_t>(i)]))
+            << "effect " << i << " is among the oldest";
+    for (size_t i = 3; i < ids.size(); ++i)
+        EXPECT_TRUE(audio->isEffectPlaying(ids[i])) << "effect " << i;
+}
+
 TEST_F(AudioEngineTest, MissingOrBrokenSoundsAnswerNoId) {
     EXPECT_EQ(audio->playEffect(path("absent.wav")), 0u);
     EXPECT_EQ(audio->playEffect(path("broken.wav")), 0u);

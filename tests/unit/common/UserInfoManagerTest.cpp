@@ -1,7 +1,9 @@
 // The player's progress through UserInfoManager, on the real host property store in a fresh data
 // folder: defaults of a fresh install, the balance arithmetic, the high-score rule and the keys.
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <climits>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +62,12 @@ TEST_F(UserInfoManagerTest, PointsAddAndSpendWithoutALowerBound) {
     EXPECT_EQ(user->getPoint(), 1000);
     EXPECT_EQ(user->addPoint(-1100), -100);
     EXPECT_EQ(store->getInt("point", 0), -100);
+    // No sum wraps round: the balance stops at the ends of what it holds.
+    user->setPoint(INT_MAX - 10);
+    EXPECT_EQ(user->addPoint(100), INT_MAX);
+    user->setPoint(INT_MIN + 10);
+    EXPECT_EQ(user->addPoint(-100), INT_MIN);
+    EXPECT_EQ(store->getInt("point", 0), INT_MIN);
 }
 
 TEST_F(UserInfoManagerTest, AHighScoreIsStoredOnlyWhenStrictlyGreater) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "GameDataFuzz.h"
-#include "play/NotePlayer.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ TEST(GameDataManagerTest, ValuesOfTheWrongTypeReadAsEmpty) {
          "song_file": {"url": 1, "size": "3"}, "levels": [{"level": "1"}, 5]},
         {"id": "big", "point": 1e30}]})");
     auto& list = store.getItemInfoList();
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 1u) << "a price past the limit leaves its item out";
     EXPECT_EQ(list[0]->id, "");
     EXPECT_EQ(list[0]->title, "");
     EXPECT_EQ(list[0]->point, 0);
@@ -122,7 +121,7 @@ TEST(GameDataManagerTest, ValuesOfTheWrongTypeReadAsEmpty) {
     EXPECT_EQ(list[0]->songFile.size, 0);
     // Both level objects read as level 0.
     EXPECT_EQ(list[0]->levels.size(), 1u);
-    EXPECT_EQ(store.getItemInfoById("big")->point, 0);
+    EXPECT_EQ(store.getItemInfoById("big"), nullptr);
 
     // An element that is not an object is an item with every value empty.
     store.loadItemData(R"({"item_list": [17, "x"]})");
@@ -281,18 +280,6 @@ TEST(GameDataManagerTest, TheHomeAppLaunchRecordIsKeptAcrossCatalogs) {
     EXPECT_EQ(store.getHomeAppLaunchInfo()->pkgname, "org.example.sibling");
 }
 
-TEST(GameDataManagerTest, SetPlayItemStoresTheSelection) {
-    EXPECT_EQ(NotePlayer::mSpeed, 1.0) << "1x before anything sets it";
-    Song::PlayItem item;
-    item.level = Song::Level::Hard;
-    item.valid = true;
-    NotePlayer::setPlayItem(item, 3.0);
-    EXPECT_EQ(NotePlayer::mSpeed, 3.0);
-    EXPECT_EQ(NotePlayer::mPlayItem.level, Song::Level::Hard);
-    EXPECT_TRUE(NotePlayer::mPlayItem.valid);
-    NotePlayer::setPlayItem(Song::PlayItem(), 1.0);
-}
-
 TEST(GameDataManagerTest, TheFuzzEntryReadsCatalogsAndSurvivesJunk) {
     const std::string catalog = readFixture("catalog.json");
     EXPECT_EQ(fuzzGameDataReaders(reinterpret_cast<const std::uint8_t*>(catalog.data()), catalog.size()), 3);
@@ -308,6 +295,83 @@ TEST(GameDataManagerTest, TheFuzzEntryReadsCatalogsAndSurvivesJunk) {
     const std::uint8_t zero[] = {'{', 0, '}'};
     EXPECT_EQ(fuzzGameDataReaders(zero, sizeof zero), 0);
     EXPECT_EQ(fuzzGameDataReaders(nullptr, 0), 0);
+}
+
+// Prices within the limit read as they are, zero and below keep their meaning, and a price
+// past the limit either way (or too large for a number the game keeps) leaves its item out.
+TEST(GameDataManagerTest, APriceBeyondTheLimitLeavesItsItemOut) {
+    struct Case {
+        const char* point;
+        bool offered;
+        int price;
+    };
+    const int max = GameDataManager::kMaxPrice;
+    const std::string atMax = std::to_string(max), pastMax = std::to_string(max + 1);
+    const Case cases[] = {
+        {"100", true, 100},          {"0", true, 0},     {"-50", true, -50},       {atMax.c_str(), true, max},
+        {pastMax.c_str(), false, 0}, {"-1e6", false, 0}, {"3000000000", false, 0}, {"1e300", false, 0},
+        {"\"99999999\"", true, 0}};
+    for (const Case& c : cases) {
+        GameDataManager store;
+        store.loadItemData(
+            (std::string(R"({"item_list": [{"id": "a", "point": )") + c.point + "}]}").c_str());
+        ASSERT_EQ(store.getItemInfoList().size(), c.offered ? 1u : 0u) << c.point;
+        if (c.offered) {
+            EXPECT_EQ(store.getItemInfoById("a")->point, c.price) << c.point;
+        }
+    }
+}
+
+// A chart past a limit is refused whole, with the store as it was; one at the limits is taken.
+TEST(GameDataManagerTest, AChartBeyondItsLimitsIsRefusedAndTheOldOneStays) {
+    const auto notes = [](std::size_t count, double spacing) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(R"({"d": 1, "c": 1, "t": 1, "s": )") +
+                    std::to_string(i * spacing) + "}";
+        return text;
+    };
+    const auto chart = [](const std::string& body, double length = 60) {
+        return R"({"note_info": {"id": "c", "bpm": 120, "song_length": )" + std::to_string(length) +
+               R"(, "notes": [)" + body + "]}}";
+    };
+    struct Case {
+        std::string text;
+        bool taken;
+    };
+    const std::size_t most = GameDataManager::kMaxNotes;
+    const int dense = GameDataManager::kMaxNotesPerSecond;
+    const Case cases[] = {
+        {chart(notes(most, 1.0 / dense), GameDataManager::kMaxSongSeconds), true},
+        {chart(notes(most + 1, 0.05), GameDataManager::kMaxSongSeconds), false},
+        {chart(notes(dense + 1, 0.5 / dense)), false},
+        {chart(notes(2, 1.0), GameDataManager::kMaxSongSeconds + 1), false},
+        {chart(R"({"s": 5000})"), false},
+        {std::string(GameDataManager::kMaxChartBytes + 1, ' ') + chart(notes(1, 1)), false},
+    };
+    for (const Case& c : cases) {
+        GameDataManager store;
+        ASSERT_TRUE(store.loadNoteData(chart(notes(3, 1.0)).c_str()));
+        EXPECT_EQ(store.loadNoteData(c.text.c_str()), c.taken) << c.text.substr(0, 120);
+        ASSERT_NE(store.getNoteInfoById("c"), nullptr);
+        EXPECT_EQ(store.getNoteInfoById("c")->notes.size(), c.taken ? most : 3u) << c.text.substr(0, 120);
+    }
+}
+
+// A catalog past its size is not read, and one past its count of items gives the first ones.
+TEST(GameDataManagerTest, ACatalogPastItsLimitsIsCutOrRefused) {
+    std::string items;
+    for (unsigned i = 0; i < GameDataManager::kMaxCatalogItems + 5; ++i)
+        items += (i ? "," : "") + std::string(R"({"id": "s)") + std::to_string(i) + "\"}";
+    GameDataManager store;
+    store.loadItemData((R"({"item_list": [)" + items + "]}").c_str());
+    ASSERT_EQ(store.getItemInfoList().size(), std::size_t(GameDataManager::kMaxCatalogItems));
+    EXPECT_EQ(store.getItemInfoList().back()->id,
+              "s" + std::to_string(GameDataManager::kMaxCatalogItems - 1));
+    const std::string padded = R"({"item_list": [{"id": "a", "title": ")" +
+                               std::string(GameDataManager::kMaxCatalogBytes, 'x') + "\"}]}";
+    store.loadItemData(padded.c_str());
+    EXPECT_TRUE(store.getItemInfoList().empty());
 }
 
 }  // namespace

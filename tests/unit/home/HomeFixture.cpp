@@ -33,6 +33,7 @@ void HomeFixture::SetUpTestSuite() {
     if (services) return;
     HostOptions options;
     options.tag = "home";
+    options.assetFolders.push_back("/strings");  // the gate's numbers are words from the tables
     options.properties["beatling.contentBase"] = testing_support::sourceDir() + "/content";
     startHost(options);
     if (::testing::Test::HasFatalFailure()) return;

@@ -90,7 +90,10 @@ TEST_F(HomeLooksTest, TheReadyDialogsHeaderKeepsApartAndNoEmptyStripWaitsInIt) {
     EXPECT_NEAR(mine.origin.x, behind.origin.x, 1.0f);
     EXPECT_NEAR(mine.origin.y, behind.origin.y, 1.0f);
     EXPECT_NEAR(mine.size.width, behind.size.width, 1.0f);
-    // Before a download nothing of the progress strip is drawn.
+    // Before a download nothing of the progress strip is drawn, its rounded track neither.
+    ASSERT_NE(dialog->getProgressTrack(), nullptr);
+    EXPECT_FALSE(dialog->getProgressTrack()->isVisible());
+    EXPECT_FALSE(dialog->getProgressEnd()->isVisible());
     std::vector<engine::LayerColor*> layers;
     collect(dialog, layers);
     for (engine::LayerColor* strip : layers) {

@@ -17,6 +17,7 @@
 #include "home/HomeSongItem.h"
 #include "home/HomeSongItemPanel.h"
 #include "home/HomeTopAni.h"
+#include "support/NodeSearch.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -153,6 +154,22 @@ TEST_F(HomePagesTest, CellsShowFreeBadgeMarkAndBestStars) {
         const Song::ItemInfo* item = cell->getSongItem();
         SCOPED_TRACE(item->id);
         EXPECT_EQ(cell->getFreeBadge()->isVisible(), item->point <= 0);
+        // A paid song shows its price (a coin and the number) where the free badge would be.
+        ASSERT_NE(cell->getPriceBadge(), nullptr);
+        EXPECT_EQ(cell->getPriceBadge()->isVisible(), item->point > 0);
+        if (item->point > 0) {
+            EXPECT_EQ(cell->getPriceLabel()->getString(), std::to_string(item->point));
+            // The number stays inside its badge, right of the coin.
+            std::vector<engine::Sprite*> badge;
+            testing_support::collect(cell->getPriceBadge(), badge);
+            ASSERT_FALSE(badge.empty());
+            const engine::Rect box = testing_support::worldBox(badge[0]);
+            const engine::Rect number = testing_support::worldBox(cell->getPriceLabel());
+            EXPECT_GE(number.getMinX(), box.getMinX() + 0.3f * box.size.width);
+            EXPECT_LE(number.getMaxX(), box.getMaxX());
+            EXPECT_GE(number.getMinY(), box.getMinY());
+            EXPECT_LE(number.getMaxY(), box.getMaxY());
+        }
         const bool marked = item->itemMark == "best" || item->itemMark == "event" || item->itemMark == "new";
         EXPECT_EQ(cell->getItemMark()->isVisible(), marked);
         const bool best =

@@ -76,12 +76,12 @@ TEST_F(HomeReadyGameTest, DownloadsTheSongAndChartThenStoresThePlaySelectionAndS
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 1);
 
     ASSERT_TRUE(runUntil([&] { return find<GameScene>(runningScene()) != nullptr; }));
-    ASSERT_NE(NotePlayer::mPlayItem.itemInfo, nullptr);
-    EXPECT_EQ(NotePlayer::mPlayItem.itemInfo->id, "twinkle");
-    EXPECT_EQ(NotePlayer::mPlayItem.level, Song::Level::Normal);
-    ASSERT_NE(NotePlayer::mPlayItem.noteInfo, nullptr);
-    EXPECT_EQ(NotePlayer::mPlayItem.noteInfo->id, "twinkle_normal");
-    EXPECT_DOUBLE_EQ(NotePlayer::mSpeed, 2.0);
+    ASSERT_NE(NotePlayer::getPlayItem().itemInfo, nullptr);
+    EXPECT_EQ(NotePlayer::getPlayItem().itemInfo->id, "twinkle");
+    EXPECT_EQ(NotePlayer::getPlayItem().level, Song::Level::Normal);
+    ASSERT_NE(NotePlayer::getPlayItem().noteInfo, nullptr);
+    EXPECT_EQ(NotePlayer::getPlayItem().noteInfo->id, "twinkle_normal");
+    EXPECT_DOUBLE_EQ(NotePlayer::getSpeed(), 2.0);
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_level_twinkle", 1), 2);
     EXPECT_EQ(NuGameProperty::sharedInstance()->getInt("latest_speed_twinkle", 1), 2);
 
@@ -115,6 +115,9 @@ TEST_F(HomeReadyGameTest, PaidSongShowsThePointsSpentAndStartsOneSecondAfterTheC
     runFrames(8);
     EXPECT_TRUE(home()->isSceneChanging());
     EXPECT_EQ(find<HomeReadyGame>(home()), nullptr);
+    // Under the fade, home's balance is the one the dialog showed last, never the old number.
+    runFrames(3);
+    EXPECT_EQ(home()->getTotalPoint()->getLabel()->getString(), "200");
 }
 
 TEST_F(HomeReadyGameTest, PreviewPlaysWhileTheDialogIsOpenButNotInTheTutorial) {
@@ -179,8 +182,8 @@ TEST_F(HomeReadyGameTest, DialogWithoutItsMembersStillWorks) {
     EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
     dialog->onNuGameContentProxyDownloadState("songs/hotcrossbuns/song.mp3", 1, 2, 1);
     ASSERT_TRUE(runUntil([&] { return layer->isSceneChanging(); }));
-    ASSERT_NE(NotePlayer::mPlayItem.noteInfo, nullptr);
-    EXPECT_EQ(NotePlayer::mPlayItem.noteInfo->id, "hotcrossbuns_hard");
+    ASSERT_NE(NotePlayer::getPlayItem().noteInfo, nullptr);
+    EXPECT_EQ(NotePlayer::getPlayItem().noteInfo->id, "hotcrossbuns_hard");
 }
 
 TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {
@@ -189,10 +192,10 @@ TEST_F(HomeReadyGameTest, ProgressShowsPercentAndBar) {
     dialog->onBtnStart(nullptr, 0);
     ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
     dialog->onNuGameContentProxyDownloadState("songs/rowboat/song.mp3", 1234567, 2000000, 1);
-    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Download 61.73%");
+    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Download 61%");
     EXPECT_NEAR(dialog->getProgressBar()->getScaleX(), 0.617f, 0.001f);
     dialog->onNuGameContentProxyDownloadState("songs/rowboat/song.mp3", 425, 1000, 1);
-    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Download 42.50%");
+    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Download 42%");
 }
 
 TEST_F(HomeReadyGameTest, NeedPointBoxWhenTheBalanceIsBelowTheCost) {
@@ -230,10 +233,19 @@ TEST_F(HomeReadyGameTest, CloseDuringADownloadAsksAndKeepDownloadingStartsAgain)
     UserInfoManager::Inst()->setPoint(500);
     dialog->onBtnStart(nullptr, 0);
     ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    dialog->onNuGameContentProxyDownloadState("songs/londonbridge/song.mp3", 14, 100, 1);
+    ASSERT_EQ(dialog->getDownloadLabel()->getString(), "Download 14%");
     dialog->onBtnClose(nullptr, 0);
     auto* box = find<HomeDlgCancelDownload>(dialog);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+    EXPECT_EQ(dialog->getDownloadLabel()->getString(), "Stopped") << "the label says what is true";
+    // The bar keeps what arrived, in its track, its round end where the bar ends.
+    EXPECT_TRUE(dialog->getProgressTrack()->isVisible());
+    ASSERT_TRUE(dialog->getProgressEnd()->isVisible());
+    const engine::LayerColor* bar = dialog->getProgressBar();
+    EXPECT_NEAR(dialog->getProgressEnd()->getPositionX(),
+                bar->getPositionX() + bar->getContentSize().width * 0.14f, 0.5f);
     box->onBtnClose(nullptr, 0);  // keep downloading: the preparation starts again
     EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
     dialog->onBtnClose(nullptr, 0);
@@ -269,6 +281,19 @@ TEST_F(HomeReadyGameTest, ALateReportOfTheSongFileIsNotTakenForTheChart) {
 }
 
 // Each broken song ends at the network dialog with the ready dialog idle and home still running.
+// A download that fails before anything arrived leaves no empty track behind the network box.
+TEST_F(HomeReadyGameTest, AFailedDownloadLeavesNoEmptyTrack) {
+    HomeReadyGame* dialog = open("rowboat");
+    ASSERT_NE(dialog, nullptr);
+    dialog->onBtnStart(nullptr, 0);
+    ASSERT_EQ(dialog->getStep(), HomeReadyGame::StepSongFile);
+    EXPECT_TRUE(dialog->getProgressTrack()->isVisible()) << "the track shows while downloading";
+    dialog->onNuGameContentProxyDownloadState("songs/rowboat/song.mp3", 0, 0, 6);
+    EXPECT_EQ(dialog->getStep(), HomeReadyGame::StepIdle);
+    EXPECT_NE(find<HomeDlgNetworkDisabled>(dialog), nullptr);
+    EXPECT_FALSE(dialog->getProgressTrack()->isVisible());
+}
+
 TEST_F(HomeReadyGameTest, FailedDownloadsAndWrongChartsGoToTheNetworkDialog) {
     Json::Value missing = demoItem("hotcrossbuns");
     missing["id"] = "missing_song";

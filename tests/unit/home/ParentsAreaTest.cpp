@@ -1,5 +1,6 @@
 // The parents' area on the real home screen with the real host's property store: the gate in
-// front of it (passed with two real fingers, failed, closed, the back key), the gate in front of
+// front of it (answered with real touches on its pad, wrong answers, given up, closed, the back
+// key), the gate in front of
 // the cross-promotion button, the settings stored at once, a scripted calibration, the progress
 // page drawn from the records, and the break screen once the day's play time is used up.
 
@@ -15,10 +16,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/ControlButton.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/ParentSettings.h"
 #include "gameplay/PlayRecords.h"
@@ -32,6 +35,7 @@
 #include "home/HomeParentsButton.h"
 #include "home/HomeReadyGame.h"
 #include "home/HomeSongItem.h"
+#include "support/NodeSearch.h"
 #include "support/TouchScript.h"
 
 namespace {
@@ -48,6 +52,7 @@ class ParentsAreaTest : public HomeFixture {
         ParentSettings::setEffectsVolume(100);
         ParentSettings::setDailyLimitMinutes(0);
         ParentSettings::setAudioOffsetMs(0);
+        HomeDlgParentGate::streak() = ParentGate::Streak();
     }
 
     HomeDlgParentGate* openGate() {
@@ -59,12 +64,20 @@ class ParentsAreaTest : public HomeFixture {
         frame();
         return find<HomeDlgParentGate>(layer);
     }
-    static void hold(HomeDlgParentGate* gate, bool left, bool down) {
-        const unsigned event = down ? engine::kControlEventTouchDown : engine::kControlEventTouchUpInside;
-        if (left)
-            gate->onBtnHoldLeft(nullptr, event);
-        else
-            gate->onBtnHoldRight(nullptr, event);
+    // Taps `digits` on the gate's pad with real touches, one frame apart, as a grown-up does.
+    void tapKeys(HomeDlgParentGate* gate, const std::string& digits) {
+        testing_support::TouchScript touches(engine::Director::getInstance()->getTouchDispatcher());
+        for (char c : digits) {
+            const engine::Point at = gate->keyCentre(c - '0');
+            touches.began(1, at);
+            runFrames(6);
+            touches.ended(1, at);
+            runFrames(6);
+        }
+    }
+    void answer(HomeDlgParentGate* gate) {
+        runFrames(15);  // the dialog's pop-in is over
+        tapKeys(gate, std::to_string(gate->getGate().getNumber()));
     }
     // The settings as the store has them, to see that a closed gate changed nothing.
     static std::string settingsNow() {
@@ -80,52 +93,75 @@ class ParentsAreaTest : public HomeFixture {
     HomeDlgParents* openSettings() {
         HomeDlgParentGate* gate = openGate();
         if (!gate) return nullptr;
-        hold(gate, true, true);
-        hold(gate, false, true);
-        runFrames(185);
+        answer(gate);
+        frame();
         return find<HomeDlgParents>(home());
     }
 };
 
-TEST_F(ParentsAreaTest, TwoFingersHeldOnBothButtonsForThreeSecondsOpenTheSettings) {
+TEST_F(ParentsAreaTest, TheNumberReadAndTappedOnThePadOpensTheSettings) {
     HomeDlgParentGate* gate = openGate();
     ASSERT_NE(gate, nullptr);
-    runFrames(15);  // the dialog's pop-in is over
-    auto* left = gate->getButtonMap().at("mBtnHoldLeft");
-    auto* right = gate->getButtonMap().at("mBtnHoldRight");
-    const engine::Point a = left->convertToWorldSpace(
-        engine::Point(left->getContentSize().width / 2, left->getContentSize().height / 2));
-    const engine::Point b = right->convertToWorldSpace(
-        engine::Point(right->getContentSize().width / 2, right->getContentSize().height / 2));
-    ASSERT_GT(b.x - a.x, 500.0f) << "the buttons are far apart";
-    testing_support::TouchScript touches(engine::Director::getInstance()->getTouchDispatcher());
-    touches.began(1, a);
-    runFrames(60);
-    EXPECT_EQ(gate->getGate().getProgress(), 0.0) << "one finger counts nothing";
-    touches.began(2, b);
-    runFrames(170);
-    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr) << "not before three seconds";
-    EXPECT_GT(gate->getGate().getProgress(), 0.9);
+    const std::string number = std::to_string(gate->getGate().getNumber());
+    const std::string words = gate->getLabel("mLbNumber")->getString();
+    EXPECT_NE(words.find("thousand"), std::string::npos) << words;
+    EXPECT_EQ(words.find_first_of("0123456789"), std::string::npos)
+        << "the number is given in words: " << words;
+    // No key lies where the desktop's lane and drum keys touch.
+    for (const engine::Point& key :
+         {engine::Point(95, 260), engine::Point(865, 260), engine::Point(480, 320)})
+        EXPECT_EQ(gate->keyAt(key), -1);
+    for (int digit = 0; digit <= 9; ++digit)
+        EXPECT_EQ(gate->keyAt(gate->keyCentre(digit)), digit);
     runFrames(15);
-    touches.ended(1, a);
-    touches.ended(2, b);
+    tapKeys(gate, number.substr(0, 3));
+    EXPECT_EQ(gate->getGate().getEntry(), number.substr(0, 3));
+    EXPECT_EQ(gate->getLabel("mLbEntry")->getString(),
+              std::string() + number[0] + " " + number[1] + " " + number[2] + " -");
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
+    tapKeys(gate, number.substr(3));
+    frame();
     EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
     EXPECT_NE(find<HomeDlgParents>(home()), nullptr);
 }
 
-TEST_F(ParentsAreaTest, AFailedClosedOrBackedOutGateReturnsHomeWithNothingChanged) {
-    const std::string before = settingsNow();
-    // Failed: let go early three times.
+TEST_F(ParentsAreaTest, TwoFingersAPalmOrATouchBesideTheKeysIsAWrongAnswer) {
     HomeDlgParentGate* gate = openGate();
     ASSERT_NE(gate, nullptr);
-    for (int attempt = 0; attempt < ParentGate::kMaxBrokenHolds; ++attempt) {
-        hold(gate, true, true);
-        hold(gate, false, true);
-        runFrames(90);
-        hold(gate, true, false);
-        hold(gate, false, false);
-    }
-    frame();
+    runFrames(15);
+    testing_support::TouchScript touches(engine::Director::getInstance()->getTouchDispatcher());
+    const int first = gate->getGate().getNumber();
+    const std::string digits = std::to_string(first);
+    // Both lane keys held together, as a child leaning on the keyboard does.
+    touches.began(1, engine::Point(95, 260));
+    touches.began(2, engine::Point(865, 260));
+    runFrames(10);
+    touches.ended(1, engine::Point(95, 260));
+    touches.ended(2, engine::Point(865, 260));
+    EXPECT_EQ(gate->getGate().getState(), ParentGate::State::Resting);
+    EXPECT_NE(gate->getLabel("mLbRest")->getString(), "");
+    runFrames(int(ParentGate::kFirstPause * 60) + 2);
+    // Two fingers on two keys at once, then one key held far too long, then a swipe over a key.
+    touches.began(1, gate->keyCentre(digits[0] - '0'));
+    touches.began(2, gate->keyCentre(digits[1] - '0'));
+    touches.ended(1, gate->keyCentre(digits[0] - '0'));
+    touches.ended(2, gate->keyCentre(digits[1] - '0'));
+    EXPECT_EQ(gate->getGate().getWrongAnswers(), 2);
+    runFrames(int(ParentGate::pauseAfter(2) * 60) + 2);
+    touches.began(1, gate->keyCentre(1));
+    runFrames(int(HomeDlgParentGate::kLongestTap * 60) + 5);
+    touches.ended(1, gate->keyCentre(1));
+    EXPECT_EQ(gate->getGate().getWrongAnswers(), 3);
+    EXPECT_EQ(find<HomeDlgParentGate>(home()), gate) << "a wrong answer rests the gate, it does not close it";
+    EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
+}
+
+TEST_F(ParentsAreaTest, AFailedClosedOrBackedOutGateReturnsHomeWithNothingChanged) {
+    const std::string before = settingsNow();
+    // Failed: left unanswered until the gate gives up.
+    HomeDlgParentGate* gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    runFrames(int(ParentGate::kTimeoutSeconds * 60) + 2);
     EXPECT_EQ(find<HomeDlgParentGate>(home()), nullptr);
     EXPECT_EQ(find<HomeDlgParents>(home()), nullptr);
     // Closed.
@@ -164,9 +200,8 @@ TEST_F(ParentsAreaTest, TheCrossPromotionOfferWaitsBehindTheGate) {
     frame();
     gate = find<HomeDlgParentGate>(layer);
     ASSERT_NE(gate, nullptr);
-    hold(gate, true, true);
-    hold(gate, false, true);
-    runFrames(185);
+    answer(gate);
+    frame();
     // The sibling app is not installed here: passing the gate shows the install offer.
     EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore + 1);
 }
@@ -222,6 +257,51 @@ std::vector<bool> freeBadges(engine::Node* node) {
         for (bool one : freeBadges(child))
             shown.push_back(one);
     return shown;
+}
+
+// A toggle looks on or off without its word: its picture follows the setting both ways.
+TEST_F(ParentsAreaTest, TheTogglesPictureSaysOnOrOff) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* on = frames->findSpriteFrame(HomeDlgParents::kToggleOnFrame);
+    engine::SpriteFrame* off = frames->findSpriteFrame(HomeDlgParents::kToggleOffFrame);
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    auto shown = [&](const char* button) {
+        engine::Scale9Sprite* background = settings->getButtonMap().at(button)->getBackgroundSprite();
+        return background ? background->getSpriteFrame() : nullptr;
+    };
+    EXPECT_EQ(shown("mBtnGentle"), off);
+    EXPECT_EQ(shown("mBtnFreePlay"), off);
+    settings->press("onBtnFreePlay:");
+    EXPECT_EQ(shown("mBtnFreePlay"), on);
+    EXPECT_EQ(shown("mBtnGentle"), off);
+    settings->press("onBtnGentle:");
+    settings->press("onBtnFreePlay:");
+    EXPECT_EQ(shown("mBtnGentle"), on);
+    EXPECT_EQ(shown("mBtnFreePlay"), off);
+}
+
+// Free play turned on in the settings shows on the page of songs behind them as soon as they
+// close, and turned off again brings the prices back.
+TEST_F(ParentsAreaTest, FreePlayShowsOnTheSongsAsSoonAsTheSettingsClose) {
+    HomeDlgParents* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    const std::vector<bool> before = freeBadges(home());
+    ASSERT_EQ(before.size(), 8u);
+    ASSERT_NE(std::count(before.begin(), before.end(), false), 0);
+    settings->press("onBtnFreePlay:");
+    settings->onBtnClose(nullptr, 0);
+    runFrames(30);
+    const std::vector<bool> after = freeBadges(home());
+    EXPECT_EQ(std::count(after.begin(), after.end(), true), 8);
+    settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->press("onBtnFreePlay:");
+    settings->onBtnClose(nullptr, 0);
+    runFrames(30);
+    EXPECT_EQ(freeBadges(home()), before);
 }
 
 TEST_F(ParentsAreaTest, FreePlayShowsEverySongFreeAndStartsAPaidSongWithNoCoins) {
@@ -332,6 +412,75 @@ TEST_F(ParentsAreaTest, TheProgressPageShowsTheMostPlayedSongFirstAndTodaysMinut
         EXPECT_LE(bar->getContentSize().height, highest + 0.01f);
     EXPECT_FLOAT_EQ(highest, HomeDlgParentProgress::kChartHeight);
     EXPECT_NE(find<engine::LabelBMFont>(page->getNode("mNodeList")), nullptr);
+}
+
+// The list reads evenly: every title at one size (a long one cut short with "..."), and a level
+// played only gently shows its gentle best after the gentle heart, with no empty best before it.
+TEST_F(ParentsAreaTest, TheProgressListHasOneTitleSizeAndShowsAGentleBestAfterItsHeart) {
+    UserInfoManager* user = UserInfoManager::Inst();
+    user->setHighScore("twinkle_easy", 0);
+    user->setHighScore("gentle_twinkle_easy", 154500);
+    HomeDlgParentProgress* page = HomeParentsDialog::open<HomeDlgParentProgress>(enterHome());
+    ASSERT_NE(page, nullptr);
+    frame();
+    engine::Node* list = page->getNode("mNodeList");
+    ASSERT_NE(list, nullptr);
+    std::vector<engine::LabelBMFont*> labels;
+    testing_support::collect(list, labels);
+    std::vector<engine::Sprite*> sprites;
+    testing_support::collect(list, sprites);
+    engine::SpriteFrame* heart =
+        engine::SpriteFrameCache::getInstance()->findSpriteFrame(HomeDlgParentProgress::kGentleMark);
+    ASSERT_NE(heart, nullptr);
+    engine::LabelBMFont* gentle = nullptr;
+    for (engine::LabelBMFont* label : labels) {
+        const std::string text = label->getString();
+        EXPECT_EQ(text.find('('), std::string::npos) << text;
+        if (label->getPositionX() == 0.0f) {  // the titles' column
+            EXPECT_FLOAT_EQ(label->getScale(), HomeDlgParentProgress::kTitleScale) << text;
+            EXPECT_LE(label->getContentSize().width * label->getScale(),
+                      HomeDlgParentProgress::kTitleWidth + 0.5f)
+                << text;
+        }
+        if (text == "154,500") gentle = label;
+    }
+    ASSERT_NE(gentle, nullptr) << "the gentle best is shown";
+    bool marked = false, zeroBeside = false;
+    for (engine::Sprite* sprite : sprites)
+        marked = marked || (sprite->isFrameDisplayed(heart) &&
+                            std::abs(sprite->getPositionY() - gentle->getPositionY()) < 1.0f &&
+                            sprite->getPositionX() < gentle->getPositionX() &&
+                            gentle->getPositionX() - sprite->getPositionX() < 20.0f);
+    for (engine::LabelBMFont* label : labels)
+        zeroBeside = zeroBeside || (label->getString() == "0" &&
+                                    std::abs(label->getPositionY() - gentle->getPositionY()) < 8.0f &&
+                                    std::abs(label->getPositionX() - gentle->getPositionX()) < 40.0f);
+    EXPECT_TRUE(marked) << "the gentle heart stands right before the gentle best";
+    EXPECT_FALSE(zeroBeside) << "no empty best beside a gentle one";
+    user->setHighScore("gentle_twinkle_easy", 0);
+}
+
+TEST_F(ParentsAreaTest, ATitleTooLongForItsColumnIsCutShortWithWholeLetters) {
+    const float width = HomeDlgParentProgress::kTitleWidth;
+    EXPECT_EQ(HomeDlgParentProgress::fitTitle("London Bridge", width), "London Bridge");
+    const std::string longTitle = "Twinkle Twinkle Little Star, and How I Wonder What You Are";
+    const std::string cut = HomeDlgParentProgress::fitTitle(longTitle, width);
+    ASSERT_GT(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_EQ(longTitle.rfind(cut.substr(0, cut.size() - 3), 0), 0u) << cut;
+    // Korean letters are three bytes each: a cut never splits one.
+    const std::string korean = HomeDlgParentProgress::fitTitle(
+        "\xeb\xb0\x98\xec\xa7\x9d\xeb\xb0\x98\xec\xa7\x9d \xec\x9e\x91\xec\x9d\x80 \xeb\xb3\x84 "
+        "\xeb\xb0\x98\xec\xa7\x9d\xeb\xb0\x98\xec\xa7\x9d \xec\x9e\x91\xec\x9d\x80 \xeb\xb3\x84 "
+        "\xeb\xb0\x98\xec\xa7\x9d\xeb\xb0\x98\xec\xa7\x9d \xec\x9e\x91\xec\x9d\x80 \xeb\xb3\x84",
+        width);
+    const std::string letters = korean.substr(0, korean.size() - 3);
+    for (std::size_t i = 0; i < letters.size();) {
+        const unsigned char c = static_cast<unsigned char>(letters[i]);
+        const std::size_t n = c < 0x80 ? 1 : c >= 0xE0 ? 3 : 2;
+        ASSERT_LE(i + n, letters.size()) << "a letter cut in half";
+        i += n;
+    }
 }
 
 // Every song of the catalog has its row on one of the pages, in the order of the list, and the

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "MediaFiles.h"
+#include "engine/platform/SteadyClock.h"
 #include "launcher/AudioPlayer.h"
 #include "launcher/MixBus.h"
 
@@ -93,6 +94,15 @@ TEST_F(AudioPlayerTest, PositionStaysWithinOneBufferOfWhatTheDeviceTookAndPauseH
     double position = player.getCurrentPlayTime();
     EXPECT_GT(position, 0.0);
     EXPECT_NEAR(taken, position, buffer + 1e-9);
+    // What is heard lags what was handed over by the audio path's delay, at least the device's
+    // buffer, and never moves on faster than the steady clock between buffers.
+    EXPECT_EQ(counter.last, bus->bufferFrames());
+    EXPECT_GE(bus->latencySeconds(), buffer - 1e-12);
+    EXPECT_LE(position, taken);
+    const double now = engine::SteadyClock::now();
+    const double moved = player.getCurrentPlayTimeAt(now + buffer / 2) - player.getCurrentPlayTimeAt(now);
+    EXPECT_GE(moved, 0.0);
+    EXPECT_LE(moved, buffer / 2 + 1e-9);
     EXPECT_TRUE(player.isPlaying());
 
     player.pause();

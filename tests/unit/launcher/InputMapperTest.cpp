@@ -111,6 +111,41 @@ TEST(InputMapper, KeysPressTheLanesTheDrumAndBack) {
     EXPECT_TRUE(mapAll(mapper, {keyEvent(SDL_KEYDOWN, SDLK_q), keyEvent(SDL_KEYUP, SDLK_d)}).empty());
 }
 
+// In real time each action carries the moment of its SDL event on the steady clock's line: an
+// event's age by SDL's millisecond ticks is its age on the steady clock.
+TEST(InputMapper, RealTimeActionsCarryTheMomentOfTheirEvent) {
+    struct Row {
+        unsigned int stamp, ticks;
+        double steady, want;
+    } rows[] = {{1000, 1030, 50.0, 49.970},
+                {1030, 1030, 50.0, 50.0},
+                {0xfffffff0u, 0x10u, 7.0, 7.0 - 0.032},  // across the counter's wrap
+                {1031, 1030, 50.0, 50.0}};               // never later than now
+    for (const Row& row : rows)
+        EXPECT_NEAR(row.want, InputMapper::steadyTimeOf(row.stamp, row.ticks, row.steady), 1e-9) << row.stamp;
+    // An X server on the same monotonic clock: its millisecond time is the event's moment; a
+    // time that cannot be on that clock gives none.
+    EXPECT_NEAR(1234.5, InputMapper::steadyTimeOfServer(1234500u, 1234.512), 1e-9);
+    EXPECT_NEAR(4294967.2905, InputMapper::steadyTimeOfServer(4294967290u, 4294967.3005), 1e-6)
+        << "the server's time wrapped before now's did";
+    EXPECT_LT(InputMapper::steadyTimeOfServer(1234500u, 5000.0), 0.0);
+    EXPECT_LT(InputMapper::steadyTimeOfServer(1234600u, 1234.5), 0.0) << "never later than now";
+
+    SDL_Event down = keyEvent(SDL_KEYDOWN, SDLK_d), up = keyEvent(SDL_KEYUP, SDLK_d);
+    const Uint32 now = SDL_GetTicks();
+    down.common.timestamp = now > 40 ? now - 40 : 0;
+    up.common.timestamp = now > 40 ? now - 15 : 0;
+    InputMapper plain;
+    for (const InputAction& action : mapAll(plain, {down, up}))
+        EXPECT_EQ(InputAction::kNoTime, action.time) << "fixed-step runs carry no times";
+    InputMapper stamping;
+    stamping.setStamping(true);
+    auto out = mapAll(stamping, {down, up});
+    ASSERT_EQ(2u, out.size());
+    EXPECT_NEAR(double(up.common.timestamp - down.common.timestamp) / 1000.0, out[1].time - out[0].time,
+                0.0025);
+}
+
 TEST(InputMapper, TheSecondKeyOfAHeldLaneTapsItAgain) {
     InputMapper mapper;
     auto out = mapAll(mapper, {keyEvent(SDL_KEYDOWN, SDLK_d), keyEvent(SDL_KEYDOWN, SDLK_f),

@@ -61,6 +61,26 @@ TEST(LaunchOptions, DefaultsToAWindowThatRunsUntilClosed) {
     EXPECT_TRUE(result.options.dataDir.empty());
 }
 
+// --fps sets the frame interval; the frames of the command line stay sixtieths of a second.
+TEST(LaunchOptions, TheFrameRateSetsTheStepAndFramesKeepTheirMoment) {
+    auto plain = parseLaunchOptions({});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(60, plain.options.fps);
+    EXPECT_EQ(double(1.0f / 60.0f), plain.options.frameStep()) << "the step the game has always taken";
+    EXPECT_EQ(1234, plain.options.runFrame(1234));
+    const struct {
+        int fps;
+        long sixtieth;
+        long frame;
+    } rows[] = {{30, 600, 300}, {30, 21, 11}, {144, 600, 1440}, {144, 1, 2}, {24, 5, 2}, {240, 7, 28}};
+    for (const auto& row : rows) {
+        auto result = parseLaunchOptions({"--fps", std::to_string(row.fps)});
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_NEAR(1.0 / row.fps, result.options.frameStep(), 1e-7) << row.fps;
+        EXPECT_EQ(row.frame, result.options.runFrame(row.sixtieth)) << row.fps << " fps, " << row.sixtieth;
+    }
+}
+
 struct BadLine {
     std::vector<std::string> args;
     const char* mentions;  // the error names this
@@ -79,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLine{{"--frames", "0"}, "--frames"}, BadLine{{"--frames", "12x"}, "--frames"},
         BadLine{{"--frames", "-5"}, "--frames"}, BadLine{{"--frames"}, "needs a value"},
-        BadLine{{"--seed", "-1"}, "--seed"}, BadLine{{"--seed", "99999999999999999999999"}, "--seed"},
+        BadLine{{"--fps", "23"}, "--fps"}, BadLine{{"--fps", "241"}, "--fps"},
+        BadLine{{"--fps", "60.5"}, "--fps"}, BadLine{{"--seed", "-1"}, "--seed"},
+        BadLine{{"--seed", "99999999999999999999999"}, "--seed"},
         BadLine{{"--screenshot", "59"}, "FRAME:FILE"}, BadLine{{"--screenshot", "x:out.png"}, "frame number"},
         BadLine{{"--screenshot", "3:out.jpg"}, ".png"}, BadLine{{"--content", "ftp://host/x"}, "http"},
         BadLine{{"--content", "file:///etc"}, "http"}, BadLine{{"--lang", "english!"}, "--lang"},

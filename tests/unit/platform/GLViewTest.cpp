@@ -88,4 +88,37 @@ TEST_F(GLViewTouches, PlatformTouchesArriveInDesignPoints) {
     EXPECT_EQ(view.activeTouchCount(), 0u);
 }
 
+// A platform event's moment rides on its touch to every handler, and a button's callbacks find
+// it on the dispatcher while the touch is being handed out; an event without one has none.
+TEST_F(GLViewTouches, AnEventsMomentReachesTheHandlersWithItsTouch) {
+    struct Handler : TouchDelegate {
+        TouchDispatcher* dispatcher = nullptr;
+        std::vector<double> times, seen;
+        bool onTouchBegan(Touch* t, Event*) override {
+            times.push_back(t->getTime());
+            seen.push_back(dispatcher->getCurrentTouchTime());
+            return true;
+        }
+        void onTouchEnded(Touch* t, Event*) override {
+            times.push_back(t->getTime());
+            seen.push_back(dispatcher->getCurrentTouchTime());
+        }
+    } handler;
+    TouchDispatcher dispatcher;
+    handler.dispatcher = &dispatcher;
+    dispatcher.addTargetedDelegate(&handler, 0, true);
+    GLView view;
+    view.setFrameSize(960, 640);
+    view.setDesignResolutionSize(960, 640, ResolutionPolicy::ShowAll);
+    view.setTouchDispatcher(&dispatcher);
+    int id = 1;
+    float x = 10, y = 10;
+    view.handleTouchesBegin(1, &id, &x, &y, 12.5);
+    view.handleTouchesEnd(1, &id, &x, &y, 12.75);
+    view.handleTouchesBegin(1, &id, &x, &y);
+    EXPECT_EQ((std::vector<double>{12.5, 12.75, Touch::kNoTime}), handler.times);
+    EXPECT_EQ(handler.times, handler.seen);
+    EXPECT_EQ(Touch::kNoTime, dispatcher.getCurrentTouchTime()) << "outside a dispatch";
+}
+
 }  // namespace

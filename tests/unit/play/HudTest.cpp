@@ -1,10 +1,16 @@
 #include <cstdio>
 #include <string>
 
+#include <vector>
+
+#include "common/Util.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 #include "play/GameComboNumber.h"
 #include "play/GameComboPanel.h"
 #include "play/GameNavScore.h"
 #include "play/GameSideFeverGauge.h"
+#include "support/NodeSearch.h"
 #include "support/NotePlayerFixture.h"
 
 namespace {
@@ -112,6 +118,44 @@ TEST_F(HudTest, EffectNodesHideThemselvesWhenTheirTimelineEnds) {
     for (int i = 0; i < 600 && label->isVisible(); ++i)
         frame();
     EXPECT_FALSE(label->isVisible()) << "the judgement label hid itself at the end of its timeline";
+}
+
+// A judgement label, placed where the note player puts it (its lane's x, 250), shows under the hit
+// circle for as long as it is seen: never where the next note comes down its lane (above the
+// circle, whose radius is 64 around y 150), so never over a note of its own colour, never on the
+// side gauges (which start above the circles) and always on the screen.
+TEST_F(HudTest, JudgementLabelsShowUnderTheHitCircleAndOnTheScreen) {
+    for (const char* file :
+         {"game_note_hit_perfect.ccbi", "game_note_hit_good.ccbi", "game_note_hit_miss.ccbi"}) {
+        for (float lane : {149.0f, 809.0f}) {
+            SCOPED_TRACE(std::string(file) + " at " + std::to_string(int(lane)));
+            engine::Node* label = make<engine::Node>(file);
+            ASSERT_NE(label, nullptr);
+            label->setPosition(engine::Point(lane, 250.0f));
+            Util::traverseAndRunAnimation(label, "Default Timeline");
+            std::vector<engine::Sprite*> pictures;
+            testing_support::collect(label, pictures);
+            ASSERT_FALSE(pictures.empty());
+            int seen = 0;
+            for (int i = 0; i < 40; ++i) {
+                engine::Director::getInstance()->getScheduler()->update(float(kStep));
+                for (engine::Sprite* picture : pictures) {
+                    if (!picture->isVisible() || picture->getOpacity() == 0) continue;
+                    ++seen;
+                    const engine::Rect box = testing_support::worldBox(picture);
+                    EXPECT_LT(box.getMaxY(), 150.0f - 64.0f) << "frame " << i;
+                    EXPECT_GE(box.getMinY(), 0.0f) << "frame " << i;
+                    EXPECT_GE(box.getMinX(), 0.0f) << "frame " << i;
+                    EXPECT_LE(box.getMaxX(), 960.0f) << "frame " << i;
+                    if (i >= 16) {
+                        EXPECT_GE(box.size.width, 120.0f) << "once it has popped in, large enough to read";
+                    }
+                }
+            }
+            EXPECT_GT(seen, 10);
+            label->removeFromParent();
+        }
+    }
 }
 
 }  // namespace

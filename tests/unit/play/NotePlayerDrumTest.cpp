@@ -9,9 +9,10 @@ namespace {
 class NotePlayerDrumTest : public NotePlayerFixture {
   protected:
     // Taps the screen at a point (design coordinates, origin bottom left) through the dispatcher.
-    void tap(float x, float y) {
+    void tap(float x, float y, double time = engine::Touch::kNoTime) {
         engine::Touch* touch = engine::Touch::create();
         touch->setTouchInfo(1, engine::Point(x, 640.0f - y), 640.0f);
+        touch->setTime(time);
         auto* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
         dispatcher->touchesBegan({touch});
         dispatcher->touchesEnded({touch});
@@ -79,6 +80,26 @@ TEST_F(NotePlayerDrumTest, ASectionWithTwinMarksShowsTheDrumForEndMinusStart) {
     EXPECT_FALSE(drum->isVisible());
     EXPECT_NEAR(playTime, 5.7, 2 * kStep);
     EXPECT_EQ(drum->getOutroEffect(), nullptr);
+}
+
+// Taps that carry their own moments are spaced by those moments, however many reach one frame;
+// without them every tap of a frame happens at the frame.
+TEST_F(NotePlayerDrumTest, TapsWithTheirOwnMomentsAreSpacedByThem) {
+    chart.notes = {note(1.0, 1, 200, 200, 4), note(1.0, 2, 200, 200, 4), note(4.7, 1, 200, 200, 19),
+                   note(4.7, 2, 200, 200, 19)};
+    start(1.0);
+    GameNoteDrum* drum = player->getDrumNote();
+    ASSERT_NE(drum, nullptr);
+    runUntil(1.0);
+    ASSERT_TRUE(drum->isVisible());
+    const double frameAt = engine::Director::getInstance()->getFrameTime();
+    for (double after : {0.0, 0.05, 0.12})
+        tap(480.0f, 320.0f, frameAt + after);
+    EXPECT_EQ(drum->getHitCount(), 2) << "0 and 0.12 s count; 0.05 s is too soon after the first";
+    frame();
+    for (int i = 0; i < 3; ++i)
+        tap(480.0f, 320.0f);
+    EXPECT_EQ(drum->getHitCount(), 2) << "untimed, all three are at the frame, under 0.1 s after 0.12 s";
 }
 
 TEST_F(NotePlayerDrumTest, ASectionTappedTooSlowlyEndsWithoutTheCheer) {

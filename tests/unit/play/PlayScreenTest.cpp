@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "NuGameAudioPlayer.h"
+#include "NuGameMsgBox.h"
 #include "NuGameProperty.h"
 #include "PlayFixture.h"
 #include "app/GameApplication.h"
@@ -34,7 +36,11 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
+#include "gameplay/PlayRecords.h"
 #include "gameplay/StageTimeManager.h"
+#include "home/HomeDlgBreakTime.h"
+#include "home/HomeDlgNeedPoint.h"
+#include "home/HomeDlgNetworkDisabled.h"
 #include "home/HomeMainLayer.h"
 #include "launcher/MediaServices.h"
 #include "play/GameComboPanel.h"
@@ -104,7 +110,7 @@ class PlayScreenTest : public PlayFixture {
     }
     // The play screen as home starts it, run until the play has started.
     void startPlay() {
-        ASSERT_TRUE(NotePlayer::mPlayItem.valid);
+        ASSERT_TRUE(NotePlayer::getPlayItem().valid);
         ASSERT_NO_FATAL_FAILURE(openPlay());
         ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 10));
     }
@@ -256,7 +262,7 @@ TEST_F(PlayScreenTest, TheNewRecordBadgeShowsOnlyForAHigherScoreAndBetterStarsAl
         store->setInt("starrate_tiny_easy", 3);  // better than this play's
         effects.clear();
         GameScoreManager scores;
-        scores.setPlayItem(NotePlayer::mPlayItem);
+        scores.setPlayItem(NotePlayer::getPlayItem());
         scores.addScore(c.score);
         GameDlgResult* result = GameDlgResult::createDialog(plain);
         ASSERT_NE(result, nullptr);
@@ -417,6 +423,108 @@ TEST_F(PlayScreenTest, ReplayWaitsForTheFirstSongsEndAndForEnoughPoints) {
     runSeconds(1.5);
     EXPECT_EQ(state(), GameState::End);
     EXPECT_NE(resultDialog(), nullptr);
+}
+
+// The day's limit holds wherever a play starts: a play under way when the limit is reached
+// finishes with its result, its replay gives a break instead, and a play screen opened past the
+// limit (as the launcher's --play does) shows the break, charges nothing and goes home.
+TEST_F(PlayScreenTest, ThePlayTimeLimitLetsAPlayFinishAndStopsEveryStartAfterIt) {
+    const std::string today = PlayRecords::kPlaySecondsPrefix + std::to_string(PlayRecords::today());
+    ParentSettings::setDailyLimitMinutes(15);
+    store->setInt(today.c_str(), 15 * 60 - 1);  // one second left
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_TRUE(PlayRecords::dailyLimitReached());
+    EXPECT_EQ(user->getPoint(), 900) << "the play that was under way was played and paid for";
+    EXPECT_EQ(dialogOn<HomeDlgBreakTime>(resultDialog()), nullptr) << "the result shows first";
+    tap(resultDialog(), "mBtnReplay");
+    EXPECT_FALSE(resultDialog()->isReplaying());
+    frame();
+    EXPECT_NE(dialogOn<HomeDlgBreakTime>(resultDialog()), nullptr);
+    runSeconds(1.5);
+    EXPECT_EQ(state(), GameState::End);
+    EXPECT_EQ(user->getPoint(), 900);
+
+    ASSERT_NO_FATAL_FAILURE(openPlay());
+    runFrames(2);
+    auto* rest = dialogOn<HomeDlgBreakTime>(layer);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(layer->getNotePlayer(), nullptr) << "no play was set up";
+    runSeconds(1.0);
+    EXPECT_EQ(NuGameAudioPlayer::sharedInstance()->getCurrentPlayTime(), 0.0) << "the song never started";
+    tap(rest, "mBtnOk");
+    frame();
+    EXPECT_TRUE(leftForHome());
+    EXPECT_EQ(user->getPoint(), 900) << "nothing charged";
+    ParentSettings::setDailyLimitMinutes(0);
+    store->setInt(today.c_str(), 0);
+}
+
+// A play that cannot be paid for, or whose chart has nothing to play, does not start wherever
+// it is started from: its box shows (need points, broken content), nothing is charged, and
+// closing the box goes home.
+TEST_F(PlayScreenTest, APlayWithoutTheBalanceOrWithNothingToPlayDoesNotStartAndCostsNothing) {
+    struct Case {
+        int points;
+        const char* chart;
+        const char* box;  // the layout of the box that shows
+    };
+    const Case cases[] = {
+        {50, kChart, "home_dlg_needpoint.ccbi"},
+        {1000, R"({"note_info": {"id": "tiny_easy", "beat": 4, "bpm": 120, "song_length": 3, "notes": []}})",
+         "home_dlg_networkdisabled.ccbi"},
+    };
+    for (const Case& c : cases) {
+        user->setPoint(c.points);
+        ASSERT_TRUE(GameDataManager::Inst()->loadNoteData(c.chart));
+        setPrice(100);
+        ASSERT_NO_FATAL_FAILURE(openPlay());
+        runFrames(2);
+        auto* box = dialogOn<DlgMessageBox>(layer);
+        ASSERT_NE(box, nullptr) << c.box;
+        EXPECT_EQ(std::string(c.box) == "home_dlg_needpoint.ccbi",
+                  dynamic_cast<HomeDlgNeedPoint*>(box) != nullptr);
+        EXPECT_EQ(std::string(c.box) == "home_dlg_networkdisabled.ccbi",
+                  dynamic_cast<HomeDlgNetworkDisabled*>(box) != nullptr);
+        EXPECT_EQ(layer->getNotePlayer(), nullptr) << c.box;
+        runSeconds(1.0);
+        EXPECT_EQ(audio(), 0.0) << c.box << ": the song never started";
+        box->onBtnClose(nullptr, 0);
+        frame();
+        EXPECT_TRUE(leftForHome()) << c.box;
+        EXPECT_EQ(user->getPoint(), c.points) << c.box << ": nothing charged";
+    }
+    GameDataManager::Inst()->loadNoteData(kChart);
+}
+
+// A store that cannot be written (here a folder in its place) loses the play's results: the
+// result says so, and a message box tells the player once in a run, not at every play.
+TEST_F(PlayScreenTest, WhenTheStoreCannotBeWrittenTheResultSaysSoAndOneBoxTellsThePlayer) {
+    const std::string file = dataDir + "/properties.txt";
+    ASSERT_TRUE(std::filesystem::remove(file));
+    ASSERT_TRUE(std::filesystem::create_directory(file));
+    const int boxesBefore = NuGameMsgBox::g_iCurrentSeqId;
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_FALSE(store->isSaving());
+    ASSERT_NE(resultDialog()->getNotSavedLabel(), nullptr);
+    EXPECT_TRUE(resultDialog()->getNotSavedLabel()->isVisible());
+    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, boxesBefore + 1);
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 120));
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_NE(resultDialog()->getNotSavedLabel(), nullptr);
+    runSeconds(3.0);
+    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, boxesBefore + 1) << "told once";
+
+    // Once the store can be written again, the next result has nothing to say.
+    std::filesystem::remove(file);
+    user->setPoint(1000);
+    EXPECT_TRUE(store->isSaving());
+    tap(resultDialog(), "mBtnReplay");
+    ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 120));
+    ASSERT_NO_FATAL_FAILURE(playToResult());
+    EXPECT_EQ(resultDialog()->getNotSavedLabel(), nullptr);
 }
 
 TEST_F(PlayScreenTest, TheBackKeyOutsidePlayDoesNothing) {

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/ui/ControlButton.h"
 #include "home/HomeDlgExitGame.h"
 #include "home/HomeMainLayer.h"
 #include "start/TutorialMainLayer.h"
@@ -69,7 +70,14 @@ TEST_F(ScreensTouchTest, TheTutorialArrowsLeaveTheLanesOfItsFirstPictureUncovere
             const engine::Rect strip = worldRect(picture, engine::Rect(lane - 80, 0, 160, height));
             EXPECT_FALSE(worldBox(drawn[0]).intersectsRect(strip)) << "an arrow covers the lane at " << lane;
         }
+        // Nor any of the picture, wherever the arrow is in its bobbing.
+        for (int i = 0; i < 60; ++i) {
+            runFrames(1);
+            EXPECT_FALSE(worldBox(drawn[0]).intersectsRect(worldBox(picture))) << "frame " << i;
+        }
     }
+    // The skip button above keeps off the picture too.
+    EXPECT_FALSE(worldBox(tutorial->getSkipButton()).intersectsRect(worldBox(picture)));
 }
 
 }  // namespace

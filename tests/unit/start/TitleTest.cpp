@@ -65,7 +65,7 @@ TEST_F(TitleTest, PatchingDoneAfterOneSecondStillShowsTheTitleForThreeSeconds) {
     EXPECT_EQ(title->getPatchStep(), 1);
     EXPECT_FALSE(GameDataManager::Inst()->getItemInfoList().empty()) << "the patched catalog is loaded";
     ASSERT_NE(title->getProgressBar(), nullptr);
-    EXPECT_EQ(title->getProgressBar()->getPercentLabel()->getString(), "100.00%");
+    EXPECT_EQ(title->getProgressBar()->getPercentLabel()->getString(), "100%");
 
     int frames = framesUntilFade(200, true);
     EXPECT_GE(frames + 61, 179);
@@ -124,7 +124,7 @@ TEST_F(TitleTest, TheProgressBarShowsTwoDecimalsAndScalesTheGaugeToItsDesignedWi
     struct Case {
         float percent;
         const char* text;
-    } cases[] = {{45.5f, "45.50%"}, {100.0f, "100.00%"}, {0.0f, "0.00%"}, {3.14159f, "3.14%"}};
+    } cases[] = {{45.5f, "45%"}, {100.0f, "100%"}, {0.0f, "0%"}, {3.14159f, "3%"}, {99.9f, "99%"}};
     for (const Case& c : cases) {
         bar->setProgress(c.percent);
         EXPECT_EQ(bar->getPercentLabel()->getString(), c.text);

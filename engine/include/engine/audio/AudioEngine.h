@@ -35,6 +35,9 @@ class AudioEngine {
     void resumeAllEffects();
     // True while the instance is sounding (paused counts as not finished).
     bool isEffectPlaying(unsigned int soundId) const;
+    // When every channel is busy, a new effect takes the channel of the one that has sounded
+    // longest (loops excepted); this counts how often that happened.
+    int getEffectsCutShort() const { return mEffectsCutShort; }
     // Decodes now; false when the file is missing or not a sound.
     bool preloadEffect(const std::string& path);
     // Decodes on a worker thread; the effect is ready once `playEffect` or `preloadEffect`
@@ -68,12 +71,15 @@ class AudioEngine {
     ~AudioEngine();
     Mix_Chunk* chunkFor(const std::string& fullPath);
     void collectAsync(const std::string& fullPath);
+    int takeOldestChannel(Mix_Chunk* chunk, bool loop, const std::string& path);
 
     struct Pending;
     bool mReady = false;
     std::map<std::string, Mix_Chunk*> mChunks;
     std::map<std::string, Pending*> mPending;
     std::vector<unsigned int> mChannelOwner;  // sound id per mixer channel, 0 = none
+    std::vector<bool> mChannelLoops;          // whether that channel's effect loops
+    int mEffectsCutShort = 0;                 // effects that took the channel of an older one
     unsigned int mNextId = 1;
     float mEffectsVolume = 1.0f;
 

@@ -16,6 +16,8 @@ void write(LogPriority priority, const char* tag, const std::string& text);
 
 // printf-style forms. The format must be a constant written in the code.
 void debug(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void info(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void warn(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void error(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Lines below this priority are dropped (Debug by default).
@@ -23,6 +25,9 @@ void setMinimumPriority(LogPriority priority);
 
 // Also append every line to this file; empty closes it.
 void setFile(const std::string& path);
+
+// Whether the file of setFile could not be opened or a line could not be written to it since.
+bool fileFailed();
 
 // A sink sees every line after it is written; tests use it to check what was logged.
 using Sink = std::function<void(LogPriority, const std::string& tag, const std::string& text)>;

@@ -32,6 +32,14 @@ class Touch : public Ref {
     // Moves the touch; the old location becomes the previous one.
     void moveTo(const Point& viewPoint);
 
+    // When the last event of this touch (down, move, up) happened, in seconds on the frame
+    // clock's time line (FrameClock::tickTime); kNoTime for an event that carries no time of its
+    // own, which counts as happening at the frame that receives it.
+    static constexpr double kNoTime = -1.0e300;
+    double getTime() const { return mTime; }
+    bool hasTime() const { return mTime != kNoTime; }
+    void setTime(double seconds) { mTime = seconds; }
+
   private:
     Touch() = default;
     Point toGL(const Point& view) const { return Point(view.x, mViewHeight - view.y); }
@@ -39,6 +47,7 @@ class Touch : public Ref {
     int mId = 0;
     float mViewHeight = 0.0f;
     Point mPoint, mPreviousPoint, mStartPoint;
+    double mTime = kNoTime;
 };
 
 // What a touch handler receives besides the touch; reserved for the dispatcher's phase.

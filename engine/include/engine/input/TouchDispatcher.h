@@ -43,6 +43,11 @@ class TouchDispatcher {
     void touchesEnded(const TouchList& touches);
     void touchesCancelled(const TouchList& touches);
 
+    // While a handler is being called: the time of the touch it was handed (the first of a
+    // standard handler's list), Touch::kNoTime otherwise. Handlers further down (a button's
+    // control callbacks) read the moment of the touch that made them run here.
+    double getCurrentTouchTime() const { return mCurrentTime; }
+
   private:
     struct Handler;
     struct Change;
@@ -57,6 +62,7 @@ class TouchDispatcher {
     std::vector<Change> mChanges;
     unsigned long mNextOrder = 0;
     bool mLocked = false;
+    double mCurrentTime = -1.0e300;  // Touch::kNoTime
     bool mDispatchEvents = true;
 };
 

@@ -11,6 +11,10 @@ class FrameClock {
     virtual double nextDelta() = 0;
     // Forgets the time spent while the loop was stopped, so the next delta is a normal one.
     virtual void reset() {}
+    // The moment of the last nextDelta, in seconds on this clock's own time line: the time input
+    // events are stamped with (see Touch::getTime), so an event's age at a frame is the frame's
+    // tick minus the event's time.
+    virtual double tickTime() const { return 0.0; }
 };
 
 }  // namespace engine

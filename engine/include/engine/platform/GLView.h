@@ -9,13 +9,13 @@
 
 #include <map>
 
+#include "engine/input/Touch.h"
 #include "engine/math/Point.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
 
 namespace engine {
 
-class Touch;
 class TouchDispatcher;
 
 enum class ResolutionPolicy {
@@ -65,11 +65,16 @@ class GLView {
     float getDPI() const { return mDpi; }
 
     // Platform input, in frame pixels with the origin at the top left. Touches go to
-    // `dispatcher` (the director's when none is set).
-    void handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]);
-    void handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]);
-    void handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]);
-    void handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]);
+    // `dispatcher` (the director's when none is set). `time` is when the event happened, on the
+    // frame clock's time line (Touch::getTime); without one it counts as happening at the frame.
+    void handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[],
+                            double time = Touch::kNoTime);
+    void handleTouchesMove(int count, const int ids[], const float xs[], const float ys[],
+                           double time = Touch::kNoTime);
+    void handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[],
+                          double time = Touch::kNoTime);
+    void handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[],
+                             double time = Touch::kNoTime);
     // Cancels every touch that is still down (the app going to the background).
     void cancelAllTouches();
     // The back key, delivered to key-enabled layers.
@@ -80,7 +85,8 @@ class GLView {
   private:
     void updateScale();
     TouchDispatcher* dispatcher() const;
-    void finishTouches(int count, const int ids[], const float xs[], const float ys[], bool cancelled);
+    void finishTouches(int count, const int ids[], const float xs[], const float ys[], bool cancelled,
+                       double time);
 
     Size mFrameSize;
     Size mDesignSize{kDefaultDesignWidth, kDefaultDesignHeight};

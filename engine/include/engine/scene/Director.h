@@ -94,6 +94,9 @@ class Director {
     // One frame.
     void mainLoop();
     float getDeltaTime() const { return mDeltaTime; }
+    // The clock's tick of the last frame (FrameClock::tickTime): input stamped before the next
+    // frame is this much older than the frame it reaches, plus that frame's delta.
+    double getFrameTime() const { return mFrameTime; }
     unsigned int getTotalFrames() const { return mTotalFrames; }
 
     // Leaves every scene, stops every timer and action, forgets input handlers and drains the
@@ -125,6 +128,7 @@ class Director {
     bool mPaused = false;
     bool mAnimating = true;
     float mDeltaTime = 0.0f;
+    double mFrameTime = 0.0;
     unsigned int mTotalFrames = 0;
     float mFrameRate = 0.0f;
     double mStatsTime = 0.0;

@@ -84,6 +84,15 @@ public final class ContentStore {
         return newTemporary("part");
     }
 
+    /**
+     * Where the part of a URL's file fetched so far waits to be completed: named after the URL and
+     * the checksum it must end with, so a file that changed on the server never mixes with it.
+     */
+    public Path resumeFileFor(String url, String checksum) {
+        String key = url + "\n" + (checksum == null ? "" : checksum.trim().toLowerCase());
+        return dir.resolve(".resume-" + hex(digest("SHA-256", key.getBytes(StandardCharsets.UTF_8))) + ".part");
+    }
+
     /** Moves a finished temporary file into place. */
     public void commit(Path temp, String url) throws IOException {
         Path target = fileFor(url);

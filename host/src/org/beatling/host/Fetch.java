@@ -14,6 +14,7 @@ import java.net.UnknownHostException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.nio.file.StandardOpenOption;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
 import java.util.concurrent.CompletableFuture;
@@ -26,6 +27,11 @@ import java.util.concurrent.atomic.AtomicBoolean;
  * anything in the store, and the catalog's "size" bounds it. Answers the download states the game
  * knows: 2 done, 4 cancelled, 5 failed (HTTP error, short or overlong body, checksum mismatch,
  * refused URL, I/O), 6 unreachable, timed out or stalled.
+ *
+ * An HTTP transfer writes into a resume file of the store named after the URL and its checksum.
+ * A cancelled, stalled or unreachable transfer leaves it there, and the next request for the same
+ * file asks the server for the rest only ("Range: bytes=N-"); a server that answers with the whole
+ * file instead (200) is read from the start. The checksum is still taken over the whole file.
  */
 final class Fetch {
     static final int DONE = 2;
@@ -34,7 +40,8 @@ final class Fetch {
     static final int UNREACHABLE = 6;
     private static final String TAG = "NuGameContentProxy";
     private static final long MAX_BYTES = 1L << 30;
-    private static final int MAX_TEXT_BYTES = 64 << 20;
+    /** The largest catalog read, in bytes (far below the host's heap, whatever it costs parsed). */
+    static final int MAX_TEXT_BYTES = 2 << 20;
 
     interface Progress {
         void report(long done, long total);
@@ -46,6 +53,8 @@ final class Fetch {
     final long expectedSize;
     volatile long done;
     volatile long total = -1;
+    /** The bytes kept from an earlier transfer that this one went on from (0: from the start). */
+    volatile long resumedFrom;
     /** Completed once the transfer has ended and posted its final state. */
     final CompletableFuture<Void> ended = new CompletableFuture<>();
     private volatile boolean cancelled;
@@ -195,9 +204,12 @@ final class Fetch {
         if (cancelled) return CANCELLED;
         ContentStore store = ContentStore.get();
         Path temp = null;
+        Path resume = null;
+        boolean keepForResume = false;
         HttpURLConnection connection = null;
         try {
             InputStream in;
+            long kept = 0;
             if (servedLocally(url)) {
                 Path local = localFileFor(url);
                 if (local == null || !Files.isRegularFile(local)) {
@@ -209,13 +221,29 @@ final class Fetch {
             } else if (httpAddressFor(url) != null) {
                 connection = open(httpAddressFor(url));
                 this.connection = connection;
+                resume = store.resumeFileFor(url, checksum);
+                kept = Files.isRegularFile(resume) ? Files.size(resume) : 0;
+                if (expectedSize >= 0 && kept >= expectedSize) {
+                    Files.deleteIfExists(resume);  // nothing would be left to ask for
+                    kept = 0;
+                }
+                if (kept > 0) connection.setRequestProperty("Range", "bytes=" + kept + "-");
                 if (cancelled) return CANCELLED;
                 int code = connection.getResponseCode();
                 if (code < 200 || code >= 300) {
                     HostLog.debug(TAG, "HTTP " + code + " for " + url);
+                    if (code == 416) Files.deleteIfExists(resume);  // the kept part no longer fits
                     return FAILED;
                 }
-                total = connection.getContentLengthLong();
+                long rest = connection.getContentLengthLong();
+                long whole = code == 206 && kept > 0 ? rangeTotal(connection.getHeaderField("Content-Range"), kept) : -2;
+                if (whole == -2) {
+                    kept = 0;  // the whole file, from its first byte
+                    total = rest;
+                } else {
+                    total = whole >= 0 ? whole : (rest >= 0 ? kept + rest : -1);
+                    HostLog.debug(TAG, "going on from byte " + kept + " of " + url);
+                }
                 if (expectedSize >= 0 && total > expectedSize) {
                     HostLog.debug(TAG, "the server offers " + total + " bytes, the catalog promises " + expectedSize
                             + ": " + url);
@@ -231,12 +259,27 @@ final class Fetch {
             stream = in;
             if (cancelled) return CANCELLED;
             MessageDigest md5 = MessageDigest.getInstance("MD5");
-            temp = store.tempFileFor(url);
             long limit = expectedSize >= 0 ? expectedSize : MAX_BYTES;
+            if (resume != null) {
+                if (kept > 0) {
+                    try (InputStream part = Files.newInputStream(resume)) {
+                        byte[] buffer = new byte[65536];
+                        for (int n; (n = part.read(buffer)) > 0;) md5.update(buffer, 0, n);
+                    }
+                }
+                temp = resume;
+            } else {
+                temp = store.tempFileFor(url);
+            }
+            resumedFrom = kept;
+            done = kept;
             StallWatch stall = new StallWatch();
-            try (InputStream body = in; OutputStream out = Files.newOutputStream(temp)) {
+            OutputStream opened = kept > 0
+                    ? Files.newOutputStream(temp, StandardOpenOption.WRITE, StandardOpenOption.APPEND)
+                    : Files.newOutputStream(temp);
+            try (InputStream body = in; OutputStream out = opened) {
                 byte[] buffer = new byte[65536];
-                progress.report(0, total);
+                progress.report(done, total);
                 for (int n; (n = body.read(buffer)) > 0;) {
                     if (cancelled) return CANCELLED;
                     out.write(buffer, 0, n);
@@ -248,6 +291,7 @@ final class Fetch {
                     }
                     if (stall.stalled(done)) {
                         HostLog.debug(TAG, "stalled (" + done + " bytes so far): " + url);
+                        keepForResume = true;
                         return UNREACHABLE;
                     }
                     progress.report(done, total);
@@ -268,12 +312,17 @@ final class Fetch {
             temp = null;
             return DONE;
         } catch (SocketTimeoutException | ConnectException | UnknownHostException | NoRouteToHostException error) {
-            HostLog.debug(TAG, "unreachable: " + url + ": " + error);
+            // A cancel closes the connection under the transfer: that is no failure of the server.
+            HostLog.debug(TAG, (cancelled ? "cancelled: " : "unreachable: ") + url + (cancelled ? "" : ": " + error));
+            keepForResume = true;
             return cancelled ? CANCELLED : UNREACHABLE;
         } catch (IOException | NoSuchAlgorithmException | RuntimeException error) {
-            HostLog.debug(TAG, "download failed: " + url + ": " + error);
+            HostLog.debug(TAG, (cancelled ? "cancelled: " : "download failed: ") + url + (cancelled ? "" : ": " + error));
+            keepForResume = cancelled;
             return cancelled ? CANCELLED : FAILED;
         } finally {
+            // What arrived before a cancel or a lost connection waits for the next request.
+            if ((keepForResume || cancelled) && temp != null && temp.equals(resume)) temp = null;
             stream = null;
             this.connection = null;
             if (connection != null) connection.disconnect();
@@ -284,6 +333,26 @@ final class Fetch {
                     // a leftover part file is harmless and overwritten names never collide
                 }
             }
+        }
+    }
+
+    /**
+     * The whole size from a "Content-Range: bytes FIRST-LAST/SIZE" answer that starts at `from`:
+     * SIZE, or -1 when the server does not know it; -2 when the answer is not the rest asked for
+     * (then the transfer starts over).
+     */
+    static long rangeTotal(String header, long from) {
+        if (header == null) return -2;
+        String text = header.trim();
+        if (!text.regionMatches(true, 0, "bytes ", 0, 6)) return -2;
+        try {
+            int dash = text.indexOf('-'), slash = text.indexOf('/');
+            if (dash < 0 || slash < dash) return -2;
+            if (Long.parseLong(text.substring(6, dash).trim()) != from) return -2;
+            String size = text.substring(slash + 1).trim();
+            return size.equals("*") ? -1 : Long.parseLong(size);
+        } catch (NumberFormatException error) {
+            return -2;
         }
     }
 
@@ -331,14 +400,16 @@ final class Fetch {
                 int code = connection.getResponseCode();
                 if (code < 200 || code >= 300) throw new IOException("HTTP " + code + " for " + address);
                 long expected = connection.getContentLengthLong();
-                if (expected > MAX_TEXT_BYTES) throw new IOException("too large: " + address);
+                if (expected > MAX_TEXT_BYTES)
+                    throw new IOException("too large (more than " + MAX_TEXT_BYTES + " bytes): " + address);
                 try (InputStream in = connection.getInputStream()) {
                     java.io.ByteArrayOutputStream bytes = new java.io.ByteArrayOutputStream();
                     byte[] buffer = new byte[65536];
                     StallWatch stall = new StallWatch();
                     for (int n; (n = in.read(buffer)) > 0;) {
                         bytes.write(buffer, 0, n);
-                        if (bytes.size() > MAX_TEXT_BYTES) throw new IOException("too large: " + address);
+                        if (bytes.size() > MAX_TEXT_BYTES)
+                            throw new IOException("too large (more than " + MAX_TEXT_BYTES + " bytes): " + address);
                         if (stall.stalled(bytes.size())) throw new SocketTimeoutException("stalled: " + address);
                     }
                     if (expected >= 0 && bytes.size() != expected) throw new IOException("short body for " + address);
@@ -350,6 +421,8 @@ final class Fetch {
         }
         Path file = resolveInside(Paths.get(base), relativeName);
         if (file == null) throw new IOException("bad catalog name " + relativeName);
+        if (!Files.isRegularFile(file)) throw new IOException("not a regular file: " + file);
+        if (Files.size(file) > MAX_TEXT_BYTES) throw new IOException("too large (more than " + MAX_TEXT_BYTES + " bytes): " + file);
         return Files.readString(file);
     }
 }

@@ -8,6 +8,7 @@ import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.atomic.AtomicBoolean;
 
@@ -15,7 +16,9 @@ import java.util.concurrent.atomic.AtomicBoolean;
  * The start-up patcher. initPatcher fetches the catalog on a worker thread, asks the game (on the
  * render thread, through the host queue) which files to verify, fetches those that are missing or
  * stale, reports progress and ends with exactly one onPatchComplete, also when the content source
- * cannot be reached: the last good catalog then stays in use.
+ * cannot be reached: the last good catalog then stays in use. A new catalog is kept only with
+ * what it proves playable (CatalogCheck), and a new chart that cannot be played never replaces
+ * the one it would overwrite.
  */
 public final class NuGamePatcher {
     private static final String TAG = "NuGamePatcher";
@@ -50,23 +53,31 @@ public final class NuGamePatcher {
 
     private static void patch() {
         try {
+            String lastGood = readLastGood();
             String catalog = null;
-            boolean fresh = false;
             try {
-                catalog = Fetch.readText(HostConfig.catalogName());
-                String wrong = shapeProblem(Json.parse(catalog));
-                if (wrong != null) throw new IllegalArgumentException(wrong);
-                fresh = true;
+                String text = Fetch.readText(HostConfig.catalogName());
+                Object fresh = Json.parse(text);
+                if (!(fresh instanceof Map)) throw new IllegalArgumentException("the catalog is not a JSON object");
+                StringBuilder why = new StringBuilder();
+                if (CatalogCheck.merge(fresh, null, null, Set.of(), why) == null)
+                    throw new IllegalArgumentException(why.toString());
+                // The game picks the new catalog's files; they are fetched before any item is
+                // judged, so each item is judged with the charts it would play.
+                Set<String> refused = refresh(selectedFiles(askGame(text)), chartUrls(fresh));
+                Map<String, Object> kept =
+                        CatalogCheck.merge(fresh, parsedOrNull(lastGood), ContentStore.get(), refused, why);
+                if (kept == null) throw new IllegalArgumentException(why.toString());
+                String keptText = CatalogCheck.write(kept);
+                catalog = keptText.equals(CatalogCheck.write(fresh)) ? text : keptText;
                 saveLastGood(catalog);
             } catch (IOException | IllegalArgumentException error) {
                 HostLog.error(TAG, "cannot get the catalog, using the last good copy: " + error.getMessage());
-                catalog = readLastGood();
+                // The game is told the catalog in use (it may have chosen files from the refused one).
+                if (lastGood != null) askGame(lastGood);
+                catalog = lastGood;
             }
             listConfig = catalog != null ? catalog : "";
-            if (catalog != null) {
-                String answer = askGame(catalog);
-                if (fresh) refresh(selectedFiles(answer));
-            }
         } catch (Throwable error) {
             HostLog.error(TAG, "patching failed: " + error);
         } finally {
@@ -75,25 +86,29 @@ public final class NuGamePatcher {
         }
     }
 
-    /**
-     * What keeps a parsed catalog from being one the game can show songs from, or null when it
-     * is: an object whose "item_list" is a non-empty array of objects, each with a text "id".
-     * Valid JSON of another shape must not replace the last good catalog, or the next start
-     * without a network has no songs.
-     */
-    static String shapeProblem(Object root) {
-        if (!(root instanceof Map)) return "the catalog is not a JSON object";
-        Object list = ((Map<?, ?>) root).get("item_list");
-        if (!(list instanceof List)) return "the catalog has no \"item_list\" array";
-        if (((List<?>) list).isEmpty()) return "the catalog lists no songs";
-        int index = 0;
-        for (Object item : (List<?>) list) {
-            if (!(item instanceof Map)) return "item " + index + " of the catalog is not an object";
-            Object id = ((Map<?, ?>) item).get("id");
-            if (!(id instanceof String) || ((String) id).isEmpty()) return "item " + index + " of the catalog has no id";
-            ++index;
+    private static Object parsedOrNull(String text) {
+        try {
+            return text == null ? null : Json.parse(text);
+        } catch (IllegalArgumentException error) {
+            return null;
         }
-        return null;
+    }
+
+    /** The URLs of every chart a catalog names. */
+    static Set<String> chartUrls(Object catalog) {
+        Set<String> urls = new java.util.HashSet<>();
+        Object items = catalog instanceof Map ? ((Map<?, ?>) catalog).get("item_list") : null;
+        if (!(items instanceof List)) return urls;
+        for (Object item : (List<?>) items) {
+            Object levels = item instanceof Map ? ((Map<?, ?>) item).get("levels") : null;
+            if (!(levels instanceof List)) continue;
+            for (Object level : (List<?>) levels) {
+                Object file = level instanceof Map ? ((Map<?, ?>) level).get("note_file") : null;
+                Object url = file instanceof Map ? ((Map<?, ?>) file).get("url") : null;
+                if (url instanceof String) urls.add((String) url);
+            }
+        }
+        return urls;
     }
 
     private static volatile String sizesOf = null;
@@ -169,17 +184,64 @@ public final class NuGamePatcher {
         return files;
     }
 
-    private static void refresh(List<String[]> files) {
+    /** Fetches the files; answers the charts among them that arrived but cannot be played. */
+    private static Set<String> refresh(List<String[]> files, Set<String> charts) {
+        Set<String> refused = new java.util.HashSet<>();
         int total = files.size();
         HostQueue.post(() -> onNotiDownloadStatus(0, total));
         int done = 0;
         for (String[] file : files) {
             if (!ContentStore.get().isValid(file[0], file[1])) {
+                boolean chart = charts.contains(file[0]);
+                Path kept = chart ? keepCopy(file[0]) : null;
                 int state = new Fetch(file[0], file[1], Long.parseLong(file[2])).run((d, t) -> {});
                 if (state != Fetch.DONE) HostLog.debug(TAG, "could not refresh " + file[0] + " (state " + state + ")");
+                if (state == Fetch.DONE && chart) {
+                    String problem = CatalogCheck.chartFileProblem(file[0], file[1], ContentStore.get());
+                    if (problem != null) {
+                        // A new chart that cannot be played must not take the place of one that can.
+                        HostLog.error(TAG, "the new chart " + file[0] + " is not playable (" + problem
+                                + "): " + (kept != null ? "its last good version stays" : "not kept"));
+                        restore(file[0], kept);
+                        refused.add(file[0] + " " + file[1]);
+                        kept = null;
+                    }
+                }
+                if (kept != null) deleteQuietly(kept);
             }
             int reached = ++done;
             HostQueue.post(() -> onNotiDownloadStatus(reached, total));
+        }
+        return refused;
+    }
+
+    /** A copy of a URL's present file beside it, or null when there is none. */
+    private static Path keepCopy(String url) {
+        Path present = ContentStore.get().presentFile(url);
+        if (present == null) return null;
+        try {
+            Path copy = ContentStore.get().newTemporary("kept");
+            Files.copy(present, copy, StandardCopyOption.REPLACE_EXISTING);
+            return copy;
+        } catch (IOException error) {
+            return null;
+        }
+    }
+
+    private static void restore(String url, Path kept) {
+        try {
+            if (kept != null) ContentStore.get().commit(kept, url);
+            else ContentStore.get().delete(url);
+        } catch (IOException error) {
+            HostLog.error(TAG, "cannot put back the last good " + url + ": " + error);
+        }
+    }
+
+    private static void deleteQuietly(Path file) {
+        try {
+            Files.deleteIfExists(file);
+        } catch (IOException error) {
+            // a stale temporary is swept at the next start
         }
     }
 
@@ -192,7 +254,9 @@ public final class NuGamePatcher {
 
     private static String readLastGood() {
         try {
-            return Files.exists(lastGoodCatalog()) ? Files.readString(lastGoodCatalog()) : null;
+            Path saved = lastGoodCatalog();
+            if (!Files.isRegularFile(saved) || Files.size(saved) > Fetch.MAX_TEXT_BYTES) return null;
+            return Files.readString(saved);
         } catch (IOException error) {
             return null;
         }

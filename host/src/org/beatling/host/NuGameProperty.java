@@ -52,6 +52,11 @@ public final class NuGameProperty {
         }
     }
 
+    /** Whether the last write reached the disk: false while progress cannot be saved. */
+    public static boolean isSaving() {
+        return store().isSaving();
+    }
+
     /** Every stored key and its value as a JSON object (for looking at a player's progress). */
     public static String dumpJson() {
         return store().toJson();
