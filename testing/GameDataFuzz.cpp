@@ -9,6 +9,9 @@ int fuzzGameDataReaders(const std::uint8_t* data, std::size_t size) {
     const std::string text =
         data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
     GameDataManager store;
+    // The same text as the player's library, before and after a catalog: its songs stay listed
+    // after the catalog's through the reload, and ids the catalog has are left to the catalog.
+    store.loadLibraryData(text.c_str());
     store.loadItemData(text.c_str());
     store.loadNoteData(text.c_str());
 

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Imports a MIDI file or a recording as a song of a content root, with pictures and three
-# charts, and rebuilds the catalog. Usage:
-#   tools/import.sh FILE --id ID --title TITLE [--artist A] [--into ROOT] [--melody-track N]
-# See docs/adding-a-song.md. Needs Debian's python3 with numpy, mido, aubio and PIL.
+# Imports a MIDI file or a recording as a song of the player's own library (the "library" folder
+# of the game's data directory), or with --into of a content tree, with pictures and three
+# charts. Usage:
+#   tools/import.sh FILE --id ID --title TITLE [--artist A] [--data-dir DIR | --into ROOT]
+#                   [--melody-track N] [--report FILE]
+# See docs/adding-a-song.md. Installs what it needs through tools/bootstrap.sh first.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+trap 'echo "import.sh: interrupted before the import began; nothing was changed." >&2; exit 130' INT TERM
+bash "$here/bootstrap.sh" >&2
+# Python starts with Ctrl-C ignored and takes it from the importer's first line on, so a Ctrl-C
+# never ends it with a traceback of its own start-up.
+trap '' INT
+trap - TERM
 exec /usr/bin/python3 "$here/content/importer.py" "$@"

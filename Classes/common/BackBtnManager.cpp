@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/RefPtr.h"
+
 BackBtnManager* BackBtnManager::Inst() {
     static BackBtnManager* instance = new BackBtnManager();
     return instance;
@@ -17,7 +19,11 @@ void BackBtnManager::popHandler(BackBtnHandler* handler) {
 
 void BackBtnManager::process() {
     if (mHandlers.empty() || mHandlers.back() == nullptr) return;
-    mHandlers.back()->onBackBtnClicked();
+    // A handler that closes its dialog may drop the last reference to itself: it stays alive
+    // until it returns.
+    BackBtnHandler* handler = mHandlers.back();
+    const engine::RefPtr<engine::Ref> keep(dynamic_cast<engine::Ref*>(handler));
+    handler->onBackBtnClicked();
 }
 
 BackBtnHandler* BackBtnManager::getCurrHandler() const {

@@ -18,6 +18,10 @@
 DialogBaseAdapter::~DialogBaseAdapter() {
     unregisterTouches();
     dropBackdrop();
+    // A dialog kept alive past this layer (by the callback that hid it) no longer has one.
+    for (engine::Node* child : getChildren())
+        if (auto* dialog = dynamic_cast<DialogBase*>(child); dialog && dialog->getAdapter() == this)
+            dialog->setAdapter(nullptr);
 }
 
 void DialogBaseAdapter::registerTouches(int priority) {
@@ -91,13 +95,11 @@ void DialogBaseAdapter::freezeBackdrop(float) {
     picture->end();
     picture->getTexture()->setOpaque(true);
     dropBackdrop();
-    picture->retain();
     mBackdrop = picture;
     mBackdropReloads = engine::RenderTexture::getReloadCount();
 }
 
 void DialogBaseAdapter::dropBackdrop() {
-    if (mBackdrop) mBackdrop->release();
     mBackdrop = nullptr;
 }
 
@@ -133,13 +135,11 @@ void DialogBaseAdapter::draw(engine::Renderer& renderer, const engine::AffineTra
 void DialogBaseAdapter::hideDialog() {
     if (!mMainLayer) return;
     unregisterTouches();
-    // Hiding usually runs inside a button callback of the dialog this layer holds: keep both
-    // alive until the frame ends.
-    retain();
-    autorelease();
-    removeFromParentAndCleanup(true);
     mMainLayer = nullptr;
     dropBackdrop();
+    // Hiding usually runs inside a button callback of the dialog this layer holds; the caller
+    // keeps the dialog alive, and this layer may go with its removal: the last thing done here.
+    removeFromParentAndCleanup(true);
 }
 
 void DialogBaseAdapter::onExit() {

@@ -7,11 +7,9 @@
 // that stands for it from then on: the screen under a modal dialog costs one opaque full-screen
 // quad a frame instead of everything it holds. What lies under the dim stands still meanwhile.
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/LayerColor.h"
-
-namespace engine {
-class RenderTexture;
-}
+#include "engine/render/RenderTexture.h"
 
 class DialogBase;
 
@@ -50,8 +48,8 @@ class DialogBaseAdapter : public engine::LayerColor {
     void freezeBackdrop(float);
     void dropBackdrop();
 
-    engine::Node* mMainLayer = nullptr;          // not owned
-    engine::RenderTexture* mBackdrop = nullptr;  // retained
-    unsigned int mBackdropReloads = 0;           // the render textures' reloads when it was drawn
+    engine::Node* mMainLayer = nullptr;  // not owned
+    engine::RefPtr<engine::RenderTexture> mBackdrop;
+    unsigned int mBackdropReloads = 0;  // the render textures' reloads when it was drawn
     bool mCapturing = false;
 };

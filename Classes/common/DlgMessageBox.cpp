@@ -4,6 +4,7 @@
 
 #include "common/DialogBaseAdapter.h"
 #include "common/SoundManager.h"
+#include "engine/base/RefPtr.h"
 
 DialogBase* DlgMessageBox::createDialog(engine::Node* parent, const char* file) {
     DialogBaseAdapter* adapter = DialogBaseAdapter::create();
@@ -11,10 +12,13 @@ DialogBase* DlgMessageBox::createDialog(engine::Node* parent, const char* file) 
 }
 
 void DlgMessageBox::sendMessageToHandler(int result) {
-    // The handler or the hiding may release this dialog; keep it until the frame ends.
-    retain();
-    autorelease();
-    if (mHandler) mHandler(result);
+    // Whoever called this (a button, the back key) keeps this dialog alive; the handler's own
+    // object is kept here, as it may hide its own dialog in the call.
+    {
+        const FastDelegate<void(int)> handler = mHandler;
+        const engine::RefPtr<engine::Ref> keep(handler.ref());
+        handler(result);
+    }
     if (mAdapter) mAdapter->hideDialog();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/layout/TimelineManager.h"
 
 bool GameObject::init() {
@@ -9,20 +10,10 @@ bool GameObject::init() {
 }
 
 void GameObject::updateGame(float dt) {
-    // A child's update may remove children (itself included): walk a retained copy.
-    std::vector<engine::Node*> children = getChildren();
-    for (engine::Node* child : children) {
-        if (!child) break;
-        child->retain();
-    }
-    for (engine::Node* child : children) {
-        if (!child) break;
+    // A child's update may remove children (itself included): walk a copy that keeps them.
+    const std::vector<engine::RefPtr<engine::Node>> children(getChildren().begin(), getChildren().end());
+    for (engine::Node* child : children)
         if (auto* object = dynamic_cast<GameObject*>(child)) object->updateGame(dt);
-    }
-    for (engine::Node* child : children) {
-        if (!child) break;
-        child->release();
-    }
 }
 
 bool GameObject::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {

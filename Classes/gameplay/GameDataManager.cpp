@@ -72,14 +72,77 @@ double leadingDouble(const std::string& text) {
     return result.ec == std::errc() ? value : 0.0;
 }
 
-Song::DownloadItem readFile(const Json::Value& object, const char* key) {
+// The prefix of the library's files: the host serves "library:songs/x/icon.png" from the
+// library folder of the data directory.
+const char* const kLibraryScheme = "library:";
+
+// A library URL for a library catalog's relative one ("songs/x/song.mp3"); anything else (an
+// address, an absolute path, a climb out of the folder) gives the empty text.
+std::string libraryUrl(const std::string& url) {
+    if (url.empty() || url[0] == '/' || url[0] == '\\' || url.find(':') != std::string::npos ||
+        url.find("..") != std::string::npos)
+        return std::string();
+    return kLibraryScheme + url;
+}
+
+Song::DownloadItem readDownload(const Json::Value& file, bool library) {
     Song::DownloadItem item;
-    const Json::Value* file = member(object, key);
-    if (file == nullptr) return item;
-    item.url = readString(*file, "url");
-    item.checksum = readString(*file, "checksum");
-    item.size = readInt(*file, "size");
+    item.url = readString(file, "url");
+    if (library) item.url = libraryUrl(item.url);
+    item.checksum = readString(file, "checksum");
+    item.size = readInt(file, "size");
     return item;
+}
+
+Song::DownloadItem readFile(const Json::Value& object, const char* key, bool library) {
+    const Json::Value* file = member(object, key);
+    return file == nullptr ? Song::DownloadItem() : readDownload(*file, library);
+}
+
+// One song of a catalog document; a library song's movie id is kept apart from the catalog's.
+// A price past the limit would read as another number (or as free) and could wrap the balance
+// round: such an item is not offered at all.
+bool priceBeyondLimit(const Json::Value& element) {
+    const Json::Value* price = member(element, "point");
+    if (price == nullptr || !price->isNumeric() || std::fabs(price->asDouble()) <= GameDataManager::kMaxPrice)
+        return false;
+    engine::log::error(kTag,
+                       "catalog item \"%s\": a price of %g is beyond %d either way; the item is left out",
+                       readString(element, "id").c_str(), price->asDouble(), GameDataManager::kMaxPrice);
+    return true;
+}
+
+Song::ItemInfo readItem(const Json::Value& element, bool library) {
+    Song::ItemInfo info;
+    info.id = readString(element, "id");
+    info.artist = readString(element, "artist");
+    info.title = readString(element, "title");
+    info.itemMark = readString(element, "item_mark");
+    info.point = readInt(element, "point");
+    info.coverFile = readFile(element, "cover_file", library);
+    info.iconFile = readFile(element, "icon_file", library);
+    info.screenshotInfo = readFile(element, "screenshot_info", library);
+    info.screenshotFile = readFile(element, "screenshot_file", library);
+    info.previewSong = readFile(element, "preview_song", library);
+    if (const Json::Value* shots = member(element, "screenshot_list"); shots != nullptr && shots->isArray()) {
+        for (Json::ArrayIndex s = 0; s < shots->size(); ++s)
+            info.screenshotList.push_back(readDownload((*shots)[s], library));
+    }
+    info.movieId = readString(element, "movie_id");
+    if (library) info.movieId = kLibraryScheme + info.movieId;
+    info.movieFile = readFile(element, "movie_file", library);
+    info.songFile = readFile(element, "song_file", library);
+    if (const Json::Value* levels = member(element, "levels"); levels != nullptr && levels->isArray()) {
+        for (Json::ArrayIndex l = 0; l < levels->size(); ++l) {
+            const Json::Value& levelObject = (*levels)[l];
+            Song::NoteLevelInfo level;
+            level.level = Song::Level(readInt(levelObject, "level"));
+            level.noteId = readString(levelObject, "note_id");
+            level.noteFile = readFile(levelObject, "note_file", library);
+            info.levels[level.level] = level;
+        }
+    }
+    return info;
 }
 
 }  // namespace
@@ -92,7 +155,10 @@ GameDataManager* GameDataManager::Inst() {
 void GameDataManager::loadItemData(const char* text) {
     itemInfoList.clear();
     itemInfos.clear();
-    if (text == nullptr) return;
+    if (text == nullptr) {
+        listLibrary();
+        return;
+    }
 
     Json::Value root;
     if (const std::size_t bytes = std::strlen(text); bytes > kMaxCatalogBytes) {
@@ -107,42 +173,8 @@ void GameDataManager::loadItemData(const char* text) {
                 engine::log::error(kTag, "catalog lists %u items: the first %u are read", list->size(),
                                    kMaxCatalogItems);
             for (Json::ArrayIndex i = 0; i < list->size() && i < kMaxCatalogItems; ++i) {
-                const Json::Value& element = (*list)[i];
-                Song::ItemInfo info;
-                info.id = readString(element, "id");
-                // A price past the limit would read as another number (or as free) and could
-                // wrap the balance round: the item is not offered at all.
-                if (const Json::Value* price = member(element, "point");
-                    price != nullptr && price->isNumeric() && !(std::fabs(price->asDouble()) <= kMaxPrice)) {
-                    engine::log::error(
-                        kTag,
-                        "catalog item \"%s\": a price of %g is beyond %d either way; the item is left out",
-                        info.id.c_str(), price->asDouble(), kMaxPrice);
-                    continue;
-                }
-                info.artist = readString(element, "artist");
-                info.title = readString(element, "title");
-                info.itemMark = readString(element, "item_mark");
-                info.point = readInt(element, "point");
-                info.coverFile = readFile(element, "cover_file");
-                info.iconFile = readFile(element, "icon_file");
-                info.screenshotInfo = readFile(element, "screenshot_info");
-                info.screenshotFile = readFile(element, "screenshot_file");
-                info.previewSong = readFile(element, "preview_song");
-                if (const Json::Value* shots = member(element, "screenshot_list");
-                    shots != nullptr && shots->isArray()) {
-                    for (Json::ArrayIndex s = 0; s < shots->size(); ++s) {
-                        Song::DownloadItem shot;
-                        const Json::Value& file = (*shots)[s];
-                        shot.url = readString(file, "url");
-                        shot.checksum = readString(file, "checksum");
-                        shot.size = readInt(file, "size");
-                        info.screenshotList.push_back(shot);
-                    }
-                }
-                info.movieId = readString(element, "movie_id");
-                info.movieFile = readFile(element, "movie_file");
-                info.songFile = readFile(element, "song_file");
+                if (priceBeyondLimit((*list)[i])) continue;
+                Song::ItemInfo info = readItem((*list)[i], false);
 
                 // One movie record per movie id, shared by every item naming it; the later
                 // item's files win.
@@ -151,18 +183,6 @@ void GameDataManager::loadItemData(const char* text) {
                 movie.movieFile = info.movieFile;
                 movie.songFile = info.songFile;
 
-                if (const Json::Value* levels = member(element, "levels");
-                    levels != nullptr && levels->isArray()) {
-                    for (Json::ArrayIndex l = 0; l < levels->size(); ++l) {
-                        const Json::Value& levelObject = (*levels)[l];
-                        Song::NoteLevelInfo level;
-                        level.level = Song::Level(readInt(levelObject, "level"));
-                        level.noteId = readString(levelObject, "note_id");
-                        level.noteFile = readFile(levelObject, "note_file");
-                        info.levels[level.level] = level;
-                    }
-                }
-
                 Song::ItemInfo& stored = itemInfos[info.id];
                 stored = std::move(info);
                 itemInfoList.push_back(&stored);
@@ -170,6 +190,46 @@ void GameDataManager::loadItemData(const char* text) {
         }
     }
     itemListText = text;
+    listLibrary();
+}
+
+void GameDataManager::loadLibraryData(const char* text) {
+    itemInfoList.resize(catalogCount);  // the catalog's songs stay, the library's go
+    libraryOrder.clear();
+    libraryInfos.clear();
+    Json::Value root;
+    if (text != nullptr && *text != '\0' && parseDocument(text, "library", root)) {
+        const Json::Value* list = member(root, "item_list");
+        if (list != nullptr && list->isArray()) {
+            for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+                if (priceBeyondLimit((*list)[i])) continue;
+                Song::ItemInfo info = readItem((*list)[i], true);
+                if (info.id.empty() || libraryInfos.count(info.id)) continue;
+                Song::MovieInfo& movie = movieInfos[info.movieId];
+                movie.movieId = info.movieId;
+                movie.movieFile = info.movieFile;
+                movie.songFile = info.songFile;
+                libraryOrder.push_back(info.id);
+                libraryInfos[info.id] = std::move(info);
+            }
+        } else {
+            engine::log::error(kTag, "the library has no \"item_list\" array; it lists no songs");
+        }
+    }
+    listLibrary();
+}
+
+void GameDataManager::listLibrary() {
+    catalogCount = itemInfoList.size();
+    for (const std::string& id : libraryOrder) {
+        if (itemInfos.count(id)) {
+            engine::log::debug(
+                kTag, "the library's song \"%s\" has the id of a catalog song: the catalog's is shown",
+                id.c_str());
+            continue;
+        }
+        itemInfoList.push_back(&libraryInfos[id]);
+    }
 }
 
 std::string GameDataManager::chartLimitProblem(const Song::NoteInfo& chart) {
@@ -268,7 +328,9 @@ bool GameDataManager::loadNoteData(const char* text) {
 
 Song::ItemInfo* GameDataManager::getItemInfoById(std::string id) {
     auto it = itemInfos.find(id);
-    return it == itemInfos.end() ? nullptr : &it->second;
+    if (it != itemInfos.end()) return &it->second;
+    auto own = libraryInfos.find(id);
+    return own == libraryInfos.end() ? nullptr : &own->second;
 }
 
 Song::MovieInfo* GameDataManager::getMovieInfoById(std::string movieId) {

@@ -46,6 +46,15 @@ class GameDataManager {
 
     // Replaces the catalog from a catalog document ("item_list"). A null text only empties it.
     void loadItemData(const char* text);
+    // Replaces the songs of the player's own library from the library's catalog document (the
+    // same shape, made on this machine by the song importer). They are listed after the
+    // catalog's songs and stay through every later loadItemData; one whose id the catalog has
+    // is left out (the catalog's song wins). Their relative URLs become "library:" URLs, which
+    // the host serves from the library folder; other URLs are dropped, so a library song never
+    // fetches anything. A null or unreadable text empties the library.
+    void loadLibraryData(const char* text);
+    // The URL of the library's catalog document, which the host serves from the library folder.
+    static constexpr const char* kLibraryCatalog = "library:catalog.json";
     // Adds or replaces one chart from a chart document ("note_info"); a chart beyond the limits
     // above is refused and the store left as it was. Answers whether the chart was taken.
     bool loadNoteData(const char* text);
@@ -54,7 +63,8 @@ class GameDataManager {
     // Whether a chart has anything to play: a chart without notes is refused at the play's start.
     static bool hasNotesToPlay(const Song::NoteInfo* chart) { return chart && !chart->notes.empty(); }
 
-    // The catalog in document order; an id listed twice appears twice (both point to one entry).
+    // The catalog in document order, then the library's songs; an id listed twice appears twice
+    // (both point to one entry).
     std::vector<Song::ItemInfo*>& getItemInfoList() { return itemInfoList; }
     // The last catalog text given to loadItemData.
     const std::string& getItemListText() const { return itemListText; }
@@ -82,6 +92,10 @@ class GameDataManager {
     std::vector<Song::ItemInfo*> itemInfoList;
     AppLaunchInfo mHomeAppLaunchInfo;
     std::map<std::string, Song::ItemInfo> itemInfos;
+    size_t catalogCount = 0;  // the catalog's songs at the front of itemInfoList
+    std::vector<std::string> libraryOrder;
+    std::map<std::string, Song::ItemInfo> libraryInfos;
+    void listLibrary();
     std::map<std::string, Song::MovieInfo> movieInfos;
     std::map<std::string, Song::NoteInfo> noteInfos;
 };

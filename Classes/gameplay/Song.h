@@ -60,16 +60,6 @@ struct Song {
         std::string url;
         std::string checksum;
         int size = 0;
-
-        DownloadItem() = default;
-        DownloadItem(const DownloadItem&) = default;
-        DownloadItem& operator=(const DownloadItem&) = default;
-        // Moving copies: a moved-from item keeps its values, so a record that hands its file on
-        // can still be read afterwards.
-        DownloadItem(DownloadItem&& other) : DownloadItem(static_cast<const DownloadItem&>(other)) {}
-        DownloadItem& operator=(DownloadItem&& other) {
-            return *this = static_cast<const DownloadItem&>(other);
-        }
     };
 
     // One difficulty of a catalog entry: which chart to load and where it is.

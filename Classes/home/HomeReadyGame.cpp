@@ -426,8 +426,6 @@ void HomeReadyGame::preStartGame() {
 }
 
 void HomeReadyGame::startGame(float) {
-    retain();
-    autorelease();
     if (mAdapter && mAdapter->getMainLayer()) {
         if (auto* home = dynamic_cast<HomeMainLayer*>(mAdapter->getMainLayer())) {
             // The home screen's balance shows what this dialog showed last, the balance that will
@@ -447,8 +445,6 @@ void HomeReadyGame::startGame(float) {
 void HomeReadyGame::onBtnClose(engine::Ref*, unsigned int) {
     if (mStarting) return;
     if (mStep != StepSongFile && mStep != StepNoteFile) {
-        retain();
-        autorelease();
         if (mAdapter) mAdapter->hideDialog();
         SoundManager::Inst()->enqueueEffect("btn_default.mp3");
         return;
@@ -475,8 +471,6 @@ void HomeReadyGame::onDlgCancelDownloadMsg(int result) {
 
 void HomeReadyGame::onDlgNeedPointMsg(int result) {
     if (result != 1) return;
-    retain();
-    autorelease();
     if (mAdapter) mAdapter->hideDialog();
 }
 

@@ -16,9 +16,6 @@ GameDlgPause* GameDlgPause::createDialog(engine::Node* layer) {
 }
 
 void GameDlgPause::sendMsgToMainLayer(int code, bool hide) {
-    // The message may end the play and the hiding releases this dialog: keep it for the frame.
-    retain();
-    autorelease();
     if (mAdapter) {
         if (auto* game = dynamic_cast<GameDlgEventHandler*>(mAdapter->getMainLayer()))
             game->onPauseDlgMsg(code);

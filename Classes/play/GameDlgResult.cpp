@@ -214,8 +214,6 @@ void GameDlgResult::setStringHelper(engine::LabelBMFont* label, int value, bool 
 }
 
 void GameDlgResult::sendMsgToMainLayer(int code, bool hide) {
-    retain();
-    autorelease();
     if (mAdapter) {
         if (auto* game = dynamic_cast<GameDlgEventHandler*>(mAdapter->getMainLayer()))
             game->onResultDlgMsg(code);

@@ -46,6 +46,8 @@ void GameImageMoviePlayer::setPlayItem(Song::PlayItem& item, engine::Node* root)
         if (path.empty()) continue;
         engine::Sprite* sprite = engine::Sprite::create(path);
         if (!sprite) continue;
+        // Each picture fades in over the one before, both over the whole screen: one pass of both.
+        sprite->setFadesOverPicture(true);
         sprite->setPosition(float(ScreenWidth / 2), float(ScreenHeight / 2));
         sprite->setVisible(false);
         root->addChild(sprite);

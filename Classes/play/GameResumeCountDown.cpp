@@ -16,9 +16,8 @@ void GameResumeCountDown::onExit() {
 }
 
 void GameResumeCountDown::onTimelineCompleted(const char*) {
-    // The handler or the removal may drop the last reference: keep this node for the frame.
-    retain();
-    autorelease();
+    // The timeline keeps this node alive for the call: the handler or the removal may drop
+    // the tree's reference.
     aniHandler();
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
     removeFromParentAndCleanup(true);

@@ -91,7 +91,11 @@ void TitleMainLayer::processPatchStep(float) {
 }
 
 void TitleMainLayer::loadCatalog(const std::string& catalog) {
-    if (!catalog.empty()) GameDataManager::Inst()->loadItemData(catalog.c_str());
+    GameDataManager* data = GameDataManager::Inst();
+    if (!catalog.empty()) data->loadItemData(catalog.c_str());
+    // The player's own songs, after the catalog's (a catalog update leaves them be).
+    data->loadLibraryData(
+        NuGamePatcher::sharedInstance()->getTextDataFromUrl(GameDataManager::kLibraryCatalog).c_str());
 }
 
 void TitleMainLayer::onNuPatcherPatchComplete() {

@@ -108,6 +108,8 @@ void PlayStarter::onNuPatcherPatchComplete() {
 void PlayStarter::startDownloads(const std::string& catalog) {
     GameDataManager* data = GameDataManager::Inst();
     data->loadItemData(catalog.c_str());
+    data->loadLibraryData(
+        NuGamePatcher::sharedInstance()->getTextDataFromUrl(GameDataManager::kLibraryCatalog).c_str());
     Song::ItemInfo* item = data->getItemInfoById(mSong);
     if (!item) {
         fail("the catalog has no song with that id");

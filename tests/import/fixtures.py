@@ -161,3 +161,105 @@ def write_recording(path, onsets=None, length=AUDIO_LENGTH):
         w.setsampwidth(2)
         w.setframerate(SR)
         w.writeframes(pcm.tobytes())
+
+
+# ---------------------------------------------------------------- recordings with a known beat
+
+def beat_times(bpm, seconds, start=1.0, drift=0.0, drift_period=None):
+    """Beats from `start` on, at bpm, with the tempo swinging by +-drift (a share, 0.08 for 8 %)
+    in one slow wave over the song, as people who play without a click drift."""
+    period = drift_period or seconds
+    out, t = [], start
+    while t < seconds - 1.5:
+        out.append(t)
+        tempo = bpm * (1 + drift * math.sin(2 * math.pi * (t - start) / period))
+        t += 60.0 / tempo
+    return out
+
+
+def beat_pattern(beats, swing=0.0, rng=None):
+    """[(time, strong, chord)] for beats: every beat sounds, loud on each bar's first and third,
+    an eighth note between some beats (late by `swing` of the beat's second half: 1/3 for a
+    triplet swing), a two-note chord on every other bar's first beat, and one bar of rest."""
+    out = []
+    for k, t in enumerate(beats):
+        bar, beat = divmod(k, 4)
+        if bar % 6 == 5:
+            continue  # a bar of rest
+        chord = beat == 0 and bar % 2 == 0
+        out.append((t, beat in (0, 2), chord))
+        if k + 1 < len(beats) and (beat == 1 or (beat == 3 and bar % 2)):
+            half = (beats[k + 1] - t) / 2
+            out.append((t + half * (1 + swing), False, False))
+    return out
+
+
+def write_tones(path, notes, length, kind="pluck", seed=1):
+    """A recording of `notes` [(time, strong, chord)]: plucks (a noisy attack on a decaying
+    tone) or tones (a soft-edged sine with harmonics); a chord sounds two pitches a fifth and
+    an octave apart... of different timbre so the spectrum shows two sounds."""
+    rng = np.random.default_rng(seed)
+    buf = np.zeros(int(length * SR), dtype=np.float64)
+    pitches = [60, 64, 67, 72, 69, 65, 62, 67]
+    for k, (t, strong, chord) in enumerate(notes):
+        n = int(0.4 * SR)
+        i = np.arange(n) / SR
+        voices = [pitches[k % len(pitches)]] + ([pitches[k % len(pitches)] - 17] if chord else [])
+        note = np.zeros(n)
+        for v, p in enumerate(voices):
+            f = 440.0 * 2 ** ((p - 69) / 12.0)
+            partials = ((1, 1.0), (2, 0.5), (3, 0.25), (4, 0.12)) if v == 0 else ((1, 1.0), (3, 0.4), (5, 0.2))
+            tone = sum(a * np.sin(2 * np.pi * f * h * i) for h, a in partials)
+            if kind == "pluck":
+                env = np.exp(-i / 0.12)
+                attack = rng.uniform(-1, 1, n) * np.exp(-i / 0.004)
+                note += 0.5 * tone * env + 0.5 * attack
+            else:
+                env = np.minimum(1.0, i / 0.008) * np.exp(-i / 0.25)
+                note += tone * env
+        note *= (0.8 if strong else 0.4) * np.minimum(1.0, (n - np.arange(n)) / (0.02 * SR))  # no click at the end
+        o = int(round(t * SR))
+        end = min(len(buf), o + n)
+        buf[o:end] += note[:end - o]
+    buf *= 0.8 / max(1e-9, np.max(np.abs(buf)))
+    pcm = (buf * 32767).astype("<i2")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(SR)
+        w.writeframes(pcm.tobytes())
+
+
+def write_humanised_midi(path, bpm, bars, jitter=0.02, seed=5):
+    """A melody over a bass, every note moved by up to +-jitter seconds at random, as a person
+    plays; returns [(time, strong, chord)] in seconds from the file's start."""
+    rng = np.random.default_rng(seed)
+    spb = 60.0 / bpm
+    mid = mido.MidiFile(type=0, ticks_per_beat=TPB)
+    track = mido.MidiTrack([mido.MetaMessage("set_tempo", tempo=mido.bpm2tempo(bpm), time=0),
+                            mido.Message("program_change", channel=0, program=0, time=0),
+                            mido.Message("program_change", channel=1, program=32, time=0)])
+    events, notes = [], []
+    pitches = [72, 74, 76, 77, 79, 77, 76, 74]
+    for k in range(bars * 4):
+        bar, beat = divmod(k, 4)
+        if bar % 6 == 5:
+            continue
+        shift = float(rng.uniform(-jitter, jitter))
+        t = 1.0 + k * spb + shift
+        tick = int(round(t / spb * TPB))
+        chord = beat == 0
+        p = pitches[k % len(pitches)]
+        events.append((tick, mido.Message("note_on", channel=0, note=p, velocity=100 if beat in (0, 2) else 80)))
+        events.append((tick + TPB * 3 // 4, mido.Message("note_off", channel=0, note=p)))
+        if chord:
+            events.append((tick, mido.Message("note_on", channel=1, note=p - 24, velocity=100)))
+            events.append((tick + TPB, mido.Message("note_off", channel=1, note=p - 24)))
+        notes.append((tick * spb / TPB, beat in (0, 2), chord))
+    now = 0
+    for tick, msg in sorted(events, key=lambda e: (e[0], e[1].type == "note_on")):
+        track.append(msg.copy(time=tick - now))
+        now = tick
+    mid.tracks.append(track)
+    mid.save(path)
+    return notes

@@ -150,6 +150,43 @@ class ImportedSongs(unittest.TestCase):
                                       os.path.join(folder, "preview.mp3")], capture_output=True, text=True)
             self.assertAlmostEqual(float(preview.stdout), 15.0, delta=0.1)
 
+    def test_an_imported_song_looks_like_itself(self):
+        """Its icon differs from every other song's, demo or imported, and the same title always
+        gives the same pictures."""
+        from PIL import Image
+        sys.path.insert(0, os.path.join(REPO, "tools", "content"))
+        import import_art
+
+        def pixels(path):
+            with Image.open(path) as im:
+                return np.asarray(im.convert("RGBA"), dtype=np.float32)
+
+        icons = {sid: pixels(os.path.join(REPO, "content", "songs", sid, "icon.png"))
+                 for sid in sorted(os.listdir(os.path.join(REPO, "content", "songs")))}
+        for song_id in self.results:
+            icons["imported " + song_id] = pixels(os.path.join(self.root, "songs", song_id, "icon.png"))
+        # a table of titles an importer may meet, drawn under ids as the player chose them
+        titles = ["My Song", "Song", "Twinkle", "This Old Man", "Drum Song", "Happy Birthday", "Lullaby",
+                  "Rain Rain", "Zoo", "Baby Shark Dance", "Moon", "Bells", "Ode", "Abc", "La La La", "Tune 2"]
+        for k, title in enumerate(titles):
+            folder = os.path.join(self.tmp, "look%d" % k)
+            os.makedirs(folder)
+            import_art.draw("song%d" % k, title, folder)
+            icons["title %r" % title] = pixels(os.path.join(folder, "icon.png"))
+        names = sorted(icons)
+        for i, a in enumerate(names):
+            for b in names[i + 1:]:
+                if a.startswith(("imported", "title")) or b.startswith(("imported", "title")):
+                    diff = float(np.mean(np.abs(icons[a] - icons[b])))
+                    self.assertGreater(diff, 8.0, "the icons of %s and %s are alike" % (a, b))  # demo icons: 17 or more
+        again = os.path.join(self.tmp, "again")
+        os.makedirs(again)
+        import_art.draw("otherid", "Test tune", again)
+        for name in ("icon.png", "cover.png", "screenshot1.png", "screenshot2.png", "screenshot3.png"):
+            with open(os.path.join(again, name), "rb") as f1, \
+                    open(os.path.join(self.root, "songs", "tune", name), "rb") as f2:
+                self.assertEqual(f1.read(), f2.read(), name)
+
     def test_pack_json_and_catalog_list_both_songs_and_the_linters_pass(self):
         with open(os.path.join(self.root, "pack.json")) as f:
             pack = json.load(f)
@@ -345,6 +382,13 @@ class BadInput(unittest.TestCase):
         write_silence(f("long.wav"), 601)
         fixtures.write_recording(f("short.wav"), [(t, True) for t in np.arange(1.0, 9.0, 0.6)], length=10.0)
         fixtures.write_midi(f("tune.mid"))
+        # every note at no volume: FluidSynth renders silence
+        fixtures.write_midi(f("mute.mid"))
+        mute = mido.MidiFile(f("mute.mid"))
+        for track in mute.tracks:
+            for ch in range(16):
+                track.insert(0, mido.Message("control_change", channel=ch, control=7, value=0))
+        mute.save(f("mute.mid"))
 
     @classmethod
     def tearDownClass(cls):
@@ -401,6 +445,7 @@ class BadInput(unittest.TestCase):
             ([f("sparse.mid")], "no charts can be made"),
             ([f("tune.mid"), "--melody-track", "9"], "track 9 plays no notes"),
             ([f("silence.wav"), "--melody-track", "1"], "--melody-track is for MIDI files"),
+            ([f("mute.mid")], "renders as silence"),
         ]
         for args, message in cases:
             with self.subTest(args=os.path.basename(args[0])):
@@ -408,8 +453,30 @@ class BadInput(unittest.TestCase):
         for song_id, message in (("taken", "already a song"), ("Bad-Id", "--id"), ("", "--id")):
             with self.subTest(song_id=song_id):
                 self.refused([f("tune.mid"), "--id", song_id, "--title", "New", "--into", root], message, root)
-        with self.subTest(case="empty title"):
-            self.refused([f("tune.mid"), "--id", "newsong", "--title", "  ", "--into", root], "--title", root)
+        texts = [
+            (["--title", "  "], "--title must be"),
+            (["--title", "Bell\x07s"], "U+0007"),
+            (["--title", "\u202eevil"], "U+202E (right-to-left override)"),
+            (["--title", "a\u2066b"], "U+2066"),
+            (["--title", "x" * 81], "at most 80"),
+            (["--title", "Song", "--artist", "y" * 81], "--artist has 81 characters"),
+            (["--title", "Song", "--artist", "Zero\u200bWidth"], "U+200B"),
+            (["--title", "Song", "--data-dir", os.path.join(self.tmp, "data")], "give one"),
+        ]
+        for extra, message in texts:
+            with self.subTest(text=extra[1][:12]):
+                self.refused([f("tune.mid"), "--id", "newsong", "--into", root] + extra, message, root)
+        # a link where the song would be written sends it into the link's target
+        linked = os.path.join(self.tmp, "linked")
+        os.symlink(root, linked)
+        with self.subTest(case="a linked root"):
+            self.refused([f("tune.mid"), "--id", "newsong", "--title", "New", "--into", linked], "symbolic link", root)
+        other = self.make_root("other")
+        shutil.move(os.path.join(other, "songs"), os.path.join(self.tmp, "real-songs"))
+        os.symlink(os.path.join(self.tmp, "real-songs"), os.path.join(other, "songs"))
+        with self.subTest(case="linked songs"):
+            self.refused([f("tune.mid"), "--id", "newsong", "--title", "New", "--into", other], "symbolic link",
+                         os.path.join(self.tmp, "real-songs"))
         os.makedirs(os.path.join(root, "songs", "stray"))
         with self.subTest(case="a folder of that name"):
             self.refused([f("tune.mid"), "--id", "stray", "--title", "New", "--into", root], "already exists", root)

@@ -167,6 +167,11 @@ TEST_F(FrameCostRenderTest, AFadeBetweenTwoScreenPicturesIsOnePassThatLooksAsTwo
     over->setOpacity(150);
     root->addChild(under);
     root->addChild(over);
+    // Only a picture that says it fades over the one before is drawn in one pass with it.
+    drawFrame();
+    EXPECT_EQ(2 * kScreen, gl->getCoveredPixelsLastFrame());
+    EXPECT_EQ(2u, gl->getDrawCallsLastFrame());
+    over->setFadesOverPicture(true);
     drawFrame();
     EXPECT_EQ(kScreen, gl->getCoveredPixelsLastFrame());
     EXPECT_EQ(1u, gl->getDrawCallsLastFrame());
@@ -242,7 +247,9 @@ TEST_F(FrameCostRenderTest, WhatAnOpaqueRectangleHidesIsNotFilledAndTheFrameLook
         {"a slideshow's fade under two lanes",
          [&](Node* r) {
              r->addChild(picture(gradient, 470, 330, 1.2f, 255));
-             r->addChild(picture(checks, 520, 300, 1.3f, 150));
+             Sprite* coming = picture(checks, 520, 300, 1.3f, 150);
+             coming->setFadesOverPicture(true);
+             r->addChild(coming);
              r->addChild(box(69, 0, 160, 640, lane));
              r->addChild(box(729, 0, 160, 640, lane));
          },

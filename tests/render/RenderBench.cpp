@@ -157,6 +157,7 @@ void BM_CrossFade(benchmark::State& state) {
     under->setScale(1.3f);
     over->setScale(1.3f);
     over->setOpacity(120);
+    over->setFadesOverPicture(true);  // as the slideshow's pictures say
     for (auto _ : state) {
         gl.beginFrame();
         under->visit(gl, AffineTransform::identity());

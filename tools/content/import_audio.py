@@ -1,17 +1,23 @@
-"""Finds the beat and the notes of a recording for the song importer, with aubio.
+"""Finds the notes of a recording for the song importer, with aubio, and charts them.
 
-The onsets are where something starts to sound; the beats are aubio's beat tracking. Each onset
-gets a strength (how much louder the sound gets there) and is refined to the steepest rise of
-the sound's energy near aubio's estimate, which aubio places within a few milliseconds only on
-clean attacks. The strong onsets are the song's "melody" for the chart maker and the others its
-accompaniment accents: easy taps the strong onsets on the beat, normal the strong onsets, hard
-every onset, so every tap is on something the child hears.
+The onsets are where something starts to sound. Each onset gets a strength (how much louder the
+sound gets there) and is refined to the steepest rise of the sound's energy near aubio's
+estimate, which aubio places within a few milliseconds only on clean attacks. The beat comes
+from import_beats.py, which follows the recording's own beats, also where the tempo drifts.
 
-The chart's grid is uniform (12 slots a beat), so the beat is fitted as one steady period and
-phase, and the song is moved by less than a beat of silence so that the beats fall on the
-grid's beats. A recording with a steady tempo charts best.
+The charts: easy taps the strongest of the recording's own beats, about one a second or fewer
+but never leaving more than 2.5 s of music untapped, one lane at a time; normal follows the
+recording's rhythm and hard takes every onset, with the chart maker's gaps, holds and lanes; a
+double note stays only where two sounds start together. Every tap is on an onset.
+
+The chart format has one tempo and a grid of 12 slots a beat, and a note's seconds must be its
+slot's: the chart's tempo is the clapped tempo doubled or halved into 96-192 bpm, the song is
+moved by less than a beat of silence so that its first sounding beat falls on the grid, and
+each note keeps the seconds of its onset put on the nearest slot (at most 26 ms away). A steady
+recording's beats fall on the grid's beats; a drifting one is charted as it is played.
 """
 
+import math
 import subprocess
 
 import aubio
@@ -21,7 +27,6 @@ SR = 44100
 HOP = 256
 WIN = 1024
 MIN_GAP = 0.05  # seconds between two onsets
-BEAT_ONSET = 0.06
 METHOD = "kl"
 MIN_GAIN = 5.0  # dB: where the sound gets hardly louder, aubio hears a note change its tone, not a new one
 REFINE = 0.01  # seconds around aubio's onset searched for the steepest rise  # a beat counts as heard when an onset lies this close
@@ -148,67 +153,19 @@ def chart_bpm(bpm, low=96.0, high=192.0):
     60 / (low * 24) s (26 ms at 96)."""
     if not bpm or not np.isfinite(bpm) or bpm <= 0:
         bpm = 120.0
-    while bpm < low:
-        bpm *= 2
-    while bpm >= high:
-        bpm /= 2
     if abs(bpm - round(bpm)) <= 0.1:
-        return float(round(bpm))  # a recording made to a click: its own whole tempo
-    return round(bpm, 2)
+        bpm = float(round(bpm))  # a recording made to a click: its own whole tempo
+    while bpm < low - 1e-6:
+        bpm *= 2
+    while bpm >= high - 1e-6:
+        bpm /= 2
+    return bpm if bpm == round(bpm) else round(bpm, 2)
 
 
 def snap(t, bpm):
     """The chart grid's time for t: 12 slots a beat, 4 decimals, as the chart maker writes it."""
     f = round(t * bpm / 60 * 12)
     return round(f * 60 / (bpm * 12), 4)
-
-
-def full_beats(beats, length):
-    """aubio's beats with the ones it skipped put back: gaps of about n beats get n - 1 beats,
-    and the beats before it locked on and after its last one are carried on at its period."""
-    if len(beats) < 2:
-        return list(beats)
-    period = float(np.median(np.diff(beats)))
-    out = [beats[0]]
-    for b in beats[1:]:
-        gap = b - out[-1]
-        n = int(round(gap / period))
-        if n >= 2 and abs(gap - n * period) < 0.25 * period:
-            out += [out[-1] + gap * k / n for k in range(1, n)]
-        out.append(b)
-    while out[0] - period > 0:
-        out.insert(0, out[0] - period)
-    while out[-1] + period < length:
-        out.append(out[-1] + period)
-    return out
-
-
-def beat_grid(beats, onsets, length):
-    """(period, phase): the steady beat t = phase + k * period that best fits aubio's beats where
-    they fall on an onset (least squares, twice leaving out the beats that stray)."""
-    full = full_beats(beats, length)
-    if len(full) < 2:
-        return None, None
-    period = float(np.median(np.diff(full)))
-    times = np.array([o["time"] for o in onsets])
-    pts = []
-    for k, b in enumerate(full):
-        j = int(np.argmin(np.abs(times - b)))
-        if abs(times[j] - b) <= BEAT_ONSET:
-            pts.append((k, times[j]))
-    if len(pts) < 4:
-        return period, full[0]
-    k = np.array([p[0] for p in pts], dtype=np.float64)
-    t = np.array([p[1] for p in pts])
-    keep = np.ones(len(k), dtype=bool)
-    for _ in range(3):
-        slope, phase = np.polyfit(k[keep], t[keep], 1)
-        resid = np.abs(t - (phase + slope * k))
-        new = resid <= max(0.02, period / 8)
-        if new.sum() < 4 or (new == keep).all():
-            break
-        keep = new
-    return float(slope), float(phase)
 
 
 def heard_notes(onsets, strong_onsets, bpm, shift, phrase_beats, nudge=0.025):
@@ -240,3 +197,146 @@ def heard_notes(onsets, strong_onsets, bpm, shift, phrase_beats, nudge=0.025):
         if h["part"] == "accomp":
             h["dur"] = min(0.2, (heard[k + 1]["time"] - h["time"]) if k + 1 < len(heard) else 0.2)
     return heard
+
+
+# ---------------------------------------------------------------- charts of a recording
+
+EASY_GAP = 0.9  # seconds between two easy taps at the least: about one a second
+EASY_MOST = 2.5  # ... and at the most, wherever the music plays
+EASY_BLOCK = 4  # easy taps in one lane before it changes
+SLOTS = 12
+
+
+def _slot(t, bpm):
+    return int(round(t * bpm / 60.0 * SLOTS))
+
+
+def _secs(f, bpm):
+    return round(f * 60.0 / (bpm * SLOTS), 4)
+
+
+REST = 1.5  # seconds without an onset found: a rest, not music to tap (a soft note may go unfound)
+
+
+def music_time(times, a, b):
+    """Seconds from a to b less the rests in it (gaps of REST or more between onsets)."""
+    inside = [a] + [t for t in times if a < t < b] + [b]
+    return (b - a) - sum(y - x for x, y in zip(inside, inside[1:]) if y - x >= REST and (x > a or y < b))
+
+
+def easy_notes(beats, onsets, bpm, first_after, length, gap=EASY_GAP):
+    """The easy chart's notes: the recording's strongest beats, every `step` beats where step
+    keeps taps at least EASY_GAP apart, on the phase whose beats fall on the most strong
+    onsets; a gap longer than EASY_MOST while the music plays gets the onset nearest its middle.
+    Times are the onsets' own (a beat's tap is the onset that starts it), put on the chart grid;
+    one lane at a time, changing every EASY_BLOCK taps."""
+    times = np.array([o["time"] for o in onsets])
+    strength = {o["time"]: o.get("peak", 1.0) for o in onsets}  # how loud each onset is
+    beats = [b for b in beats if first_after <= b <= length - 0.05]
+    if len(beats) < 2 or not len(times):
+        return []
+
+    def onset_at(t, tol=0.03):
+        j = int(np.argmin(np.abs(times - t)))
+        return float(times[j]) if abs(times[j] - t) <= tol else None
+    # a slow clap has a sounding half-beat between its beats: those are beats to choose from too,
+    # so that the strongest (a bar's first and third) can be found whichever the tracker took
+    if float(np.median(np.diff(beats))) > 0.7:
+        finer, sounding = [], 0
+        for a, b in zip(beats, beats[1:]):
+            mid = onset_at((a + b) / 2)
+            sounding += mid is not None
+            finer += [a, mid if mid is not None else (a + b) / 2]  # silent ones keep the count even
+        if sounding >= 0.4 * len(beats):
+            beats = finer + [beats[-1]]
+    period = float(np.median(np.diff(beats)))
+    step = max(1, int(math.ceil(gap / period - 1e-9)))
+
+    def phase_score(p):
+        return sum(strength.get(onset_at(b), 0.0) for b in beats[p::step])
+    phase = max(range(step), key=lambda p: (phase_score(p), -p))
+    taps = sorted({t for t in (onset_at(b) for b in beats[phase::step]) if t is not None})
+    # a long gap while the music plays: the onset nearest its middle (a beat first)
+    playing = [t for t in times if first_after <= t <= length - 0.05]
+    for _ in range(len(playing)):
+        edges = [playing[0] - EASY_GAP] + taps + [playing[-1] + EASY_GAP]
+        added = False
+        for a, b in zip(edges, edges[1:]):
+            if music_time(playing, a, b) <= EASY_MOST - 0.1:  # room for the move onto the chart grid
+                continue
+            inside = [t for t in playing if a + 0.5 <= t <= b - 0.5]
+            if not inside:
+                continue  # a rest: nothing to tap
+            on_beat = [t for t in inside if any(abs(t - x) <= 0.03 for x in beats)]
+            pick = min(on_beat or inside, key=lambda t: abs(t - (a + b) / 2))
+            taps = sorted(taps + [pick])
+            added = True
+            break
+        if not added:
+            break
+    notes, seen = [], set()
+    for k, t in enumerate(taps):
+        f = _slot(t, bpm)
+        s = _secs(f, bpm)
+        if f in seen or s < first_after or s > length - 0.05:
+            continue
+        seen.add(f)
+        lane = 1 + (len(notes) // EASY_BLOCK) % 2
+        notes.append({"d": lane, "c": 1, "t": 1 + (len(notes) // EASY_BLOCK) % 3, "f": f, "s": s})
+    return notes
+
+
+def only_real_doubles(chart, poly_times, tol=0.03):
+    """A double note stays only where two sounds start together (an onset in poly_times within
+    tol); elsewhere it keeps one hand, the two lanes taking turns."""
+    notes = chart["note_info"]["notes"]
+    poly = np.array(sorted(poly_times)) if poly_times else np.array([])
+    by_slot = {}
+    for n in notes:
+        if n["c"] in (1, 100):
+            by_slot.setdefault(n["f"], []).append(n)
+    drop, turn = set(), 0
+    for f, pair in sorted(by_slot.items()):
+        if len(pair) != 2:
+            continue
+        s = pair[0]["s"]
+        if len(poly) and float(np.min(np.abs(poly - s))) <= tol:
+            continue
+        drop.add(id(pair[turn % 2]))
+        turn += 1
+    chart["note_info"]["notes"] = [n for n in notes if id(n) not in drop]
+    return len(drop)
+
+
+def recording_charts(chartmaker, song_id, heard, bpm, length, easy_for, first_after):
+    """The three charts of a recording, built with the chart maker's levels: normal follows the
+    recording's rhythm (every onset, with normal's gaps), hard every onset with hard's gaps, and
+    easy is easy_for(min_gap): the recording's own beats (see easy_notes), made sparser until
+    normal has clearly more taps. Lanes change from phrase to phrase."""
+    cm, R = chartmaker, chartmaker.level_rules
+    mel, _ = cm._prepare(heard, bpm, length, first_after)
+    if len(mel) < 8:
+        raise cm.ChartError("%s: only %d notes after %.1f s" % (song_id, len(mel), first_after))
+    cm._phrases(mel, bpm)
+    cm._looks(mel)
+    normal_gap = R.NORMAL_MIN_GAP
+    for _ in range(12):
+        normal = cm._build(cm._normal(mel, bpm, normal_gap), None, False, bpm, normal_gap, R.NORMAL_LANE_GAP, [])
+        hard = cm._build(cm._hard(mel, [], bpm, R.HARD_MIN_GAP), None, False, bpm, R.HARD_MIN_GAP,
+                         R.HARD_LANE_GAP, [])
+        if cm._taps(hard) >= R.GROWTH * cm._taps(normal) - 1e-9:
+            break
+        normal_gap += 0.1
+    n_taps = cm._taps(normal)
+    gap = EASY_GAP
+    while True:
+        easy = easy_for(gap)
+        if len(easy) * R.GROWTH <= n_taps or gap + 0.25 > EASY_MOST - 0.3:
+            break
+        gap += 0.25
+    charts = {}
+    for level, notes in ((1, easy), (2, cm._finish(normal, [], bpm)), (3, cm._finish(hard, [], bpm))):
+        charts[level] = {"note_info": {"id": "%s_%s" % (song_id, cm.LEVEL_NAMES[level]), "beat": 4, "bpm": bpm,
+                                       "song_length": round(length, 3), "start_interpolation": 0,
+                                       "notes": notes}}
+    return charts

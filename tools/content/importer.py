@@ -1,29 +1,42 @@
 #!/usr/bin/python3
-"""Imports a MIDI file or a recording as a song of a content root.
+"""Imports a MIDI file or a recording as a song of the player's library or of a content root.
 
-    importer.py FILE --id ID --title TITLE [--artist A] [--into ROOT] [--melody-track N] [--report FILE]
+    importer.py FILE --id ID --title TITLE [--artist A] [--data-dir DIR | --into ROOT]
+                [--melody-track N] [--report FILE]
 
 A MIDI file is rendered with the demo songs' sound font and mastering and charted on its
 melody (and, at hard, on the accompaniment's accents). A recording (.mp3, .ogg, .wav, .flac)
-is decoded, analysed for beats and onsets and re-mastered the same way; easy taps on the beats,
-normal on the strong onsets, hard on every onset. Either way the song gets a preview, pictures
-with its title and three charts, is added to ROOT's pack.json and the catalog is rebuilt.
+is decoded, its onsets and its own beats found (import_beats.py) and re-mastered the same way;
+easy taps the strongest beats, normal the recording's rhythm, hard every onset. Either way the
+song gets a preview, pictures of its own drawn from its title (import_art.py) and three charts,
+is added to the root's pack.json and the catalog is rebuilt.
 
-Everything is made in a temporary folder beside a stand-in of ROOT and checked with the
-linters there; ROOT is changed only when all of it passed, so a refused import leaves it as it
-was. Needs Debian's python3 with numpy, mido, aubio and PIL, FluidSynth and ffmpeg.
+Without --into the song goes into the player's own library, the folder "library" of the
+game's data directory (the launcher's default, or --data-dir), which the game lists after the
+catalog's songs; --into adds it to a content tree such as the project's content/.
+
+Everything is made in a stage folder inside the root, checked with the linters there and put
+in place by renames under a lock and a journal (import_root.py), so a refused, interrupted or
+killed import never leaves a half. Needs Debian's python3 with numpy, mido, aubio and PIL,
+FluidSynth and ffmpeg.
 """
 
-import argparse
-import json
-import math
-import os
-import re
-import shutil
-import subprocess
-import sys
-import tempfile
-import wave
+import signal
+
+signal.signal(signal.SIGINT, signal.default_int_handler)  # tools/import.sh starts us with it ignored
+
+import argparse  # noqa: E402
+import contextlib  # noqa: E402
+import json  # noqa: E402
+import math  # noqa: E402
+import os  # noqa: E402
+import re  # noqa: E402
+import shutil  # noqa: E402
+import subprocess  # noqa: E402
+import sys  # noqa: E402
+import tempfile  # noqa: E402
+import unicodedata  # noqa: E402
+import wave  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -32,7 +45,9 @@ sys.path.insert(0, HERE)
 import numpy as np  # noqa: E402
 
 import import_audio  # noqa: E402
+import import_beats  # noqa: E402
 import import_midi  # noqa: E402
+import import_root  # noqa: E402
 
 PACK = os.path.join(REPO, "tools", "pack", "pack.py")
 LINTERS = (os.path.join(REPO, "tools", "lint", "charts.sh"), os.path.join(REPO, "tools", "lint", "catalog.sh"))
@@ -40,6 +55,11 @@ DEFAULT_ROOT = os.path.join(REPO, "content")
 MIDI_EXT = (".mid", ".midi")
 AUDIO_EXT = (".mp3", ".ogg", ".wav", ".flac")
 MIN_LENGTH, MAX_LENGTH = 20.0, 600.0
+MAX_TITLE, MAX_ARTIST = 80, 80
+# characters a label cannot show as text: controls, direction overrides and other format marks,
+# line and paragraph separators, private, unassigned and surrogate code points
+HIDDEN_CATEGORIES = ("Cc", "Cf", "Cs", "Co", "Cn", "Zl", "Zp")
+SILENT_PEAK = 1e-3  # a render whose loudest sample is below this (-60 dBFS) plays nothing
 FIRST_NOTE_AFTER = 2.0  # the chart linter's rule: no note in a song's first 2 s
 LEAD_TARGET = 2.5  # where a lead-in puts the first note, so the child sees it coming
 MIDI_TOLERANCE = 0.010  # a chart note of a MIDI song lies this close to the note it is made from
@@ -72,13 +92,28 @@ def shared():
 
 # ---------------------------------------------------------------- checks before any work
 
+def plain_text(option, text, longest, needed):
+    """The text with its runs of blanks made one space, or a refusal that says what is wrong."""
+    for ch in text:
+        if unicodedata.category(ch) in HIDDEN_CATEGORIES and ch not in "\t\n\r":
+            fail("%s has the character U+%04X (%s), which a label cannot show: use plain text"
+                 % (option, ord(ch), unicodedata.name(ch, "a control character").lower()))
+    text = " ".join(text.split())
+    if needed and not text:
+        fail("%s must be 1-%d printable characters" % (option, longest))
+    if len(text) > longest:
+        fail("%s has %d characters; at most %d fit on the screen" % (option, len(text), longest))
+    return text
+
+
 def check_args(a):
     if not re.fullmatch(r"[a-z][a-z0-9]{0,31}", a.id):
         fail("--id %r: use 1-32 lower-case letters and digits, starting with a letter" % a.id)
-    a.title = " ".join(a.title.split())
-    if not a.title or any(ord(ch) < 32 for ch in a.title) or len(a.title) > 80:
-        fail("--title must be 1-80 printable characters")
-    a.artist = " ".join((a.artist or "").split())
+    a.title = plain_text("--title", a.title, MAX_TITLE, True)
+    a.artist = plain_text("--artist", a.artist or "", MAX_ARTIST, False)
+    if a.into is not None and a.data_dir is not None:
+        fail("--into and --data-dir name two places; give one (--into for a content tree, "
+             "--data-dir for the library of a data directory)")
     if not os.path.isfile(a.file):
         fail("%s: no such file" % a.file)
     if not os.access(a.file, os.R_OK):
@@ -104,10 +139,39 @@ def writable(path):
     return os.path.isdir(path) and os.access(path, os.W_OK | os.X_OK)
 
 
-def check_root(a):
-    root = a.root = os.path.abspath(a.into)
+def default_data_dir():
+    """The launcher's default data directory: $XDG_DATA_HOME/beatling when that is an absolute
+    path (a relative one is ignored, as the launcher ignores it), else ~/.local/share/beatling."""
+    xdg = os.environ.get("XDG_DATA_HOME", "")
+    if xdg.startswith("/"):
+        return os.path.join(xdg, "beatling")
+    home = os.environ.get("HOME", "")
+    if not home.startswith("/"):
+        fail("no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir")
+    return os.path.join(home, ".local", "share", "beatling")
+
+
+def bundled_ids():
+    try:
+        with open(os.path.join(DEFAULT_ROOT, "pack.json"), encoding="utf-8") as f:
+            return {i.get("id") for i in json.load(f).get("items", []) if isinstance(i, dict)}
+    except (OSError, ValueError, AttributeError):
+        return set()
+
+
+def choose_root(a):
+    a.library = a.into is None
+    if a.library:
+        a.root = os.path.join(os.path.abspath(a.data_dir or default_data_dir()), "library")
+    else:
+        a.root = os.path.abspath(a.into)
+    root = a.root
     if os.path.exists(root) and not os.path.isdir(root):
         fail("%s is not a folder" % root)
+    try:
+        import_root.refuse_links(root, a.id)
+    except import_root.RootError as e:
+        fail(str(e))
     for p in (root, os.path.join(root, "songs")):
         if not writable(p):
             fail("%s cannot be written" % p)
@@ -115,6 +179,27 @@ def check_root(a):
         p = os.path.join(root, name)
         if os.path.exists(p) and not os.access(p, os.W_OK):
             fail("%s cannot be written" % p)
+
+
+def make_dirs(path):
+    """Makes path and its missing parents; returns those it made, deepest last."""
+    missing, made = [], []
+    while not os.path.isdir(path):
+        missing.append(path)
+        path = os.path.dirname(path)
+    for p in reversed(missing):
+        try:
+            os.mkdir(p)
+            made.append(p)
+        except FileExistsError:
+            if not os.path.isdir(p):
+                raise  # a file of that name
+            # another import made it a moment ago
+    return made
+
+
+def check_root(a):
+    root = a.root
     pack_path = os.path.join(root, "pack.json")
     if os.path.isfile(pack_path):
         try:
@@ -132,6 +217,8 @@ def check_root(a):
     ids = {i.get("id") for i in (a.pack or {}).get("items", []) if isinstance(i, dict)}
     if a.id in ids:
         fail("the id '%s' is already a song of %s" % (a.id, pack_path))
+    if a.library and a.id in bundled_ids():
+        fail("the id '%s' is a song of the game's own catalog; choose another" % a.id)
     if os.path.lexists(os.path.join(root, "songs", a.id)):
         fail("%s already exists" % os.path.join(root, "songs", a.id))
 
@@ -249,9 +336,13 @@ def midi_song(a, tmp, audio, chartmaker):
     wav = os.path.join(tmp, "render.wav")
     try:
         audio.render_midi(a.file, wav)
-    except (OSError, subprocess.CalledProcessError) as e:
+    except subprocess.CalledProcessError as e:
         fail("%s could not be rendered: %s" % (a.file, e))
-    data = trim_tail(read_wav(wav))
+    data = read_wav(wav)
+    if not len(data) or float(np.max(np.abs(data))) < SILENT_PEAK:
+        fail("%s renders as silence: its notes play at no volume or on no instrument the sound font has "
+             "(look at its volume and expression settings)" % a.file)
+    data = trim_tail(data)
     lead = lead_in(m["first_note"], m["bpm"])
     heard = [dict(h, time=h["time"] + lead) for h in m["heard"]]
     mp = m["melody_part"]
@@ -285,26 +376,53 @@ def audio_song(a, tmp, audio, chartmaker):
     if len(onsets) < import_midi.MIN_MELODY_NOTES:
         fail("%s: only %d notes were found; a chart needs at least %d"
              % (a.file, len(onsets), import_midi.MIN_MELODY_NOTES))
-    period, phase = import_audio.beat_grid(r["beats"], onsets, len(data) / SR)
-    if not period:
-        fail("%s: no steady beat was found" % a.file)
-    bpm = import_audio.chart_bpm(60.0 / period)
-    per_beat = bpm * period / 60.0  # grid beats per beat of the music: 1, 2 or 4
+    mono = data.mean(axis=1)
+    found = import_beats.beats_of(mono, SR, [o["time"] for o in onsets])
+    tempo, beats = found["bpm"], found["beats"]
+    if len(beats) < 8 or not math.isfinite(tempo) or tempo <= 0:
+        fail("%s: no beat was found" % a.file)
+    bpm = import_audio.chart_bpm(tempo)
     grid_beat = 60.0 / bpm
-    # less than a beat of silence puts the music's beats on the grid's beats
-    shift = (-phase) % grid_beat
+    # less than a beat of silence puts the music's first sounding beat on a beat of the grid; a
+    # steady recording's beats all fall on the grid then, a drifting one's are followed as played
+    times = np.array([o["time"] for o in onsets])
+    sounding = [t for t in beats if float(np.min(np.abs(times - t))) <= 0.005]
+    shift = (-(sounding[0] if sounding else beats[0])) % grid_beat
     if shift > grid_beat - 0.002:
         shift = 0.0
     lead = shift + lead_in(onsets[0]["time"] + shift, bpm)
     strong = import_audio.strong(onsets)
-    heard = import_audio.heard_notes(onsets, strong, bpm, lead, phrase_beats=int(round(8 * per_beat)))
-    # a chart note is checked against the onset itself, before any nudge onto the beat
+    strong_times = {o["time"] for o in strong}
+    for o in onsets:
+        o["strong"] = o["time"] in strong_times
+    per_beat = max(1, int(round(bpm / tempo)))  # grid beats per clapped beat: 1, 2 or 4
+    # two sounds that start together (two pitches, or a drum under a tone) may be a double note
+    poly = [o["time"] + lead for o in onsets if import_beats.voices(mono, SR, o["time"]) >= 2]
+    # every onset is a note of the recording's rhythm; two sounds at once carry the accent
+    heard = import_audio.heard_notes(onsets, onsets, bpm, lead, phrase_beats=8 * per_beat,
+                                     nudge=0.012 if found["steady"] else 0.0)
+    for h in heard:
+        h["accent"] = any(abs(h["time"] - t) <= 0.015 for t in poly)
+    moved = [dict(o, time=o["time"] + lead) for o in onsets]
+    report = {}
+
+    def charts_of(length):
+        """Easy on the recording's own beats; doubles only where two sounds start together."""
+        def easy_for(gap):
+            return import_audio.easy_notes([t + lead for t in beats], moved, bpm, FIRST_NOTE_AFTER, length, gap)
+        try:
+            charts = import_audio.recording_charts(chartmaker, a.id, heard, bpm, length, easy_for, FIRST_NOTE_AFTER)
+        except chartmaker.ChartError as e:
+            fail("no charts can be made from %s: %s" % (a.file, e))
+        report["singled_doubles"] = sum(import_audio.only_real_doubles(charts[k], poly) for k in (2, 3))
+        return charts
+
     truth_raw = [o["time"] + lead for o in onsets]
-    info = {"source": "audio", "bpm": bpm, "detected_bpm": round(60.0 / period, 2),
-            "aubio_bpm": round(r["bpm"], 2), "lead_in": round(lead, 4), "onsets": len(onsets),
-            "strong_onsets": len(strong), "beats": len(r["beats"])}
-    strong_raw = [o["time"] + lead for o in strong]
-    return data, lead, heard, bpm, info, {1: strong_raw, 2: strong_raw, 3: truth_raw}, AUDIO_TOLERANCE, None
+    info = {"source": "audio", "bpm": bpm, "detected_bpm": round(tempo, 2), "steady": found["steady"],
+            "beats_on_onsets": round(found["on_onsets"], 3), "lead_in": round(lead, 4), "onsets": len(onsets),
+            "strong_onsets": len(strong), "beats": len(beats), "two_sound_onsets": len(poly),
+            "beat_times": [round(t + lead, 4) for t in beats], "report": report}
+    return data, lead, heard, bpm, info, {1: truth_raw, 2: truth_raw, 3: truth_raw}, AUDIO_TOLERANCE, charts_of
 
 
 def make_charts(a, chartmaker, heard, bpm, length):
@@ -407,100 +525,146 @@ def run_checks(stage):
     return notes
 
 
-def move_in(a, stage, song_dir):
-    """Puts the checked result into root: the song folder, then pack.json and catalog.json, each
-    by a rename in the root's own file system, undoing what was done when one step fails."""
-    root = a.root
-    made = []
-    try:
-        for p in (root, os.path.join(root, "songs")):
-            if not os.path.isdir(p):
-                os.mkdir(p)
-                made.append(p)
-        parked = os.path.join(root, "songs", ".%s.importing" % a.id)
-        shutil.copytree(song_dir, parked)
-        made.append(parked)
-        news = []
-        for name in ("pack.json", "catalog.json"):
-            new = os.path.join(root, ".%s.importing" % name)
-            shutil.copyfile(os.path.join(stage, name), new)
-            made.append(new)
-            news.append((new, os.path.join(root, name)))
-    except OSError as e:
-        for p in reversed(made):
-            shutil.rmtree(p, ignore_errors=True) if os.path.isdir(p) else os.remove(p)
-        fail("%s could not be written: %s" % (root, e))
-    final = os.path.join(root, "songs", a.id)
-    os.rename(parked, final)
-    old_pack = a.pack_text
-    try:
-        os.replace(news[0][0], news[0][1])
-        os.replace(news[1][0], news[1][1])
-    except OSError as e:
-        shutil.rmtree(final, ignore_errors=True)
-        if old_pack is not None:
-            with open(os.path.join(root, "pack.json"), "w", encoding="utf-8") as f:
-                f.write(old_pack)
-        for new, _ in news:
-            if os.path.exists(new):
-                os.remove(new)
-        fail("%s could not be written: %s" % (root, e))
+def copy_song(src, dst):
+    """The finished song folder into the stage, file by file, so a full disk shows as ENOSPC."""
+    os.mkdir(dst)
+    for name in sorted(os.listdir(src)):
+        shutil.copyfile(os.path.join(src, name), os.path.join(dst, name))
 
 
 # ---------------------------------------------------------------- the import
 
-def run(a):
-    check_args(a)
-    check_root(a)
-    audio, chartmaker = shared()
-    with tempfile.TemporaryDirectory(prefix="beatling-import-") as tmp:
-        maker = midi_song if a.kind == "midi" else audio_song
-        data, lead, heard, bpm, info, truth, tol, _ = maker(a, tmp, audio, chartmaker)
-        if lead:
-            data = np.concatenate([np.zeros((int(round(lead * SR)), data.shape[1]), dtype=data.dtype), data])
-        full = os.path.join(tmp, "song.wav")
-        write_wav(full, data)
-        stage = os.path.join(tmp, "root")
-        stand_in(a.root, stage)
-        song_dir = os.path.join(stage, "songs", a.id)
-        os.makedirs(song_dir)
-        song_mp3 = os.path.join(song_dir, "song.mp3")
-        audio.master(full, song_mp3, bitrate=SONG_BITRATE, start=0.0, length=len(data) / SR,
-                     fade_out=SONG_FADE_OUT)
-        length = audio.duration(song_mp3)
-        charts = make_charts(a, chartmaker, heard, bpm, length)
-        counts = check_charts(charts, truth, tol, chartmaker)
-        first = min(n["s"] for n in lane_notes(charts[1]))
-        start = max(0.0, min(first - 0.5, length - PREVIEW_LENGTH - 0.5))
-        audio.master(full, os.path.join(song_dir, "preview.mp3"), bitrate=PREVIEW_BITRATE, start=round(start, 3),
-                     length=min(PREVIEW_LENGTH, length - start), fade_in=PREVIEW_FADE_IN,
-                     fade_out=PREVIEW_FADE_OUT)
-        for level, chart in charts.items():
-            chartmaker.write_chart(os.path.join(song_dir, "%s_%s.json" % (a.id, LEVEL_NAMES[level])), chart)
-        import import_art
-        import_art.draw(a.id, a.title, song_dir)
-        item = {"id": a.id, "title": a.title, "artist": a.artist, "point": 0, "item_mark": ""}
-        with open(os.path.join(stage, "pack.json"), "w", encoding="utf-8") as f:
-            f.write(add_item(a.pack_text, a.pack, item))
-        notes = run_checks(stage)
-        move_in(a, stage, song_dir)
-        stage_path = stage
-
+def make_song(a, tmp, audio, chartmaker):
+    """Every file of the song, made in tmp/song: returns that folder and what the report needs."""
+    maker = midi_song if a.kind == "midi" else audio_song
+    data, lead, heard, bpm, info, truth, tol, charts_of = maker(a, tmp, audio, chartmaker)
+    if lead:
+        data = np.concatenate([np.zeros((int(round(lead * SR)), data.shape[1]), dtype=data.dtype), data])
+    full = os.path.join(tmp, "song.wav")
+    write_wav(full, data)
+    song_dir = os.path.join(tmp, "song")
+    os.makedirs(song_dir)
+    song_mp3 = os.path.join(song_dir, "song.mp3")
+    audio.master(full, song_mp3, bitrate=SONG_BITRATE, start=0.0, length=len(data) / SR,
+                 fade_out=SONG_FADE_OUT)
+    length = audio.duration(song_mp3)
+    charts = charts_of(length) if charts_of else make_charts(a, chartmaker, heard, bpm, length)
+    counts = check_charts(charts, truth, tol, chartmaker)
+    first = min(n["s"] for n in lane_notes(charts[1]))
+    start = max(0.0, min(first - 0.5, length - PREVIEW_LENGTH - 0.5))
+    audio.master(full, os.path.join(song_dir, "preview.mp3"), bitrate=PREVIEW_BITRATE, start=round(start, 3),
+                 length=min(PREVIEW_LENGTH, length - start), fade_in=PREVIEW_FADE_IN,
+                 fade_out=PREVIEW_FADE_OUT)
+    for level, chart in charts.items():
+        chartmaker.write_chart(os.path.join(song_dir, "%s_%s.json" % (a.id, LEVEL_NAMES[level])), chart)
+    import import_art
+    import_art.draw(a.id, a.title, song_dir)
     summary = dict(info, id=a.id, title=a.title, file=os.path.basename(a.file), song_length=length,
                    taps={LEVEL_NAMES[k]: v for k, v in counts.items()},
                    notes={LEVEL_NAMES[k]: len(lane_notes(charts[k])) for k in charts},
                    on_notes={LEVEL_NAMES[k]: round(on_share(charts[k], truth[k], tol)[0], 4) for k in charts},
                    worst_offset_ms={LEVEL_NAMES[k]: round(1000 * on_share(charts[k], truth[k], tol)[1], 2)
                                     for k in charts})
+    return song_dir, summary
+
+
+def say(text):
+    print("import.sh: %s" % text, file=sys.stderr, flush=True)
+
+
+def full_disk(a, where, what):
+    fail("the disk holding %s is full (%s): free some space and import again" % (where, what))
+
+
+def place(a, song_dir):
+    """Puts a finished song folder into a.root: under the root's lock, after finishing or undoing
+    what a stopped import left, checked on a stage inside the root and committed with the journal
+    (import_root.py). Returns the catalog linter's notes; a refusal leaves the root as it was."""
+    a.committed = False
+    try:
+        made = make_dirs(a.root)
+    except OSError as e:
+        if import_root.is_full(e):
+            full_disk(a, a.root, e.strerror)
+        fail("%s cannot be written: %s" % (a.root, e.strerror or e))
+    stage = None
+    try:
+        lock = import_root.Lock(a.root, say)
+        try:
+            done = import_root.recover(a.root)
+            if done:
+                say(done)
+            check_root(a)
+            try:
+                stage = import_root.new_stage(a.root, a.id)
+                stand_in(a.root, stage)
+                copy_song(song_dir, os.path.join(stage, "songs", a.id))
+                item = {"id": a.id, "title": a.title, "artist": a.artist, "point": 0, "item_mark": ""}
+                with open(os.path.join(stage, "pack.json"), "w", encoding="utf-8") as f:
+                    f.write(add_item(a.pack_text, a.pack, item))
+                notes = run_checks(stage)
+            except (OSError, ImportError_) as e:
+                if import_root.is_full(e) or import_root.little_space(a.root):
+                    full_disk(a, a.root, getattr(e, "strerror", None) or str(e).splitlines()[0])
+                if isinstance(e, ImportError_):
+                    raise
+                fail("%s could not be written: %s" % (a.root, e.strerror or e))
+            try:
+                # a Ctrl-C that comes during the renames is taken once the flag says they are done
+                with import_root.held_signals():
+                    import_root.commit(a.root, stage, a.id)
+                    a.committed = True
+            except OSError as e:
+                if import_root.is_full(e):
+                    full_disk(a, a.root, e.strerror)
+                fail("%s could not be written: %s" % (a.root, e.strerror or e))
+        finally:
+            if stage is not None and not a.committed:
+                shutil.rmtree(stage, ignore_errors=True)
+            lock.release()
+    except (ImportError_, KeyboardInterrupt):
+        if not a.committed:
+            for p in reversed(made):
+                with contextlib.suppress(OSError):
+                    os.rmdir(p)  # only when empty
+        raise
+    except import_root.RootError as e:
+        fail(str(e))
+    return [n.replace("error: ", "").replace(stage + os.sep, a.root + os.sep).replace(stage, a.root)
+            for n in notes]
+
+
+def run(a):
+    check_args(a)
+    choose_root(a)
+    audio, chartmaker = shared()
+    if os.path.isdir(a.root):
+        check_root(a)  # refuse a taken id before the work; checked again under the lock
+    with tempfile.TemporaryDirectory(prefix="beatling-import-") as tmp:
+        try:
+            song_dir, summary = make_song(a, tmp, audio, chartmaker)
+        except (OSError, subprocess.CalledProcessError, ImportError_) as e:
+            if import_root.is_full(e) or import_root.little_space(tmp):
+                full_disk(a, tmp, getattr(e, "strerror", None) or str(e).splitlines()[0])
+            if isinstance(e, ImportError_):
+                raise
+            fail("%s could not be made: %s" % (a.file, e))
+        notes = place(a, song_dir)
+
+    length, counts, bpm = summary["song_length"], summary["taps"], summary["bpm"]
+    lead = summary["lead_in"]
     print("imported %s into %s: %.1f s at %s bpm%s; taps easy %d, normal %d, hard %d"
           % (a.id, os.path.join(a.root, "songs", a.id), length, bpm,
-             ", %.2f s lead-in" % lead if lead else "", counts[1], counts[2], counts[3]))
+             ", %.2f s lead-in" % lead if lead else "", counts["easy"], counts["normal"], counts["hard"]))
+    if a.library:
+        print("it is in the library of %s: play it with beatling%s --play %s"
+              % (os.path.dirname(a.root), "" if a.data_dir is None else " --data-dir " + os.path.dirname(a.root),
+                 a.id))
     if a.kind == "midi":
-        mel = info["melody"]
+        mel = summary["melody"]
         print("melody: track %d, channel %d%s, %d notes" % (mel["track"], mel["channel"],
                                                              " (%s)" % mel["name"] if mel["name"] else "", mel["notes"]))
-    for n in notes:
-        n = n.replace("error: ", "").replace(stage_path + os.sep, a.root + os.sep).replace(stage_path, a.root)
+    for n in [] if a.library else notes:
         print("note: %s (a rule for the demo catalog only)" % n)
     if a.report:
         with open(a.report, "w", encoding="utf-8") as f:
@@ -515,19 +679,26 @@ def main(argv=None):
     ap.add_argument("--id", required=True, help="the song's id: lower-case letters and digits")
     ap.add_argument("--title", required=True)
     ap.add_argument("--artist", default="")
-    ap.add_argument("--into", default=DEFAULT_ROOT, metavar="ROOT",
-                    help="the content root to add the song to (default: the repository's content/)")
+    ap.add_argument("--data-dir", metavar="DIR",
+                    help="the game's data directory whose library gets the song (default: the launcher's, "
+                         "$XDG_DATA_HOME/beatling or ~/.local/share/beatling)")
+    ap.add_argument("--into", metavar="ROOT",
+                    help="add the song to this content tree (such as the project's content/) instead of the library")
     ap.add_argument("--melody-track", type=int, metavar="N",
                     help="take the melody from track N of the MIDI file (counting from 0)")
     ap.add_argument("--report", metavar="FILE", help="also write what was made, as JSON")
     a = ap.parse_args(argv)
+    a.committed = False
     try:
         run(a)
     except ImportError_ as e:
         print("import.sh: %s\nNothing was changed." % e, file=sys.stderr)
         return 1
     except KeyboardInterrupt:
-        print("import.sh: interrupted; nothing was changed.", file=sys.stderr)
+        if a.committed:
+            print("import.sh: interrupted after the song was put in place: '%s' is imported." % a.id, file=sys.stderr)
+        else:
+            print("import.sh: interrupted before the song was put in place; nothing was changed.", file=sys.stderr)
         return 130
     return 0
 

@@ -148,13 +148,10 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
 }
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned int times) : mInner(action), mTimes(times) {
-    mInner->retain();
     initWithDuration(action->getDuration() * static_cast<float>(times));
 }
 
-Repeat::~Repeat() {
-    mInner->release();
-}
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const {
     return create(static_cast<FiniteTimeAction*>(mInner->clone()), mTimes);
@@ -197,13 +194,10 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 RepeatForever::RepeatForever(ActionInterval* action) : mInner(action) {
-    mInner->retain();
     initWithDuration(action->getDuration());
 }
 
-RepeatForever::~RepeatForever() {
-    mInner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const {
     return create(static_cast<ActionInterval*>(mInner->clone()));

@@ -11,13 +11,10 @@ ActionEase* ActionEase::create(ActionInterval* action, EaseType type, float para
 
 ActionEase::ActionEase(ActionInterval* action, EaseType type, float parameter)
     : mInner(action), mType(type), mParameter(parameter) {
-    mInner->retain();
     initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase() {
-    mInner->release();
-}
+ActionEase::~ActionEase() = default;
 
 ActionEase* ActionEase::clone() const {
     return create(static_cast<ActionInterval*>(mInner->clone()), mType, mParameter);

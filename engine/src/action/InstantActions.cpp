@@ -69,12 +69,8 @@ void CallFuncN::update(float) {
 }
 
 CallFuncO::CallFuncO(const FastDelegate<void(Ref*)>& callback, Ref* payload, const CallTargetHolder& holder)
-    : mCallback(callback), mPayload(payload), mHolder(holder) {
-    if (mPayload) mPayload->retain();
-}
-CallFuncO::~CallFuncO() {
-    if (mPayload) mPayload->release();
-}
+    : mCallback(callback), mPayload(payload), mHolder(holder) {}
+CallFuncO::~CallFuncO() = default;
 CallFuncO* CallFuncO::clone() const {
     return finishCreate(new CallFuncO(mCallback, mPayload, mHolder), true);
 }

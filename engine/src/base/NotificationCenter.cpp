@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 NotificationCenter* NotificationCenter::getInstance() {
@@ -44,10 +46,9 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
         auto it = std::find_if(mObservers.begin(), mObservers.end(),
                                [id](const Observer& o) { return o.id == id; });
         if (it == mObservers.end()) continue;  // removed by an earlier observer
-        Observer observer = *it;
-        if (observer.ref) observer.ref->retain();
+        const Observer observer = *it;
+        const RefPtr<Ref> keep(observer.ref);
         observer.callback(object);
-        if (observer.ref) observer.ref->release();
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -14,22 +14,11 @@ Ref* asRef(TouchDelegate* delegate) {
     return dynamic_cast<Ref*>(delegate);
 }
 
-// Keeps a handler alive while it is being called: it may unregister and release itself.
-struct Hold {
-    explicit Hold(Ref* r) : ref(r) {
-        if (ref) ref->retain();
-    }
-    ~Hold() {
-        if (ref) ref->release();
-    }
-    Ref* ref;
-};
-
 }  // namespace
 
 struct TouchDispatcher::Handler {
     TouchDelegate* delegate = nullptr;
-    Ref* ref = nullptr;  // the delegate as an engine object (retained), or null
+    RefPtr<Ref> ref;  // the delegate as an engine object, or null
     int priority = 0;
     bool swallows = false;
     bool targeted = false;
@@ -84,7 +73,6 @@ void TouchDispatcher::forget(Handler* h) {
     // Marked at once so the running dispatch skips it; the entry goes when it is unlocked.
     h->removed = true;
     h->claimed.clear();
-    if (h->ref) h->ref->release();
     h->ref = nullptr;
 }
 
@@ -111,7 +99,6 @@ void TouchDispatcher::apply(const Change& change) {
             h->targeted = change.targeted;
             h->order = mNextOrder++;
             h->ref = asRef(change.delegate);
-            if (h->ref) h->ref->retain();
             (change.targeted ? mTargeted : mStandard).push_back(std::move(h));
             break;
         }
@@ -191,7 +178,8 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
         for (std::size_t i = 0; i < mTargeted.size() && !swallowed; ++i) {
             Handler* h = mTargeted[i].get();
             if (h->removed) continue;
-            Hold hold(h->ref);
+            // A handler may unregister and release itself inside its own call.
+            const RefPtr<Ref> keep(h->ref);
             if (phase == kBegan) {
                 if (!h->delegate->onTouchBegan(touch, &event)) continue;
                 // A handler that went away inside its own call still swallows what it claimed
@@ -217,7 +205,8 @@ void TouchDispatcher::dispatch(const TouchList& touches, int phase) {
         for (std::size_t i = 0; i < mStandard.size(); ++i) {
             Handler* h = mStandard[i].get();
             if (h->removed) continue;
-            Hold hold(h->ref);
+            // A handler may unregister and release itself inside its own call.
+            const RefPtr<Ref> keep(h->ref);
             if (phase == kBegan) h->delegate->onTouchesBegan(remaining, &event);
             if (phase == kMoved) h->delegate->onTouchesMoved(remaining, &event);
             if (phase == kEnded) h->delegate->onTouchesEnded(remaining, &event);

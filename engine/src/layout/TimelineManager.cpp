@@ -9,6 +9,7 @@
 #include "engine/action/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutGeometry.h"
 #include "engine/layout/TimelineDelegate.h"
 #include "engine/scene/Node.h"
@@ -252,11 +253,12 @@ void TimelineManager::tick(float dt) {
     // Timelines pause with their root while it is off stage, as its actions do.
     if (!mRoot->isRunning()) return;
 
-    // The delegate may drop this manager or the whole tree when told of the end: keep both
-    // alive until this step is over.
-    Node* root = mRoot;
-    root->retain();
-    retain();
+    // The delegate may drop this manager, the whole tree or itself when told of the end: keep
+    // all three alive until this step is over. They are let go in the reverse order, this
+    // manager before its root, so no member is touched after the last of them.
+    const RefPtr<Node> root(mRoot);
+    const RefPtr<TimelineManager> self(this);
+    const RefPtr<Ref> delegate(dynamic_cast<Ref*>(mDelegate));
     const LayoutSequence& sequence = mDocument->sequences[static_cast<std::size_t>(mRunning)];
     const float previous = mElapsed;
     const bool fresh = mFreshStart;
@@ -280,8 +282,6 @@ void TimelineManager::tick(float dt) {
         if (mRunning < 0 && next >= 0) runSequence(next);
         if (mRunning < 0) stopTicking();
     }
-    release();  // may end this manager (if the root let it go); touch no member after it
-    root->release();
 }
 
 void TimelineManager::fireKeys(float from, float to, bool inclusiveStart) {

@@ -21,31 +21,6 @@
 
 namespace engine {
 
-void Quad::transform(const AffineTransform& nodeToWorld) {
-    for (V2F_C4B_T2F* v : {&bl, &br, &tl, &tr}) {
-        Point p = nodeToWorld.apply(Point(v->x, v->y));
-        v->x = p.x;
-        v->y = p.y;
-    }
-}
-
-Quad Quad::picture(const Rect& rect, float u0, float v0, float u1, float v1) {
-    const float x0 = rect.getMinX(), y0 = rect.getMinY(), x1 = rect.getMaxX(), y1 = rect.getMaxY();
-    return {{x0, y0, 255, 255, 255, 255, u0, v0},
-            {x1, y0, 255, 255, 255, 255, u1, v0},
-            {x0, y1, 255, 255, 255, 255, u0, v1},
-            {x1, y1, 255, 255, 255, 255, u1, v1}};
-}
-
-void Quad::tint(const Color4B& color) {
-    for (V2F_C4B_T2F* v : {&bl, &br, &tl, &tr}) {
-        v->r = color.r;
-        v->g = color.g;
-        v->b = color.b;
-        v->a = color.a;
-    }
-}
-
 Color4B premultipliedColor(const Color3B& color, std::uint8_t opacity) {
     return Color4B(static_cast<std::uint8_t>(color.r * opacity / 255),
                    static_cast<std::uint8_t>(color.g * opacity / 255),
@@ -61,228 +36,6 @@ V2F_C4B_T2F vertex(const Point& p, const Color4B& c) {
     return {p.x, p.y, c.r, c.g, c.b, c.a, 0.0f, 0.0f};
 }
 
-struct PixelPoint {
-    double x, y;
-};
-
-bool sameColor(const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-// Keeps the part of a convex polygon on the inner side of one box edge (Sutherland-Hodgman):
-// `axis` 0 clips x, 1 clips y; `keepAbove` keeps the side at or above `limit`.
-int clipPolygon(const PixelPoint* in, int count, PixelPoint* out, int axis, double limit, bool keepAbove) {
-    int made = 0;
-    auto coord = [axis](const PixelPoint& p) { return axis == 0 ? p.x : p.y; };
-    auto inside = [&](const PixelPoint& p) { return keepAbove ? coord(p) >= limit : coord(p) <= limit; };
-    for (int i = 0; i < count; ++i) {
-        const PixelPoint& a = in[i];
-        const PixelPoint& b = in[(i + 1) % count];
-        const bool aIn = inside(a), bIn = inside(b);
-        if (aIn) out[made++] = a;
-        if (aIn != bIn) {
-            double t = (limit - coord(a)) / (coord(b) - coord(a));
-            out[made++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-        }
-    }
-    return made;
-}
-
-// Where `mvp` puts a vertex, in pixels of `viewport`.
-PixelPoint toPixel(const Mat4& mvp, const V2F_C4B_T2F& v, const ScissorBox& viewport) {
-    const float* m = mvp.m;
-    double x = m[0] * v.x + m[4] * v.y + m[12];
-    double y = m[1] * v.x + m[5] * v.y + m[13];
-    double w = m[3] * v.x + m[7] * v.y + m[15];
-    if (w == 0.0) w = 1.0;
-    return {viewport.x + (x / w + 1.0) * 0.5 * viewport.width,
-            viewport.y + (y / w + 1.0) * 0.5 * viewport.height};
-}
-
-// Whether the quad, mapped by `mvp`, contains the whole of `box`.
-bool coversBox(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, const ScissorBox& box) {
-    PixelPoint p[4] = {toPixel(mvp, quad.bl, viewport), toPixel(mvp, quad.br, viewport),
-                       toPixel(mvp, quad.tr, viewport), toPixel(mvp, quad.tl, viewport)};
-    const double corners[4][2] = {{double(box.x), double(box.y)},
-                                  {double(box.x + box.width), double(box.y)},
-                                  {double(box.x), double(box.y + box.height)},
-                                  {double(box.x + box.width), double(box.y + box.height)}};
-    // Inside a convex polygon: on the same side of every edge.
-    for (const auto& c : corners) {
-        int positive = 0, negative = 0;
-        for (int i = 0; i < 4; ++i) {
-            const PixelPoint& a = p[i];
-            const PixelPoint& b = p[(i + 1) % 4];
-            double cross = (b.x - a.x) * (c[1] - a.y) - (b.y - a.y) * (c[0] - a.x);
-            if (cross > 0) ++positive;
-            if (cross < 0) ++negative;
-        }
-        if (positive > 0 && negative > 0) return false;
-    }
-    return true;
-}
-
-// The area in pixels of a quad once mapped by `mvp` onto `box` and cut to it.
-double clippedArea(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, const ScissorBox& box) {
-    // Perimeter order: bl, br, tr, tl.
-    PixelPoint polygon[12] = {toPixel(mvp, quad.bl, viewport), toPixel(mvp, quad.br, viewport),
-                              toPixel(mvp, quad.tr, viewport), toPixel(mvp, quad.tl, viewport)};
-    PixelPoint scratch[12];
-    int count = 4;
-    count = clipPolygon(polygon, count, scratch, 0, box.x, true);
-    count = clipPolygon(scratch, count, polygon, 0, box.x + box.width, false);
-    count = clipPolygon(polygon, count, scratch, 1, box.y, true);
-    count = clipPolygon(scratch, count, polygon, 1, box.y + box.height, false);
-    double twice = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const PixelPoint& a = polygon[i];
-        const PixelPoint& b = polygon[(i + 1) % count];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(twice) * 0.5;
-}
-
-// A quad that lies on screen as a parallelogram and has its texture laid on evenly (every
-// sprite, scaled, moved or turned): bl at `o`, the steps to br and to tl. `s` runs from bl to
-// br, `t` from bl to tl.
-struct ScreenParallelogram {
-    PixelPoint o, ex, fy;
-    double det;
-
-    // Where pixel `p` lies on the quad.
-    void at(const PixelPoint& p, double& s, double& t) const {
-        const double dx = p.x - o.x, dy = p.y - o.y;
-        s = (dx * fy.y - dy * fy.x) / det;
-        t = (ex.x * dy - ex.y * dx) / det;
-    }
-};
-
-// Whether `quad`, mapped by `mvp`, is such a parallelogram (its far corner within `slack`
-// pixels of where the other three put it).
-bool asParallelogram(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, double slack,
-                     ScreenParallelogram& out) {
-    const PixelPoint o = toPixel(mvp, quad.bl, viewport), x = toPixel(mvp, quad.br, viewport),
-                     y = toPixel(mvp, quad.tl, viewport), far = toPixel(mvp, quad.tr, viewport);
-    const PixelPoint ex{x.x - o.x, x.y - o.y}, fy{y.x - o.x, y.y - o.y};
-    if (std::fabs(far.x - (o.x + ex.x + fy.x)) > slack || std::fabs(far.y - (o.y + ex.y + fy.y)) > slack)
-        return false;
-    if (std::fabs(quad.tr.u - (quad.br.u + quad.tl.u - quad.bl.u)) > 1e-5f ||
-        std::fabs(quad.tr.v - (quad.br.v + quad.tl.v - quad.bl.v)) > 1e-5f)
-        return false;
-    out = {o, ex, fy, ex.x * fy.y - ex.y * fy.x};
-    return std::fabs(out.det) >= 1e-9;
-}
-
-// The corner of `quad` at (s, t): position and texture coordinates laid on evenly, bl's colour.
-V2F_C4B_T2F pointAt(const Quad& quad, double s, double t) {
-    V2F_C4B_T2F v = quad.bl;
-    v.x = static_cast<float>(quad.bl.x + s * (quad.br.x - quad.bl.x) + t * (quad.tl.x - quad.bl.x));
-    v.y = static_cast<float>(quad.bl.y + s * (quad.br.y - quad.bl.y) + t * (quad.tl.y - quad.bl.y));
-    v.u = static_cast<float>(quad.bl.u + s * (quad.br.u - quad.bl.u) + t * (quad.tl.u - quad.bl.u));
-    v.v = static_cast<float>(quad.bl.v + s * (quad.br.v - quad.bl.v) + t * (quad.tl.v - quad.bl.v));
-    return v;
-}
-
-// A parallelogram quad that is a rectangle with its edges along the pixel rows and columns,
-// one colour: what an unturned sprite, label letter or colour layer hands over.
-struct ScreenRect : ScreenParallelogram {
-    double x0, y0, x1, y1;  // its bounds in pixels
-};
-
-bool asScreenRect(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, ScreenRect& out) {
-    const float* m = mvp.m;
-    if (m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f) return false;
-    constexpr double kSlack = 1e-3;
-    if (!asParallelogram(mvp, quad, viewport, kSlack, out)) return false;
-    const PixelPoint &o = out.o, &ex = out.ex, &fy = out.fy;
-    const bool upright = std::fabs(ex.y) < kSlack && std::fabs(fy.x) < kSlack;
-    const bool turned = std::fabs(ex.x) < kSlack && std::fabs(fy.y) < kSlack;
-    if (!upright && !turned) return false;
-    if (!sameColor(quad.bl, quad.br) || !sameColor(quad.bl, quad.tl) || !sameColor(quad.bl, quad.tr))
-        return false;
-    out.x0 = std::min({o.x, o.x + ex.x, o.x + fy.x});
-    out.y0 = std::min({o.y, o.y + ex.y, o.y + fy.y});
-    out.x1 = std::max({o.x, o.x + ex.x, o.x + fy.x});
-    out.y1 = std::max({o.y, o.y + ex.y, o.y + fy.y});
-    return out.x1 - out.x0 > 0 && out.y1 - out.y0 > 0;
-}
-
-// The part of `quad` between (s0, t0) and (s1, t1) of its own extent.
-Quad pieceBetween(const Quad& quad, double s0, double t0, double s1, double t1) {
-    return {pointAt(quad, s0, t0), pointAt(quad, s1, t0), pointAt(quad, s0, t1), pointAt(quad, s1, t1)};
-}
-
-// The part of `quad` (on screen as `r`) over the pixel rectangle [x0, x1] x [y0, y1] inside it.
-Quad pieceOf(const Quad& quad, const ScreenRect& r, double x0, double y0, double x1, double y1) {
-    double s0 = 1, s1 = 0, t0 = 1, t1 = 0;
-    for (const PixelPoint p :
-         {PixelPoint{x0, y0}, PixelPoint{x1, y0}, PixelPoint{x0, y1}, PixelPoint{x1, y1}}) {
-        double s, t;
-        r.at(p, s, t);
-        s0 = std::min(s0, s);
-        s1 = std::max(s1, s);
-        t0 = std::min(t0, t);
-        t1 = std::max(t1, t);
-    }
-    return pieceBetween(quad, s0, t0, s1, t1);
-}
-
-// How a quad's extent (s, t) meets its texture: texel column (x) and row (y) run along s and t,
-// or along t and s for a frame stored turned in its atlas. x = xAt + s * xPerS (or t), alike y.
-struct TexelAxes {
-    bool turned;
-    double xAt, xPer, yAt, yPer;
-};
-
-bool texelAxesOf(const Quad& quad, const Texture2D& texture, TexelAxes& out) {
-    const double w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-    const double us = quad.br.u - quad.bl.u, ut = quad.tl.u - quad.bl.u;
-    const double vs = quad.br.v - quad.bl.v, vt = quad.tl.v - quad.bl.v;
-    constexpr double kSlack = 1e-6;
-    if (std::fabs(ut) < kSlack && std::fabs(vs) < kSlack)
-        out = {false, quad.bl.u * w, us * w, quad.bl.v * h, vt * h};
-    else if (std::fabs(us) < kSlack && std::fabs(vt) < kSlack)
-        out = {true, quad.bl.u * w, ut * w, quad.bl.v * h, vs * h};
-    else
-        return false;
-    return std::fabs(out.xPer) > kSlack && std::fabs(out.yPer) > kSlack;
-}
-
-// Hands `piece` the rectangles that make up [x0, x1] x [y0, y1] less the middle [mx0, mx1] x
-// [my0, my1] inside it: below, above, left and right of it, the empty ones left out.
-template <typename Piece>
-void aroundMiddle(double x0, double y0, double x1, double y1, double mx0, double my0, double mx1, double my1,
-                  Piece&& piece) {
-    const double rects[4][4] = {
-        {x0, y0, x1, my0}, {x0, my1, x1, y1}, {x0, my0, mx0, my1}, {mx1, my0, x1, my1}};
-    for (const auto& c : rects)
-        if (c[2] > c[0] && c[3] > c[1]) piece(c[0], c[1], c[2], c[3]);
-}
-
-// Puts into `out` what of `quad` an opaque pixel rectangle leaves to be seen, and answers how
-// many pixels that saves: 0 (and `quad` itself) when it hides too little to be worth a cut.
-double cutAway(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport, const double (&hider)[4],
-               std::vector<Quad>& out) {
-    constexpr double kWorthACut = 2048.0;  // pixels; smaller overlaps are drawn as they are
-    ScreenRect r;
-    if (!asScreenRect(mvp, quad, viewport, r)) {
-        out.push_back(quad);
-        return 0.0;
-    }
-    const double ix0 = std::max(r.x0, hider[0]), iy0 = std::max(r.y0, hider[1]);
-    const double ix1 = std::min(r.x1, hider[2]), iy1 = std::min(r.y1, hider[3]);
-    if (ix1 <= ix0 || iy1 <= iy0 || (ix1 - ix0) * (iy1 - iy0) < kWorthACut) {
-        out.push_back(quad);
-        return 0.0;
-    }
-    const double before = clippedArea(mvp, quad, viewport, viewport);
-    double after = 0.0;
-    aroundMiddle(r.x0, r.y0, r.x1, r.y1, ix0, iy0, ix1, iy1, [&](double x0, double y0, double x1, double y1) {
-        out.push_back(pieceOf(quad, r, x0, y0, x1, y1));
-        after += clippedArea(mvp, out.back(), viewport, viewport);
-    });
-    return before - after;
-}
 }  // namespace
 
 ScissorBox GLRenderer::drawableBox() const {
@@ -325,8 +78,7 @@ bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad
     if (!texture || texture->isOpaque()) return true;
     // A large quad showing only opaque pixels of a picture that has see-through ones elsewhere
     // (a panel's middle).
-    constexpr double kWorthALook = 4096.0;
-    if (area < kWorthALook) return false;
+    if (area < worth::kLook) return false;
     // Each pixel may be filtered from its neighbours, one texel further.
     const float u0 = std::min({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
     const float u1 = std::max({quad.bl.u, quad.br.u, quad.tl.u, quad.tr.u});
@@ -338,34 +90,6 @@ bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad
                                  static_cast<int>(std::ceil(u1 * w)), static_cast<int>(std::ceil(v1 * h)));
 }
 
-Mat4 Mat4::identity() {
-    Mat4 r{};
-    r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1.0f;
-    return r;
-}
-
-Mat4 Mat4::ortho(float left, float right, float bottom, float top) {
-    Mat4 r = identity();
-    r.m[0] = 2.0f / (right - left);
-    r.m[5] = 2.0f / (top - bottom);
-    r.m[10] = -1.0f;
-    r.m[12] = -(right + left) / (right - left);
-    r.m[13] = -(top + bottom) / (top - bottom);
-    return r;
-}
-
-Mat4 Mat4::operator*(const Mat4& o) const {
-    Mat4 r{};
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += m[k * 4 + row] * o.m[col * 4 + k];
-            r.m[col * 4 + row] = sum;
-        }
-    return r;
-}
-
 GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
     mView = mOwnView.get();
     mView->setFrameSize(960, 640);
@@ -375,9 +99,6 @@ GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
 }
 
 GLRenderer::~GLRenderer() {
-    safeRelease(mStatsLabel);
-    if (mBatchTexture) mBatchTexture->release();
-    discardHeld();
     for (unsigned int* buffer : {&mVertexBuffer, &mIndexBuffer}) {
         if (!*buffer) continue;
         GLStateCache::getInstance()->deleteBuffer(*buffer);
@@ -466,9 +187,7 @@ void GLRenderer::setClearColor(float r, float g, float b, float a) {
 void GLRenderer::beginFrame() {
     GLStateCache* cache = GLStateCache::getInstance();
     updateViewport();
-    discardHeld();
-    mPending.clear();
-    mPendingPixels = 0.0;
+    mQueue.discardAll();
     mProjection.assign(1, Mat4::ortho(0, mDesignSize.width, 0, mDesignSize.height));
     mModelView.assign(1, Mat4::identity());
     mTargets.assign(1, screenTarget());
@@ -524,7 +243,6 @@ void GLRenderer::drawStats() {
     if (!mStatsLabel) {
         mStatsLabel = LabelTTF::create(text, "", 18);
         if (!mStatsLabel) return;
-        mStatsLabel->retain();
         mStatsLabel->setAnchorPoint(Point(0, 0));
         mStatsLabel->setPosition(4, 4);
     }
@@ -587,39 +305,34 @@ void GLRenderer::drawQuads(Texture2D* texture, GLProgram* program, const BlendFu
         mStencilLayer < 0 && !mDrawingStencil && !GLStateCache::getInstance()->isScissorEnabled();
     for (std::size_t i = 0; i < count; ++i) {
         const Quad& quad = quads[i];
-        double area = box.width > 0 && box.height > 0 ? clippedArea(mvp, quad, viewport, box) : 0.0;
+        // Where the quad lands, worked out once for every rule below.
+        const ScreenQuad screen = ScreenQuad::project(mvp, quad, viewport);
+        double area = box.width > 0 && box.height > 0 ? clippedArea(screen, box) : 0.0;
         // Nothing of it inside the target, or nothing it would add: not worth a vertex.
         if (area <= 0.0 || (!mDrawingStencil && changesNothing(blend, quad))) continue;
         const bool opaque = isOpaque(texture, blend, quad, area);
-        if (!opaque && mayHide && drawCrossFade(mvp, texture, program, blend, alphaReference, quad)) continue;
-        if (!opaque && drawInParts(mvp, texture, program, blend, alphaReference, quad, area, mayHide))
+        if (!opaque && mayHide && mFadingOverPicture &&
+            drawCrossFade(texture, program, blend, alphaReference, quad, screen))
             continue;
-        if (opaque && mayHide && (!mPending.empty() || !mHeld.empty())) {
-            if (coversBox(mvp, quad, viewport, box)) {
-                mPending.clear();
-                mPendingPixels = 0.0;
-                discardHeld();  // only the screen holds batches back
-            } else {
-                hideUnder(mvp, quad, viewport);
-            }
+        if (!opaque && drawInParts(texture, program, blend, alphaReference, quad, screen, area, mayHide))
+            continue;
+        if (opaque && mayHide && (mQueue.hasPending() || mQueue.hasHeld())) {
+            if (covers(screen, box))
+                mQueue.discardAll();  // only the screen holds batches back
+            else
+                hideUnder(quad, screen, viewport);
         }
-        if (!mPending.empty() && (texture != mBatchTexture || program != mBatchProgram ||
-                                  blend != mBatchBlend || alphaReference != mBatchAlpha))
-            closeBatch();
-        if (mPending.empty()) {
-            if (texture) texture->retain();
-            if (mBatchTexture) mBatchTexture->release();
-            mBatchTexture = texture;
-            mBatchProgram = program;
-            mBatchBlend = blend;
-            mBatchAlpha = alphaReference;
-            mBatchOpaque = true;
-        }
-        mBatchOpaque = mBatchOpaque && opaque;
-        mPending.push_back(quad);
-        mPendingPixels += area;
-        if (mPending.size() >= kMaxQuadsPerDraw) closeBatch();
+        if (mQueue.hasPending() && !mQueue.joins(texture, program, blend, alphaReference)) closeBatch();
+        mQueue.add(texture, program, blend, alphaReference, quad, {screen, area}, opaque);
+        if (mQueue.pendingCount() >= kMaxQuadsPerDraw) closeBatch();
     }
+}
+
+void GLRenderer::drawFadingOverPicture(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                                       const Quad& quad, float alphaReference) {
+    mFadingOverPicture = true;
+    drawQuads(texture, program, blend, &quad, 1, alphaReference);
+    mFadingOverPicture = false;
 }
 
 namespace {
@@ -632,10 +345,10 @@ struct CrossFadeVertex {
 
 // The texture coordinates of `quad` at pixel `p`, when the quad is a parallelogram on screen
 // whose texture coordinates vary evenly across it (every sprite, scaled, moved or turned).
-bool textureCoordinatesAt(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport,
-                          const PixelPoint (&points)[4], float (&uv)[4][2]) {
+bool textureCoordinatesAt(const Quad& quad, const ScreenQuad& screen, const PixelPoint (&points)[4],
+                          float (&uv)[4][2]) {
     ScreenParallelogram on;
-    if (!asParallelogram(mvp, quad, viewport, 0.01, on)) return false;
+    if (!asParallelogram(screen, quad, 0.01, on)) return false;
     for (int i = 0; i < 4; ++i) {
         double s, t;
         on.at(points[i], s, t);
@@ -658,21 +371,22 @@ void GLRenderer::pointVertexArrays(int stride, std::uintptr_t position, std::uin
     cache->vertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, false, stride, texCoords);
 }
 
-bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program,
-                               const BlendFunc& blend, float alphaReference, const Quad& over) {
+bool GLRenderer::drawCrossFade(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                               float alphaReference, const Quad& over, const ScreenQuad& overOnScreen) {
     // Waiting: one untinted opaque picture over the whole target. Coming: a see-through picture,
     // one colour, also over the whole target (a slideshow fading from one picture to the next).
     GLProgram* pictures = getProgram(GLProgram::kPositionTextureColor);
-    if (mPending.size() != 1 || !mBatchOpaque || !mBatchTexture || mBatchProgram != pictures || !texture ||
-        program != pictures || blend != BlendFunc::kAlphaPremultiplied || alphaReference != mBatchAlpha)
+    const BatchQueue::Batch& waiting = mQueue.pending();
+    if (mQueue.pendingCount() != 1 || !waiting.opaque || !waiting.texture || waiting.program != pictures ||
+        !texture || program != pictures || blend != BlendFunc::kAlphaPremultiplied ||
+        alphaReference != waiting.alpha)
         return false;
-    const Quad& under = mPending.front();
-    if (!(under.bl.r == 255 && under.bl.g == 255 && under.bl.b == 255) || !sameColor(under.bl, under.br) ||
-        !sameColor(under.bl, under.tl) || !sameColor(under.bl, under.tr) || !sameColor(over.bl, over.br) ||
-        !sameColor(over.bl, over.tl) || !sameColor(over.bl, over.tr))
+    const Quad& under = mQueue.pendingQuads()[0];
+    if (!(under.bl.r == 255 && under.bl.g == 255 && under.bl.b == 255) || !oneColor(under) || !oneColor(over))
         return false;
     const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
-    if (!coversBox(mvp, under, viewport, viewport) || !coversBox(mvp, over, viewport, viewport)) return false;
+    const ScreenQuad& underOnScreen = mQueue.pendingPlacement(0).screen;
+    if (!covers(underOnScreen, viewport) || !covers(overOnScreen, viewport)) return false;
     // Corners bl, br, tl, tr of the target, in pixels and in clip space.
     const PixelPoint corners[4] = {
         {double(viewport.x), double(viewport.y)},
@@ -680,8 +394,8 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
         {double(viewport.x), double(viewport.y + viewport.height)},
         {double(viewport.x + viewport.width), double(viewport.y + viewport.height)}};
     float underUV[4][2], overUV[4][2];
-    if (!textureCoordinatesAt(mvp, under, viewport, corners, underUV) ||
-        !textureCoordinatesAt(mvp, over, viewport, corners, overUV))
+    if (!textureCoordinatesAt(under, underOnScreen, corners, underUV) ||
+        !textureCoordinatesAt(over, overOnScreen, corners, overUV))
         return false;
     if (!getProgram(GLProgram::kCrossFade)) return false;
     // Both pictures over the target's corners, in clip space: the waiting one's texture
@@ -699,23 +413,16 @@ bool GLRenderer::drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* p
         }
     }
     const double pixels = static_cast<double>(viewport.width) * static_cast<double>(viewport.height);
-    texture->retain();
     if (canHold()) {
-        // Held like a screen batch, so opaque quads that come later (the lanes, a panel) can
-        // still take their parts out of it. The waiting picture's reference passes to the held
-        // batch.
-        mHeld.push_back({mBatchTexture, getProgram(GLProgram::kCrossFade), BlendFunc::kDisable,
-                         alphaReference, true, Mat4::identity(), mHeldQuads.size(), 2, pixels, texture});
-        mHeldQuads.insert(mHeldQuads.end(), pair, pair + 2);
+        // Held like a screen batch, so opaque quads that come later (a strip, a panel) can
+        // still take their parts out of it.
+        mQueue.holdCrossFade(waiting.texture, texture, getProgram(GLProgram::kCrossFade), alphaReference,
+                             pair, viewport, pixels);
     } else {
         drawHeld();
-        issueCrossFade(mBatchTexture, texture, &pair[0], &pair[1], 1, pixels);
-        mBatchTexture->release();
-        texture->release();
+        issueCrossFade(waiting.texture, texture, &pair[0], &pair[1], 1, pixels);
     }
-    mPending.clear();
-    mPendingPixels = 0.0;
-    mBatchTexture = nullptr;
+    mQueue.clearPending();
     return true;
 }
 
@@ -755,22 +462,22 @@ void GLRenderer::issueCrossFade(Texture2D* underTexture, Texture2D* overTexture,
     mQuads += static_cast<unsigned int>(count);
 }
 
-bool GLRenderer::drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
-                             float alphaReference, const Quad& quad, double area, bool mayHide) {
-    constexpr double kWorthALook = 4096.0, kWorthACut = 1024.0;  // pixels
-    constexpr double kWorthACore = 16384.0;  // a picture this large may hide with its middle
-    if (mSplitting || mDrawingStencil || !texture || area < kWorthALook || texture->isOpaque()) return false;
+bool GLRenderer::drawInParts(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                             float alphaReference, const Quad& quad, const ScreenQuad& screen, double area,
+                             bool mayHide) {
+    if (mSplitting || mDrawingStencil || !texture || area < worth::kLook || texture->isOpaque()) return false;
     // A clear texel adds nothing only where the blend keeps the target as it is for a source of
     // zero: premultiplied pictures are zero there, straight ones are weighed by their alpha.
     const bool clearAddsNothing =
         (blend == BlendFunc::kAlphaPremultiplied && texture->hasPremultipliedAlpha()) ||
         blend == BlendFunc::kAlphaNonPremultiplied || blend == BlendFunc::kAdditive;
-    const bool mayHaveCore = mayHide && area >= kWorthACore && hidesWhereOpaque(blend, quad);
+    const bool mayHaveCore = mayHide && area >= worth::kCore && hidesWhereOpaque(blend, quad);
     if (!clearAddsNothing && !mayHaveCore) return false;
-    const ScissorBox& viewport = mTargets.empty() ? mViewport : mTargets.back().viewport;
     ScreenRect r;
     TexelAxes axes;
-    if (!asScreenRect(mvp, quad, viewport, r) || !texelAxesOf(quad, *texture, axes)) return false;
+    if (!asScreenRect(screen, quad, r) ||
+        !texelAxesOf(quad, texture->getPixelsWide(), texture->getPixelsHigh(), axes))
+        return false;
 
     // Texel columns and rows between the quad's edges, one further each way for filtering.
     const double xa = axes.xAt, xb = axes.xAt + axes.xPer, ya = axes.yAt, yb = axes.yAt + axes.yPer;
@@ -811,29 +518,30 @@ bool GLRenderer::drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* pro
         return true;
     };
     const Span keep = spanOf(kx0, ky0, kx1, ky1);
-    const double quadArea = (r.x1 - r.x0) * (r.y1 - r.y0);
+    const double quadArea = r.bounds.area();
     // The middle: opaque, drawn as its own piece so that it hides what is under it; or clear,
     // not drawn at all.
     Span middle{0, 0, 0, 0};
     bool solid = false, holed = false;
     if (mayHaveCore && parts.solid && inside(parts.solidBox, middle) &&
-        middle.size() * quadArea >= kWorthALook)
+        middle.size() * quadArea >= worth::kLook)
         solid = true;
     else if (clearAddsNothing && parts.hole && inside(parts.holeBox, middle))
         holed = true;
     const double leftOut = (1.0 - keep.size() + (holed ? middle.size() : 0.0)) * quadArea;
-    if (!solid && leftOut < kWorthACut) return false;
+    if (!solid && leftOut < worth::kLeavingOut) return false;
 
     Quad pieces[5];
     std::size_t count = 0;
-    auto add = [&](double s0, double t0, double s1, double t1) {
-        pieces[count++] = pieceBetween(quad, s0, t0, s1, t1);
-    };
+    // Spans of (s, t) as rectangles of the quad's own extent.
+    auto add = [&](const PixelRect& st) { pieces[count++] = pieceBetween(quad, st.x0, st.y0, st.x1, st.y1); };
+    const PixelRect kept{keep.s0, keep.t0, keep.s1, keep.t1},
+        core{middle.s0, middle.t0, middle.s1, middle.t1};
     if (!solid && !holed) {
-        add(keep.s0, keep.t0, keep.s1, keep.t1);
+        add(kept);
     } else {
-        aroundMiddle(keep.s0, keep.t0, keep.s1, keep.t1, middle.s0, middle.t0, middle.s1, middle.t1, add);
-        if (solid) add(middle.s0, middle.t0, middle.s1, middle.t1);
+        aroundMiddle(kept, core, add);
+        if (solid) add(core);
     }
     mSplitting = true;
     drawQuads(texture, program, blend, pieces, count, alphaReference);
@@ -841,52 +549,12 @@ bool GLRenderer::drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* pro
     return true;
 }
 
-void GLRenderer::hideUnder(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport) {
+void GLRenderer::hideUnder(const Quad& quad, const ScreenQuad& screen, const ScissorBox& viewport) {
     ScreenRect hider;
-    if (!asScreenRect(mvp, quad, viewport, hider)) return;
-    const double bounds[4] = {hider.x0, hider.y0, hider.x1, hider.y1};
+    if (!asScreenRect(screen, quad, hider)) return;
     // Small opaque quads (an opaque letter, a dot) are not worth a look at everything before.
-    if ((bounds[2] - bounds[0]) * (bounds[3] - bounds[1]) < 4096.0) return;
-    std::vector<Quad>& kept = mCutScratch;
-    if (!mPending.empty()) {
-        kept.clear();
-        double saved = 0.0;
-        for (const Quad& q : mPending)
-            saved += cutAway(mvp, q, viewport, bounds, kept);
-        if (saved > 0.0) {
-            mPending.swap(kept);
-            mPendingPixels = std::max(0.0, mPendingPixels - saved);
-        }
-    }
-    if (mHeld.empty()) return;
-    kept.clear();
-    bool changed = false;
-    std::vector<HeldBatch> batches;
-    batches.reserve(mHeld.size());
-    for (HeldBatch b : mHeld) {
-        const std::size_t first = kept.size();
-        double saved = 0.0;
-        // A cross-fade's two halves lie in the same places, so they are cut into the same pieces;
-        // their pixels are counted once.
-        const std::size_t half = b.over ? b.count / 2 : b.count;
-        for (std::size_t i = 0; i < half; ++i)
-            saved += cutAway(b.mvp, mHeldQuads[b.first + i], viewport, bounds, kept);
-        for (std::size_t i = half; i < b.count; ++i)
-            cutAway(b.mvp, mHeldQuads[b.first + i], viewport, bounds, kept);
-        changed = changed || saved > 0.0;
-        b.first = first;
-        b.count = kept.size() - first;
-        b.pixels = std::max(0.0, b.pixels - saved);
-        if (b.count == 0) {
-            if (b.texture) b.texture->release();
-            if (b.over) b.over->release();
-            continue;
-        }
-        batches.push_back(b);
-    }
-    if (!changed) return;
-    mHeld.swap(batches);
-    mHeldQuads.swap(kept);
+    if (hider.bounds.area() < worth::kLook) return;
+    mQueue.hideUnder(hider.bounds, mProjection.back() * mModelView.back(), viewport);
 }
 
 void GLRenderer::flush() {
@@ -900,42 +568,26 @@ bool GLRenderer::canHold() const {
 }
 
 void GLRenderer::closeBatch() {
-    if (mPending.empty()) return;
+    if (!mQueue.hasPending()) return;
     const Mat4 mvp = mProjection.back() * mModelView.back();
     if (canHold()) {
-        // The texture's reference passes from the batch to the held batch.
-        mHeld.push_back({mBatchTexture, mBatchProgram, mBatchBlend, mBatchAlpha, mBatchOpaque, mvp,
-                         mHeldQuads.size(), mPending.size(), mPendingPixels});
-        mHeldQuads.insert(mHeldQuads.end(), mPending.begin(), mPending.end());
-    } else {
-        drawHeld();
-        issue(mBatchTexture, mBatchProgram, mBatchBlend, mBatchAlpha, mBatchOpaque, mvp, mPending.data(),
-              mPending.size(), mPendingPixels);
-        if (mBatchTexture) mBatchTexture->release();
+        mQueue.holdPending(mvp);
+        return;
     }
-    mBatchTexture = nullptr;
-    mPending.clear();
-    mPendingPixels = 0.0;
+    drawHeld();
+    const BatchQueue::Batch& b = mQueue.pending();
+    issue(b.texture, b.program, b.blend, b.alpha, b.opaque, mvp, mQueue.pendingQuads(), mQueue.pendingCount(),
+          b.pixels);
+    mQueue.clearPending();
 }
 
 void GLRenderer::drawHeld() {
-    for (const HeldBatch& b : mHeld) {
-        const Quad* quads = mHeldQuads.data() + b.first;
+    mQueue.drawHeld([this](const BatchQueue::Batch& b, const Quad* quads) {
         if (b.over)
             issueCrossFade(b.texture, b.over, quads, quads + b.count / 2, b.count / 2, b.pixels);
         else
             issue(b.texture, b.program, b.blend, b.alpha, b.opaque, b.mvp, quads, b.count, b.pixels);
-    }
-    discardHeld();
-}
-
-void GLRenderer::discardHeld() {
-    for (const HeldBatch& b : mHeld) {
-        if (b.texture) b.texture->release();
-        if (b.over) b.over->release();
-    }
-    mHeld.clear();
-    mHeldQuads.clear();
+    });
 }
 
 void GLRenderer::issue(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alpha,
@@ -1185,13 +837,7 @@ std::uint32_t GLRenderer::readPixel(int x, int y) {
 }
 
 void GLRenderer::rebuild() {
-    discardHeld();
-    mPending.clear();
-    mPendingPixels = 0.0;
-    if (mBatchTexture) {
-        mBatchTexture->release();
-        mBatchTexture = nullptr;
-    }
+    mQueue.discardAll();
     GLStateCache::getInstance()->invalidate();
     ShaderCache::getInstance()->reloadDefaultShaders();
     mVertexBuffer = mIndexBuffer = 0;  // names of the lost context

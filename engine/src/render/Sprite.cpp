@@ -12,11 +12,7 @@ namespace engine {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() {
-    safeRelease(mTexture);
-    safeRelease(mFrame);
-    safeRelease(mProgram);
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create() {
     Sprite* s = new Sprite();
@@ -68,7 +64,7 @@ bool Sprite::init() {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init()) return false;
     setAnchorPoint(Point(0.5f, 0.5f));
-    safeAssign(mTexture, texture);
+    mTexture = texture;
     setShaderProgram(nullptr);
     setTextureRect(rect, rotated, rect.size);
     return true;
@@ -81,8 +77,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    safeAssign(mTexture, texture);
-    safeRelease(mFrame);
+    mTexture = texture;
+    mFrame = nullptr;
     mUnflippedOffset = Point();
     Rect whole = texture ? Rect(0, 0, texture->getPixelsWide(), texture->getPixelsHigh()) : Rect();
     setTextureRect(whole, false, whole.size);
@@ -101,8 +97,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (!frame) return;
-    safeAssign(mFrame, frame);
-    if (frame->getTexture() != mTexture) safeAssign(mTexture, frame->getTexture());
+    mFrame = frame;
+    if (frame->getTexture() != mTexture) mTexture = frame->getTexture();
     mUnflippedOffset = frame->getOffset();
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
@@ -129,7 +125,7 @@ void Sprite::setFlipY(bool flip) {
 
 void Sprite::setShaderProgram(GLProgram* program) {
     if (!program) program = ShaderCache::getInstance()->getProgram(GLProgram::kPositionTextureColor);
-    safeAssign(mProgram, program);
+    mProgram = program;
 }
 
 void Sprite::updateQuad() {
@@ -202,7 +198,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!gl || !mTexture || mRect.size.width <= 0 || mRect.size.height <= 0) return;
     Quad q = getQuad();
     q.transform(nodeToWorld);
-    gl->drawQuads(mTexture, mProgram, mBlend, &q, 1, mAlphaReference);
+    if (mFadesOverPicture)
+        gl->drawFadingOverPicture(mTexture, mProgram, mBlend, q, mAlphaReference);
+    else
+        gl->drawQuads(mTexture, mProgram, mBlend, &q, 1, mAlphaReference);
 }
 
 }  // namespace engine

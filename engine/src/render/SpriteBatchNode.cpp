@@ -21,15 +21,13 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, unsigned
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, unsigned int capacity) {
     if (!Node::init() || !texture) return false;
-    safeAssign(mTexture, texture);
+    mTexture = texture;
     mCapacity = capacity;
     mChildren.reserve(capacity);
     return true;
 }
 
-SpriteBatchNode::~SpriteBatchNode() {
-    safeRelease(mTexture);
-}
+SpriteBatchNode::~SpriteBatchNode() = default;
 
 void SpriteBatchNode::addChild(Node* child) {
     addChild(child, child ? child->getZOrder() : 0);

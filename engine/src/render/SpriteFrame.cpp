@@ -20,12 +20,10 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     return finishCreate(frame, true);
 }
 
-SpriteFrame::~SpriteFrame() {
-    safeRelease(mTexture);
-}
+SpriteFrame::~SpriteFrame() = default;
 
 void SpriteFrame::setTexture(Texture2D* texture) {
-    safeAssign(mTexture, texture);
+    mTexture = texture;
 }
 
 }  // namespace engine

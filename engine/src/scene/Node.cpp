@@ -6,6 +6,7 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 
@@ -27,15 +28,8 @@ bool drawsBefore(const Node* a, const Node* b) {
 
 // A retained copy of the child list for walks that call out to code which may change it.
 struct ChildSnapshot {
-    explicit ChildSnapshot(const std::vector<Node*>& children) : nodes(children) {
-        for (Node* n : nodes)
-            n->retain();
-    }
-    ~ChildSnapshot() {
-        for (Node* n : nodes)
-            n->release();
-    }
-    std::vector<Node*> nodes;
+    explicit ChildSnapshot(const std::vector<Node*>& children) : nodes(children.begin(), children.end()) {}
+    std::vector<RefPtr<Node>> nodes;
 };
 
 }  // namespace
@@ -128,9 +122,8 @@ void Node::setVisible(bool visible) {
     bool old = mVisible;
     mVisible = visible;
     if (old != visible && mVisibleListener) {
-        retain();
+        const RefPtr<Node> self(this);
         mVisibleListener(this, visible, old);
-        release();
     }
 }
 

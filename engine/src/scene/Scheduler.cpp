@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 namespace {
@@ -173,11 +173,9 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 }
 
 void Scheduler::call(Entry& e, float elapsed) {
-    Ref* target = e.target;
-    Callback callback = e.callback;  // the entry may be killed by the call
-    target->retain();
+    const RefPtr<Ref> target(e.target);
+    const Callback callback = e.callback;  // the entry may be killed by the call
     callback(elapsed);
-    target->release();
 }
 
 void Scheduler::update(float dt) {

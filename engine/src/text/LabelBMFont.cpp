@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/render/ShaderCache.h"
@@ -20,12 +21,7 @@ const char* kTag = "LabelBMFont";
 
 struct LabelBMFont::Font {
     BMFontDocument document;
-    std::vector<Texture2D*> pages;  // retained
-
-    ~Font() {
-        for (Texture2D* page : pages)
-            page->release();
-    }
+    std::vector<RefPtr<Texture2D>> pages;
 };
 
 namespace {
@@ -57,7 +53,6 @@ static std::shared_ptr<LabelBMFont::Font> loadFont(const std::string& fntFile) {
             log::error(kTag, "font '%s' lacks its picture '%s'", fntFile.c_str(), page.c_str());
             return nullptr;
         }
-        texture->retain();
         font->pages.push_back(texture);
     }
     for (const auto& entry : font->document.glyphs) {

@@ -1,5 +1,6 @@
 #include "engine/ui/Control.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -44,16 +45,19 @@ void Control::removeTargetWithActionForControlEvents(Ref* target, SEL_ControlHan
 }
 
 void Control::sendActionsForControlEvents(unsigned int events) {
-    // A handler may remove this control (leaving the screen); keep it alive meanwhile.
-    retain();
+    // A handler may remove this control (leaving the screen) and its own object with it (a
+    // dialog's button that hides the dialog): both stay alive until the handler returns.
+    const RefPtr<Ref> self(this);
     for (int bit = 0; bit < kControlEventTotalNumber; ++bit) {
         unsigned int event = 1u << bit;
         if (!(events & event)) continue;
         std::vector<Registration> handlers = mHandlers;
-        for (const Registration& r : handlers)
-            if (r.events & event) r.handler(this, event);
+        for (const Registration& r : handlers) {
+            if (!(r.events & event)) continue;
+            const RefPtr<Ref> target(r.handler.ref());
+            r.handler(this, event);
+        }
     }
-    release();
 }
 
 void Control::setEnabled(bool enabled) {

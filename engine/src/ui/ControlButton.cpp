@@ -36,10 +36,7 @@ bool ControlButton::init() {
     return true;
 }
 
-ControlButton::~ControlButton() {
-    for (auto& entry : mBackgrounds)
-        entry.second->release();
-}
+ControlButton::~ControlButton() = default;
 
 void ControlButton::setTitleForState(const std::string& title, ControlState state) {
     mTitles[state] = title;
@@ -77,13 +74,9 @@ void ControlButton::setBackgroundSpriteForState(Scale9Sprite* sprite, ControlSta
             removeChild(mShownBackground, true);
             mShownBackground = nullptr;
         }
-        it->second->release();
         mBackgrounds.erase(it);
     }
-    if (sprite) {
-        sprite->retain();
-        mBackgrounds[state] = sprite;
-    }
+    if (sprite) mBackgrounds[state] = sprite;
     needsLayout();
 }
 

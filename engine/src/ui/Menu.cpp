@@ -1,5 +1,6 @@
 #include "engine/ui/Menu.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
@@ -77,10 +78,9 @@ void Menu::onTouchEnded(Touch*, Event*) {
     MenuItem* item = mSelected;
     mSelected = nullptr;
     if (!item) return;
-    item->retain();
+    const RefPtr<MenuItem> keep(item);
     item->unselected();
     item->activate();
-    item->release();
 }
 
 void Menu::onTouchCancelled(Touch*, Event*) {

@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItem.h"
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 MenuItem* MenuItem::create() {
@@ -32,10 +34,11 @@ void MenuItem::setTarget(Ref* target, SEL_MenuHandler selector) {
 
 void MenuItem::activate() {
     if (!mEnabled) return;
-    // The callback may remove this item (a screen change); keep it alive until it returns.
-    retain();
-    mCallback(this);
-    release();
+    // The callback may remove this item (a screen change) and its own object; both stay alive
+    // until it returns.
+    const RefPtr<Ref> self(this), target(mCallback.ref());
+    const Callback callback = mCallback;
+    callback(this);
 }
 
 void MenuItem::selected() {

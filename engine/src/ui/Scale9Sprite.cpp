@@ -53,12 +53,10 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
     return true;
 }
 
-Scale9Sprite::~Scale9Sprite() {
-    safeRelease(mFrame);
-}
+Scale9Sprite::~Scale9Sprite() = default;
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
-    safeAssign(mFrame, frame);
+    mFrame = frame;
     if (frame) setContentSize(frame->getRect().size);
 }
 

@@ -15,6 +15,7 @@
 #include "common/BackBtnManager.h"
 #include "common/DialogBaseAdapter.h"
 #include "common/DlgMessageBox.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/layout/LayoutSelectorResolver.h"
 #include "engine/render/GLRenderer.h"
@@ -45,13 +46,23 @@ class TestPauseDialog : public DialogBase {
                    ? engine::ControlHandler(this, &TestPauseDialog::onBtnClose)
                    : engine::ControlHandler();
     }
+    ~TestPauseDialog() override {
+        if (journal) journal->push_back("dialog gone");
+    }
     void onBtnClose(engine::Ref* sender, unsigned int event) {
         ++closes;
         if (mAdapter) mAdapter->hideDialog();
+        if (journal) journal->push_back(mAdapter ? "hidden, adapter kept" : "hidden");
     }
+    // An answer of a message box opened over this dialog: closes this dialog too.
+    void onMessage(int result) { onBtnClose(nullptr, 0); }
     void onBackBtnClicked() override { onBtnClose(nullptr, 0); }
     int closes = 0;
+    // Where a dialog of this class writes what happens to it, while a test sets it.
+    static std::vector<std::string>* journal;
 };
+
+std::vector<std::string>* TestPauseDialog::journal = nullptr;
 
 // The screen's owner: counts taps on the screen's own menu item.
 class ScreenOwner : public engine::Layer, public engine::LayoutSelectorResolver {
@@ -127,6 +138,7 @@ TEST_F(DialogTest, TheDimLayerBlocksTheScreenWhileTheDialogButtonsWork) {
     touches->tap(1, screenItem);
     ASSERT_EQ(owner->screenTaps, 1) << "the screen's menu works with no dialog";
 
+    const std::size_t childrenBefore = owner->getChildrenCount();
     DialogBaseAdapter* adapter = DialogBaseAdapter::create();
     auto* pause = dynamic_cast<TestPauseDialog*>(adapter->showDialog(owner, "dlg_pause.ccbi"));
     ASSERT_TRUE(pause);
@@ -140,10 +152,14 @@ TEST_F(DialogTest, TheDimLayerBlocksTheScreenWhileTheDialogButtonsWork) {
     EXPECT_EQ(owner->screenTaps, 1) << "swallowed by the dim layer";
     frames(15);
     EXPECT_FLOAT_EQ(pause->getScale(), 1.0f) << "scaled up in 0.2 s";
+    std::vector<std::string> journal;
+    TestPauseDialog::journal = &journal;
     touches->tap(3, centreOf(button(pause, "mBtnClose")));
-    EXPECT_EQ(pause->closes, 1);
-    EXPECT_EQ(adapter->getMainLayer(), nullptr);
-    frames(1);  // the adapter and its dialog are released with the frame
+    TestPauseDialog::journal = nullptr;
+    // Closed once; the dim layer and its dialog go as soon as the button's call returns.
+    EXPECT_EQ(journal, (std::vector<std::string>{"hidden", "dialog gone"}));
+    EXPECT_EQ(owner->getChildrenCount(), childrenBefore);
+    frames(1);
     touches->tap(4, screenItem);
     EXPECT_EQ(owner->screenTaps, 2) << "the screen works again once the dialog is gone";
 }
@@ -197,6 +213,9 @@ TEST_F(DialogTest, OnceTheDialogStandsStillTheScreenUnderItIsOnePictureThatLooks
     ASSERT_NE(adapter->getBackdrop(), nullptr);
     EXPECT_EQ(adapter->getBackdrop()->getPixelsWide(), 1440);
     EXPECT_EQ(adapter->getBackdrop()->getPixelsHigh(), 960);
+    // Held as a caller would hold it: hiding lets go of the picture, and of the layer itself
+    // once nothing else holds it.
+    const engine::RefPtr<DialogBaseAdapter> keep(adapter);
     adapter->hideDialog();
     EXPECT_EQ(adapter->getBackdrop(), nullptr);
 }
@@ -239,8 +258,50 @@ TEST_F(DialogTest, AMessageBoxOverADialogTakesTheBackKeyFirst) {
     EXPECT_EQ(pause->closes, 0) << "one back press closes only the message box";
     frames(1);
     EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), pause);
+    std::vector<std::string> journal;
+    TestPauseDialog::journal = &journal;
     BackBtnManager::Inst()->process();
-    EXPECT_EQ(pause->closes, 1);
+    TestPauseDialog::journal = nullptr;
+    EXPECT_EQ(journal, (std::vector<std::string>{"hidden", "dialog gone"}))
+        << "the second press closes the dialog";
+}
+
+// Whoever calls into a dialog (a button, the back key, a message box's answer) keeps it alive
+// for the call, so a dialog may hide itself from inside one; it goes as soon as the call
+// returns, and the dialogs over it lose their dim layer with it.
+TEST_F(DialogTest, ADialogHiddenFromItsOwnCallbackLivesUntilTheCallReturnsAndNoLonger) {
+    enum class Way { CloseButton, BackKey, MessageBoxAnswer };
+    for (const Way way : {Way::CloseButton, Way::BackKey, Way::MessageBoxAnswer}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        std::vector<std::string> journal;
+        TestPauseDialog::journal = &journal;
+        DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+        auto* pause = dynamic_cast<TestPauseDialog*>(adapter->showDialog(owner, "dlg_pause.ccbi"));
+        ASSERT_TRUE(pause);
+        DlgMessageBox* box = nullptr;
+        if (way == Way::MessageBoxAnswer) {
+            box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(pause, "dlg_message.ccbi"));
+            ASSERT_TRUE(box);
+            box->setHandler(FastDelegate<void(int)>(pause, &TestPauseDialog::onMessage));
+        }
+        frames(30);  // scaled up and the frame's pool drained: only the screen's tree holds them
+        ASSERT_EQ(pause->getReferenceCount(), 1u);
+        switch (way) {
+            case Way::CloseButton:
+                touches->tap(1, centreOf(button(pause, "mBtnClose")));
+                break;
+            case Way::BackKey:
+                BackBtnManager::Inst()->process();
+                break;
+            case Way::MessageBoxAnswer:
+                touches->tap(1, centreOf(button(box, "mBtnOk")));
+                break;
+        }
+        EXPECT_EQ(journal, (std::vector<std::string>{"hidden", "dialog gone"}));
+        EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), nullptr);
+        TestPauseDialog::journal = nullptr;
+        frames(1);
+    }
 }
 
 TEST_F(DialogTest, AMessageBoxWithoutHandlerStillCloses) {

@@ -375,3 +375,48 @@ TEST(GameDataManagerTest, ACatalogPastItsLimitsIsCutOrRefused) {
 }
 
 }  // namespace
+
+// The player's own songs come after the catalog's, stay through a catalog update, lose to a
+// catalog song of the same id, and reach only their own folder.
+TEST(GameDataManagerTest, LibrarySongsFollowTheCatalogAndSurviveItsUpdates) {
+    GameDataManager store;
+    const char* library = R"({"item_list": [
+        {"id": "mine", "title": "My Song", "movie_id": "mine",
+         "icon_file": {"url": "songs/mine/icon.png", "checksum": "ab", "size": 3},
+         "song_file": {"url": "songs/mine/song.mp3"},
+         "screenshot_list": [{"url": "songs/mine/screenshot1.png"}, {"url": "http://elsewhere/x.png"}],
+         "levels": [{"level": 1, "note_id": "mine_easy", "note_file": {"url": "songs/mine/mine_easy.json"}}]},
+        {"id": "duck", "title": "Library Duck", "movie_id": "duck",
+         "cover_file": {"url": "../../outside.png"}},
+        {"id": "mine", "title": "Twice"}]})";
+    store.loadLibraryData(library);
+    ASSERT_EQ(store.getItemInfoList().size(), 2u);
+
+    store.loadItemData(readFixture("catalog.json").c_str());  // twinkle, duck, bell
+    std::vector<std::string> ids;
+    for (const Song::ItemInfo* item : store.getItemInfoList())
+        ids.push_back(item->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"twinkle", "duck", "bell", "mine"}));
+    EXPECT_EQ(store.getItemInfoById("duck")->title, "Little Duck");  // the catalog's duck, not the library's
+    const Song::ItemInfo* mine = store.getItemInfoById("mine");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->title, "My Song");
+    EXPECT_EQ(mine->iconFile.url, "library:songs/mine/icon.png");
+    EXPECT_EQ(mine->iconFile.checksum, "ab");
+    ASSERT_EQ(mine->screenshotList.size(), 2u);
+    EXPECT_EQ(mine->screenshotList[0].url, "library:songs/mine/screenshot1.png");
+    EXPECT_EQ(mine->screenshotList[1].url, "");  // a library song fetches nothing
+    EXPECT_EQ(mine->levels.at(Song::Level::Easy).noteFile.url, "library:songs/mine/mine_easy.json");
+    ASSERT_NE(store.getMovieInfoById(mine->movieId), nullptr);
+    EXPECT_EQ(store.getMovieInfoById(mine->movieId)->songFile.url, "library:songs/mine/song.mp3");
+
+    store.loadItemData(readFixture("catalog.json").c_str());
+    EXPECT_EQ(store.getItemInfoList().size(), 4u);
+    EXPECT_EQ(store.getItemInfoList().back(), mine);
+
+    store.loadLibraryData(nullptr);
+    EXPECT_EQ(store.getItemInfoList().size(), 3u);
+    EXPECT_EQ(store.getItemInfoById("mine"), nullptr);
+    store.loadLibraryData("not json");
+    EXPECT_EQ(store.getItemInfoList().size(), 3u);
+}

@@ -80,8 +80,10 @@ TEST_F(SlideshowTest, SmallWindowsLoadThreePicturesAndLargerOnesFive) {
         GameImageMoviePlayer* slideshow = start();
         EXPECT_EQ(slideshow->getImages().size(), c.images) << c.width << " x " << c.height;
         EXPECT_EQ(root->getChildrenCount(), c.images + 1);  // the pictures sit under the root
-        for (engine::Sprite* image : slideshow->getImages())
+        for (engine::Sprite* image : slideshow->getImages()) {
             EXPECT_EQ(image->getParent(), root);
+            EXPECT_TRUE(image->fadesOverPicture()) << "a change is drawn as one pass of both pictures";
+        }
     }
 }
 

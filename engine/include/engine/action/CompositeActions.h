@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/action/Action.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ class Repeat : public ActionInterval {
     FiniteTimeAction* getInnerAction() const { return mInner; }
 
   private:
-    FiniteTimeAction* mInner;  // retained
+    RefPtr<FiniteTimeAction> mInner;
     unsigned int mTimes;
     unsigned int mCompleted = 0;
 };
@@ -90,7 +91,7 @@ class RepeatForever : public ActionInterval {
     ActionInterval* getInnerAction() const { return mInner; }
 
   private:
-    ActionInterval* mInner;  // retained
+    RefPtr<ActionInterval> mInner;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/Easing.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ class ActionEase : public ActionInterval {
     float getParameter() const { return mParameter; }
 
   protected:
-    ActionInterval* mInner;  // retained
+    RefPtr<ActionInterval> mInner;
     EaseType mType;
     float mParameter;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/base/FastDelegate.h"
+#include "engine/base/RefPtr.h"
 #include "engine/math/Point.h"
 
 namespace engine {
@@ -59,24 +60,13 @@ class RemoveSelf : public ActionInstant {
 // Keeps the object of a call action alive while the action lives.
 class CallTargetHolder {
   public:
-    CallTargetHolder() = default;
-    CallTargetHolder(const CallTargetHolder& other) : mRef(other.mRef) {
-        if (mRef) mRef->retain();
-    }
-    CallTargetHolder& operator=(const CallTargetHolder&) = delete;
-    ~CallTargetHolder() {
-        if (mRef) mRef->release();
-    }
     template <class T>
     void hold(T* object) {
-        if constexpr (std::is_base_of_v<Ref, T>) {
-            mRef = object;
-            if (mRef) mRef->retain();
-        }
+        if constexpr (std::is_base_of_v<Ref, T>) mRef = object;
     }
 
   private:
-    Ref* mRef = nullptr;
+    RefPtr<Ref> mRef;
 };
 
 // Calls `object->method()`.
@@ -130,11 +120,11 @@ class CallFuncO : public ActionInstant {
     ~CallFuncO() override;
     CallFuncO* clone() const override;
     void update(float t) override;
-    Ref* getObject() const { return mPayload; }
+    Ref* getObject() const { return mPayload.get(); }
 
   private:
     FastDelegate<void(Ref*)> mCallback;
-    Ref* mPayload;  // retained
+    RefPtr<Ref> mPayload;
     CallTargetHolder mHolder;
 };
 

@@ -4,6 +4,10 @@
 // Delegates are plain values: copy them freely, compare them, store them in maps. An unbound
 // (default-constructed) delegate does nothing when called and answers a value-initialised result.
 // The delegate does not own or retain its object; whoever binds it keeps the object alive.
+// A dispatcher that calls it keeps an engine object alive for the call through `ref()`:
+//
+//     engine::RefPtr<engine::Ref> keep(handler.ref());  // the handler may hide its own dialog
+//     handler(result);
 //
 //     FastDelegate<void(int)> onScore(this, &GameMainLayer::onScoreChanged);
 //     onScore(120);
@@ -13,6 +17,10 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+namespace engine {
+class Ref;
+}
 
 template <typename Signature>
 class FastDelegate;
@@ -38,12 +46,14 @@ class FastDelegate<R(Args...)> {
                       "the method must belong to the object's class or one of its bases");
         using Method = R (Base::*)(Args...);
         store(static_cast<Base*>(object), method, &invoke<Base, Method>);
+        mRef = refOf(object);
     }
 
     template <class T, class Base>
     void bind(const T* object, R (Base::*method)(Args...) const) {
         using Method = R (Base::*)(Args...) const;
         store(const_cast<Base*>(static_cast<const Base*>(object)), method, &invokeConst<Base, Method>);
+        mRef = refOf(const_cast<T*>(object));
     }
 
     void clear() { *this = FastDelegate(); }
@@ -79,8 +89,18 @@ class FastDelegate<R(Args...)> {
 
     // The bound object, for tests and diagnostics.
     void* object() const { return mObject; }
+    // The bound object as an engine object, or null when it is not one (or nothing is bound).
+    engine::Ref* ref() const { return mRef; }
 
   private:
+    template <class T>
+    static engine::Ref* refOf(T* object) {
+        if constexpr (std::is_base_of_v<engine::Ref, T>)
+            return object;
+        else
+            return nullptr;
+    }
+
     struct Probe {
         virtual ~Probe() = default;
     };
@@ -112,6 +132,7 @@ class FastDelegate<R(Args...)> {
     }
 
     void* mObject = nullptr;
+    engine::Ref* mRef = nullptr;  // mObject as an engine object, if it is one
     Stub mStub = nullptr;
     alignas(void*) unsigned char mMethod[kMethodBytes] = {};
 };

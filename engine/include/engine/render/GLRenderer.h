@@ -12,16 +12,22 @@
 //
 // A GL context must be current for every call. After a context loss, `rebuild` makes the GL
 // objects again: state cache, shaders, buffers and every texture.
+//
+// Where a quad lands and how it is cut (clipping, hiding, the pieces around a middle, texel
+// axes) is worked out by the GL-free functions of ScreenGeometry.h, each quad projected once.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
+#include "engine/render/BatchQueue.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/ScreenGeometry.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
@@ -32,37 +38,9 @@ class LabelTTF;
 class Image;
 class Texture2D;
 
-struct V2F_C4B_T2F {
-    float x, y;
-    std::uint8_t r, g, b, a;
-    float u, v;
-};
-
-// Corners: bottom left, bottom right, top left, top right.
-struct Quad {
-    V2F_C4B_T2F bl, br, tl, tr;
-
-    // Moves the corners from node space to where `nodeToWorld` puts them.
-    void transform(const AffineTransform& nodeToWorld);
-    // Gives every corner `color`.
-    void tint(const Color4B& color);
-
-    // A white, opaque quad over `rect` (world points) showing the texture from (u0, v0) at its
-    // bottom left to (u1, v1) at its top right.
-    static Quad picture(const Rect& rect, float u0, float v0, float u1, float v1);
-};
-
 // A node's displayed colour at `opacity` for a premultiplied picture: opacity scales the colour
 // too, so a half-faded node blends as half of itself.
 Color4B premultipliedColor(const Color3B& color, std::uint8_t opacity);
-
-// A 4x4 column-major matrix, as GL takes it.
-struct Mat4 {
-    float m[16];
-    static Mat4 identity();
-    static Mat4 ortho(float left, float right, float bottom, float top);
-    Mat4 operator*(const Mat4& o) const;
-};
 
 class GLRenderer : public Renderer {
   public:
@@ -103,6 +81,12 @@ class GLRenderer : public Renderer {
     // Textured quads (texture null: the program must be position-colour).
     void drawQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad* quads,
                    std::size_t count, float alphaReference = 0.0f);
+    // A see-through picture fading in over the opaque picture drawn just before it (a
+    // slideshow's change): when both cover the whole target, the two are drawn as one pass of
+    // both, held like a batch so opaque rectangles drawn later still cut their part out of it.
+    // Otherwise as drawQuads.
+    void drawFadingOverPicture(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                               const Quad& quad, float alphaReference = 0.0f);
     // A solid rectangle between two world points.
     void drawSolidRect(const Point& origin, const Point& destination, const Color4F& color);
     // A quad over the whole target with identity matrices (stencil clearing, full-screen fades).
@@ -195,8 +179,8 @@ class GLRenderer : public Renderer {
     void drawStats();
     // A see-through picture coming over the one opaque picture waiting, both over the whole
     // target, drawn as one pass of both; false (nothing done) when they are not such a pair.
-    bool drawCrossFade(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
-                       float alphaReference, const Quad& over);
+    bool drawCrossFade(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alphaReference,
+                       const Quad& over, const ScreenQuad& overOnScreen);
     // Points the three arrays every program reads at the vertex buffer: interleaved vertices of
     // `stride` bytes, position, colour and texture coordinates at the given offsets.
     static void pointVertexArrays(int stride, std::uintptr_t position, std::uintptr_t color,
@@ -215,16 +199,15 @@ class GLRenderer : public Renderer {
     void closeBatch();
     // Hands the held batches to the driver, in order.
     void drawHeld();
-    void discardHeld();
     // An opaque quad that is an upright rectangle on screen takes the parts it hides out of
     // the quads waiting to be drawn (held and pending), so those pixels are filled once.
-    void hideUnder(const Mat4& mvp, const Quad& quad, const ScissorBox& viewport);
+    void hideUnder(const Quad& quad, const ScreenQuad& screen, const ScissorBox& viewport);
     // Draws a large see-through quad in pieces, leaving out what shows only clear texels (a
     // label's empty margins, a ring's hole), which would add nothing, and drawing an opaque
     // middle (a rounded icon's body) as a piece of its own that hides what is under it. False
     // (nothing done) when there is nothing worth it.
-    bool drawInParts(const Mat4& mvp, Texture2D* texture, GLProgram* program, const BlendFunc& blend,
-                     float alphaReference, const Quad& quad, double area, bool mayHide);
+    bool drawInParts(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alphaReference,
+                     const Quad& quad, const ScreenQuad& screen, double area, bool mayHide);
     void issue(Texture2D* texture, GLProgram* program, const BlendFunc& blend, float alpha, bool opaque,
                const Mat4& mvp, const Quad* quads, std::size_t count, double pixels);
     // Draws a cross-fade's pieces: `under` and `over` are as many quads, in the same places.
@@ -242,34 +225,14 @@ class GLRenderer : public Renderer {
 
     unsigned int mVertexBuffer = 0;
     unsigned int mIndexBuffer = 0;
-    std::vector<Quad> mPending;
-    Texture2D* mBatchTexture = nullptr;  // not owned; retained while pending
-    GLProgram* mBatchProgram = nullptr;  // not owned
-    BlendFunc mBatchBlend = BlendFunc::kAlphaPremultiplied;
-    float mBatchAlpha = 0.0f;
-    bool mBatchOpaque = true;
-    double mPendingPixels = 0.0;  // the area the pending quads cover
-
-    // Closed batches of the screen not yet handed to the driver. An opaque quad over the whole
-    // screen discards them all: what they would draw could never be seen. Anything else that
-    // reaches the driver first (clipping, scissor, a render target, a read) hands them over.
-    // A cross-fade is held as one too: `over` is its coming picture, and its quads are the
-    // waiting picture's pieces followed by the coming picture's, in the same places.
-    struct HeldBatch {
-        Texture2D* texture;  // retained while held
-        GLProgram* program;
-        BlendFunc blend;
-        float alpha;
-        bool opaque;
-        Mat4 mvp;
-        std::size_t first, count;  // in mHeldQuads
-        double pixels;
-        Texture2D* over = nullptr;  // retained while held
-    };
-    std::vector<HeldBatch> mHeld;
-    std::vector<Quad> mHeldQuads;
-    std::vector<Quad> mCutScratch;
-    bool mSplitting = false;  // drawing a quad's pieces: they are not split again
+    // The quads handed over and not yet drawn: the pending batch and the screen's batches held
+    // back. An opaque quad over the whole screen discards them all: what they would draw could
+    // never be seen. Anything else that reaches the driver first (clipping, scissor, a render
+    // target, a read) hands them over.
+    BatchQueue mQueue;
+    bool mSplitting = false;
+    bool mFadingOverPicture = false;  // drawing a quad of drawFadingOverPicture  // drawing a quad's pieces:
+                                      // they are not split again
 
     std::vector<Mat4> mProjection;
     std::vector<Mat4> mModelView;
@@ -293,7 +256,7 @@ class GLRenderer : public Renderer {
     unsigned int mStateCallsLastFrame = 0;
     bool mReady = false;
     bool mSuspended = false;
-    LabelTTF* mStatsLabel = nullptr;  // retained
+    RefPtr<LabelTTF> mStatsLabel;
     std::string mStatsText;
 };
 

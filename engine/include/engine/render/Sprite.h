@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Node.h"
@@ -68,6 +69,12 @@ class Sprite : public Node {
     void setAlphaReference(float value) { mAlphaReference = value; }
     float getAlphaReference() const { return mAlphaReference; }
 
+    // A picture that fades in over another that covers the screen (a slideshow's next picture
+    // over the one before): where both cover the whole target, with nothing between them, the
+    // renderer draws the two as one pass of both. Off by default.
+    void setFadesOverPicture(bool fades) { mFadesOverPicture = fades; }
+    bool fadesOverPicture() const { return mFadesOverPicture; }
+
     // With premultiplied textures opacity must scale the colour channels (on by default).
     void setOpacityModifyRGB(bool modify) { mOpacityModifyRGB = modify; }
     bool isOpacityModifyRGB() const { return mOpacityModifyRGB; }
@@ -82,9 +89,9 @@ class Sprite : public Node {
     void updateQuad();
     Color4B vertexColor() const;
 
-    Texture2D* mTexture = nullptr;  // retained
-    SpriteFrame* mFrame = nullptr;  // retained
-    GLProgram* mProgram = nullptr;  // retained
+    RefPtr<Texture2D> mTexture;
+    RefPtr<SpriteFrame> mFrame;
+    RefPtr<GLProgram> mProgram;
     Rect mRect;
     bool mRectRotated = false;
     Point mUnflippedOffset;  // the frame's offset from the untrimmed centre, y up
@@ -94,6 +101,7 @@ class Sprite : public Node {
     BlendFunc mBlend = BlendFunc::kAlphaPremultiplied;
     float mAlphaReference = 0.0f;
     bool mOpacityModifyRGB = true;
+    bool mFadesOverPicture = false;
     Quad mQuad{};
 };
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class SpriteBatchNode : public Node {
   protected:
     SpriteBatchNode() = default;
 
-    Texture2D* mTexture = nullptr;  // retained
+    RefPtr<Texture2D> mTexture;
     unsigned int mCapacity = kDefaultCapacity;
 };
 

@@ -4,6 +4,7 @@
 // untrimmed picture, y up, and the untrimmed size). One pixel is one point.
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/math/Point.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
@@ -30,7 +31,7 @@ class SpriteFrame : public Ref {
   private:
     SpriteFrame() = default;
 
-    Texture2D* mTexture = nullptr;  // retained
+    RefPtr<Texture2D> mTexture;
     Rect mRect;
     bool mRotated = false;
     Point mOffset;

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Control.h"
 
 namespace engine {
@@ -63,7 +64,7 @@ class ControlButton : public Control {
     LabelTTF* mTitleLabel = nullptr;  // child
     std::map<unsigned int, std::string> mTitles;
     std::map<unsigned int, Color3B> mTitleColors;
-    std::map<unsigned int, Scale9Sprite*> mBackgrounds;  // retained; the one in use is a child
+    std::map<unsigned int, RefPtr<Scale9Sprite>> mBackgrounds;  // the one in use is also a child
     Scale9Sprite* mShownBackground = nullptr;
     Size mPreferredSize;
     float mMarginH = 12.0f;

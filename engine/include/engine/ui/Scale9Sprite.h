@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Node.h"
@@ -48,7 +49,7 @@ class Scale9Sprite : public Node {
   protected:
     Scale9Sprite() = default;
 
-    SpriteFrame* mFrame = nullptr;  // retained
+    RefPtr<SpriteFrame> mFrame;
     Rect mCapInsets;
     BlendFunc mBlend = BlendFunc::kAlphaPremultiplied;
 };

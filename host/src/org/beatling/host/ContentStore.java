@@ -15,6 +15,8 @@ import java.security.NoSuchAlgorithmException;
  * URL (plus the URL's extension when it is a plain short one, so players and decoders recognise
  * the file). The URL's text never becomes part of a path, so no server-provided name can reach
  * outside the store. Files arrive atomically: written next to their final name, checked, renamed.
+ * "library:" URLs name the player's own songs, which are present in their library folder (see
+ * Library) and are never fetched or deleted here.
  */
 public final class ContentStore {
     private static final String TAG = "ContentStore";
@@ -66,6 +68,7 @@ public final class ContentStore {
 
     /** The local file of a URL when it is present, else null. */
     public Path presentFile(String url) {
+        if (Library.isLibraryUrl(url)) return Library.presentFile(url);
         Path file = fileFor(url);
         return file != null && Files.isRegularFile(file) ? file : null;
     }
