@@ -5,8 +5,10 @@ Record a play with SDL's disk audio driver (the game's whole output, effects, vo
 mixed as the device gets them), then give the recording and the song:
 
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=play.raw beatling --headless --no-draw \\
-        --play popweasel --level hard --autoplay --until-result
+        --data-dir DIR --play popweasel --level hard --autoplay --until-result
     voicemix.py play.raw content/songs/popweasel/song.mp3
+
+(DIR holds a player with the points the song costs: docs/voices.md shows one.)
 
 The recording is raw 16-bit stereo at 44.1 kHz, the format the game opens the device with.
 The song is found in it by cross-correlation; in every 50 ms step the music's gain in the mix is
