@@ -27,6 +27,8 @@ packages=(
   festival festvox-us-slt-hts espeak-ng aubio-tools python3-aubio
   # fonts with Hangul and kana, subset for the bitmap fonts
   fonts-noto-cjk python3-fonttools
+  # an offline recogniser that checks the English voice is understood
+  pocketsphinx pocketsphinx-en-us
   # a real content server and a real window with real input in tests
   nginx-light xvfb xdotool x11-utils
 )

@@ -4,10 +4,18 @@
 // effects by name (and stops the last instance of a name), drives the background music and plays
 // song previews on the host's audio player. Everything that starts a sound obeys the master switch
 // Constants::Define::PlaySound.
+//
+// While a spoken line (a cheer, a call, a result voice, the narration) sounds, the music ducks:
+// the song on the host's player and the background music go down by kDuckDb, reaching it in
+// kDuckAttack seconds, and come back over kDuckRelease seconds once the voice has ended (after
+// kDuckHold, so that lines in a row keep the music down). The gain moves in equal decibel steps
+// every frame; the volumes the screens and a parent set stay the ceiling (the background music's
+// volume reads back as set, the ducking is a gain on top of it).
 
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 class SoundManager {
   public:
@@ -36,6 +44,19 @@ class SoundManager {
     void playPreviewSong(const char* file);
     void stopPreviewSong(const char* file);
 
+    // Whether a sound file is a spoken line, which the music ducks under (by its file name,
+    // whatever the folder of its language).
+    static bool isVoice(const std::string& file);
+    static constexpr float kDuckDb = 8.0f;
+    static constexpr float kDuckAttack = 0.12f;
+    static constexpr float kDuckHold = 0.15f;
+    static constexpr float kDuckRelease = 0.5f;
+    // The music's ducking now, in dB (0 when a voice has not ducked it, -kDuckDb at most).
+    float musicDuckDb() const { return mDuckDb; }
+    // Moves the ducking on by dt seconds and hands the new gain to the music (updateGame does
+    // this once a frame).
+    void updateDucking(float dt);
+
     // What is queued, first to play first (for the screens' own checks and for tests).
     const std::deque<std::string>& queuedEffects() const { return mQueue; }
 
@@ -45,4 +66,8 @@ class SoundManager {
     std::deque<std::string> mQueue;
     std::map<std::string, unsigned int> mEffectInstances;
     long long mLastDrainFrame = -1;
+    void applyMusicGain();
+    std::vector<unsigned int> mVoices;  // sound ids of the voices that may still sound
+    float mDuckDb = 0.0f;
+    float mSinceVoice = 1e9f;  // seconds since the last voice ended (none yet)
 };

@@ -107,15 +107,16 @@ TEST_F(PlayerView, TheIntroSkipArrowShowsOverTheFirstRunMovie) {
 }
 
 // Taps on the hit circles away from their middles: x 200 is inside the left circle (74..224),
-// x 760 inside the right one (734..884).
+// x 760 inside the right one (734..884). Every tap note and the press of the held last chord
+// are judged; quick taps let go of the held chord at once, which misses its release alone.
 TEST_F(PlayerView, ATapAnywhereOnAHitCircleIsJudged) {
     ASSERT_EQ(0, launch("--no-draw --play twinkle:easy:1 --until-result --frames 8000 --input '" +
                         tapScript(200, 760, 8000, 4) + "' --summary '" + file("summary.json") + "'"))
         << log();
     Json::Value play = summary();
     ASSERT_GT(play["notes"].asInt(), 20);
-    EXPECT_EQ(0, play["miss"].asInt()) << play.toStyledString();
-    EXPECT_EQ(play["notes"].asInt(), play["perfect"].asInt() + play["good"].asInt());
+    EXPECT_EQ(1, play["miss"].asInt()) << play.toStyledString();
+    EXPECT_EQ(play["notes"].asInt() - 1, play["perfect"].asInt() + play["good"].asInt());
 }
 
 // Where the lane buttons reach into the drum's zone the drum still takes the taps of its section.
@@ -129,9 +130,10 @@ TEST_F(PlayerView, DuringADrumSectionTheDrumTakesTheTapsOnTheCircles) {
 }
 
 // Before the first note comes down, the lanes show what the slideshow looks like through them;
-// every note's fill must keep a 3:1 contrast with the brightest of it.
+// every note's fill must keep a 3:1 contrast with the brightest of it. (The first note, on the
+// intro's first chord, enters the lanes a little after "go!", frame 80.)
 TEST_F(PlayerView, NotesStandOutFromTheSlideshowBehindTheLanes) {
-    ASSERT_EQ(0, launch("--play twinkle:hard:1 --frames 131 --screenshot 130:'" + file("lanes.png") + "'"))
+    ASSERT_EQ(0, launch("--play twinkle:hard:1 --frames 81 --screenshot 80:'" + file("lanes.png") + "'"))
         << log();
     engine::Image image = shot("lanes.png");
     double brightestOutside = 0.0, brightestLane = 0.0;

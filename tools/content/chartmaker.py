@@ -4,12 +4,14 @@
 A heard note is {"time": s, "dur": s, "pitch": MIDI number or None, "part": "melody" or
 "accomp", "accent": bool}. Every lane note of every chart lands on one of them:
 
-- easy: the melody's strong beats, at most about one tap a second, one lane at a time;
+- easy: the melody's strong beats, at most about one tap a second, one lane at a time; the hand
+  changes lane on at most half of the taps, and a repeated note stays in its lane;
 - normal: the melody's rhythm, a double note on each phrase accent, held notes on the
   melody's longest notes;
 - hard: every melody note, accompaniment accents in the melody's pauses and as doubles on
   chord hits, held notes on every long melody note, special notes at phrase peaks, and a drum
-  section over each drum break.
+  section over each drum break (easy and normal drum in the break too, where their own notes
+  leave room: easy a beat shorter at either end).
 
 Lanes follow the melody: higher notes go right, lower notes left, with the split pitch chosen
 so that each lane gets 40-60% of the taps. Notes without a pitch (audio imports) change lane
@@ -28,6 +30,7 @@ class level_rules:
 
     FIRST_NOTE_AFTER = 2.0
     EASY_MIN_GAP = 0.9  # between any two taps: about one a second
+    EASY_LANE_CHANGES = 0.5  # at most this share of easy's consecutive taps change lane
     NORMAL_MIN_GAP = 0.36  # between any two taps
     NORMAL_LANE_GAP = 0.45  # between two taps of one lane
     HARD_MIN_GAP = 0.2  # between any two taps
@@ -38,6 +41,8 @@ class level_rules:
     HARD_LONG_S = 0.85
     NORMAL_LONG_S = 0.9  # normal holds only the longest notes, and only when they are this long
     DRUM_MARGIN = 0.5  # no lane note this close to a drum section
+    DRUM_MIN = 2.0  # the shortest drum section worth bringing the drum up for
+    EASY_DRUM_TRIM_BEATS = 1.0  # easy's drum section starts and ends this much inside the break
     GROWTH = 1.15  # each level has at least this many times the taps of the level below
     BALANCE = (0.4, 0.6)  # each lane's share of the taps
     PHRASE_GAP_BEATS = 2.0  # a note with this much room after it ends a phrase
@@ -143,6 +148,87 @@ def _assign_lanes(items, split, even_ties=False):
         prev_pitch, prev_lane = p, lane
 
 
+def _lane_changes(notes):
+    """Share of consecutive taps (in time order, doubles left out) that change lane."""
+    by_slot = {}
+    for n in notes:
+        if n["c"] in (1, 100) or (n["c"] == 300 and n.get("_start")):
+            by_slot.setdefault(n["f"], []).append(n["d"])
+    lanes = [ds[0] for _, ds in sorted(by_slot.items()) if len(ds) == 1]
+    steps = list(zip(lanes, lanes[1:]))
+    return sum(1 for a, b in steps if a != b) / float(len(steps)) if steps else 0.0
+
+
+def _easy_lanes(items):
+    """Lanes for easy, where a small child's hand should move as little as it can and still
+    follow the tune: of all lane sequences in which a repeated note stays in its lane, at most
+    EASY_LANE_CHANGES of the consecutive taps change lane and each lane has its share of the
+    taps (BALANCE), the one whose lanes correlate best with the pitch (high right, low left),
+    then the one with fewer changes. Exact, by dynamic programming over (lane, changes, taps on
+    the right). False when no sequence fits; the items are left as they were."""
+    pitched = [it for it in items if it["pitch"] is not None and not it.get("bookend")]
+    n = len(pitched)
+    if n < 2:
+        return False
+    mean = sum(it["pitch"] for it in pitched) / float(n)
+    dev = [it["pitch"] - mean for it in pitched]
+    most = int(math.floor(R.EASY_LANE_CHANGES * (n - 1) + 1e-9))
+    # states[(lane, changes, rights)] = (sum of dev over the right lane's taps, previous state)
+    states = {(1, 0, 0): (0.0, None), (2, 0, 1): (dev[0], None)}
+    history = [states]
+    for i in range(1, n):
+        nxt = {}
+        repeat = pitched[i]["pitch"] == pitched[i - 1]["pitch"]
+        for (lane, ch, right), (score, _) in states.items():
+            for new in ((lane,) if repeat else (1, 2)):
+                c = ch + (new != lane)
+                if c > most:
+                    continue
+                key = (new, c, right + (new == 2))
+                val = score + (dev[i] if new == 2 else 0.0)
+                if key not in nxt or val > nxt[key][0] + 1e-12:
+                    nxt[key] = (val, (lane, ch, right))
+        states = nxt
+        history.append(states)
+    spread = sum(d * d for d in dev)
+    best, best_key = None, None
+    for (lane, ch, right), (score, _) in states.items():
+        share = right / float(n)
+        if not (R.BALANCE[0] + 0.02 <= share <= R.BALANCE[1] - 0.02) or spread <= 0:
+            continue
+        corr = score / math.sqrt(right * (n - right) / float(n) * spread)
+        key = (-round(corr, 6), ch, lane)
+        if best_key is None or key < best_key:
+            best, best_key = (lane, ch, right), key
+    if best is None:
+        return False
+    state = best
+    for i in range(n - 1, -1, -1):
+        pitched[i]["lane"] = state[0]
+        state = history[i][state][1]
+    # the taps before the tune and the final hold go where the hand is: the lane of the tune's
+    # first tap and of its last
+    for it in items:
+        if it.get("bookend"):
+            it["lane"] = pitched[0]["lane"] if it["f"] <= pitched[0]["f"] else pitched[-1]["lane"]
+    return True
+
+
+def _best_easy_lanes(items, pitches, bpm):
+    """Easy's chart: lanes by _easy_lanes, or as the other levels choose them when no lane
+    sequence keeps to easy's limits."""
+    work = sorted((dict(it) for it in items), key=lambda it: it["f"])
+    for it in work:
+        it.pop("lane", None)
+    if _easy_lanes(work):
+        _unpitched_lanes(work)
+        notes = _resolve(work, bpm, R.EASY_MIN_GAP, R.EASY_MIN_GAP, [])
+        share = _share(notes)
+        if R.BALANCE[0] <= share <= R.BALANCE[1]:
+            return notes
+    return _best_lanes(lambda sp, ev: _build(items, sp, ev, bpm, R.EASY_MIN_GAP, R.EASY_MIN_GAP, []), pitches)
+
+
 def _unpitched_lanes(items):
     """Items without pitch: one lane per phrase, the lane with fewer taps so far first."""
     count = {1: 0, 2: 0}
@@ -225,6 +311,29 @@ def _finish(notes, drum_windows, bpm):
         notes.append({"d": 1, "c": 200, "t": 200, "f": fb, "s": seconds_of(fb, bpm)})
     notes.sort(key=lambda n: (n["f"], n["d"], n["c"]))
     return [{k: n[k] for k in ("d", "c", "t", "f", "s")} for n in notes]
+
+
+def _drum_windows(notes, breaks, bpm, trim_beats=0.0):
+    """Drum sections for a level that keeps its lane notes: each break, trimmed by trim_beats at
+    either end, and kept DRUM_MARGIN clear of the level's lane notes; left out when that leaves
+    less than DRUM_MIN seconds."""
+    times = sorted(set([n["s"] for n in notes]))
+    out = []
+    for a, b in breaks:
+        a += trim_beats * 60.0 / bpm
+        b -= trim_beats * 60.0 / bpm
+        before = [t for t in times if t <= a + 0.01]
+        after = [t for t in times if t >= b - 0.01]
+        if before:
+            a = max(a, before[-1] + R.DRUM_MARGIN)
+        if after:
+            b = min(b, after[0] - R.DRUM_MARGIN)
+        fa = int(math.ceil(a * bpm / 60.0 * SLOTS_PER_BEAT - 1e-9))
+        fb = int(math.floor(b * bpm / 60.0 * SLOTS_PER_BEAT + 1e-9))
+        if any(a - 1e-9 <= t <= b + 1e-9 for t in times) or seconds_of(fb, bpm) - seconds_of(fa, bpm) < R.DRUM_MIN:
+            continue
+        out.append((seconds_of(fa, bpm), seconds_of(fb, bpm)))
+    return out
 
 
 def _best_lanes(build, pitches):
@@ -392,6 +501,36 @@ def _hard(mel, accomp, bpm, min_gap):
     return chosen
 
 
+def _bookends(mel, bpm, lead_in, ending, gap, lane_gap, first_note_after):
+    """Taps before the tune and a hold at its end, so that a child has something to do from the
+    first moment a note can have scrolled in to the last chord: taps on the band's chord hits
+    of the intro (lead_in: [(seconds, pitch)]), at least gap apart, from first_note_after to
+    gap before the tune; and the final chord (ending: (start, end, pitch)) held with the band
+    to near its end."""
+    out = []
+    first = mel[0]["s"] if mel else 1e9
+    last = -1e9
+    for t, pitch in sorted(lead_in):
+        f = slot_of(t, bpm)
+        s = seconds_of(f, bpm)
+        if s < first_note_after - 1e-9 or s > first - gap + 1e-9 or s - last < gap - 1e-9:
+            continue
+        out.append({"kind": "tap", "f": f, "s": s, "pitch": pitch, "look": 1, "phrase": -1, "flexible": False,
+                    "bookend": True})
+        last = s
+    if ending:
+        t0, t1, pitch = ending
+        f0, f1 = slot_of(t0, bpm), slot_of(t1, bpm)
+        n = {"f": f0, "s": seconds_of(f0, bpm), "dur_f": f1 - f0, "room_f": f1 - f0 + SLOTS_PER_BEAT}
+        end = _held_end(n, bpm, lane_gap)
+        item = {"kind": "tap", "f": f0, "s": n["s"], "pitch": pitch, "look": 3, "phrase": 1 << 20, "flexible": False,
+                "bookend": True}
+        if end is not None:
+            item.update(kind="held", end_f=end)
+        out.append(item)
+    return out
+
+
 def _place_accomp(items):
     """An accompaniment tap goes opposite the melody note before it: the other hand plays it."""
     prev = 1
@@ -412,8 +551,9 @@ def _build(items, split, even, bpm, min_gap, lane_gap, drums):
     return _resolve(work, bpm, min_gap, lane_gap, drums)
 
 
-def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_after=2.0):
-    """The three charts {1: easy, 2: normal, 3: hard} of one song, as chart documents."""
+def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_after=2.0, lead_in=(), ending=None):
+    """The three charts {1: easy, 2: normal, 3: hard} of one song, as chart documents. lead_in
+    and ending: the band's chord hits before the tune and its final chord (see _bookends)."""
     if not 40 <= bpm <= 240:
         raise ChartError("%s: bpm %s is outside 40-240" % (song_id, bpm))
     mel, accomp = _prepare(heard, bpm, song_length, first_note_after)
@@ -427,13 +567,20 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
     pulse = max(1, int(math.ceil(R.EASY_MIN_GAP / spb - 1e-9)))
     normal_gap = R.NORMAL_MIN_GAP
     for _ in range(12):
-        easy = _best_lanes(lambda sp, ev: _build(_easy(mel, bpm, pulse), sp, ev, bpm, R.EASY_MIN_GAP, R.EASY_MIN_GAP, []),
-                           pitches)
-        normal = _best_lanes(lambda sp, ev: _build(_normal(mel, bpm, normal_gap), sp, ev, bpm, normal_gap,
+        ends = {
+            1: _bookends(mel, bpm, lead_in, ending, pulse * spb - 1e-6, R.EASY_MIN_GAP, first_note_after),
+            2: _bookends(mel, bpm, lead_in, ending, max(normal_gap, spb - 1e-6), R.NORMAL_LANE_GAP, first_note_after),
+            3: _bookends(mel, bpm, lead_in, ending, max(R.HARD_MIN_GAP, spb - 1e-6), R.HARD_LANE_GAP,
+                         first_note_after),
+        }
+        easy = _best_easy_lanes(_easy(mel, bpm, pulse) + ends[1], pitches, bpm)
+        normal = _best_lanes(lambda sp, ev: _build(_normal(mel, bpm, normal_gap) + ends[2], sp, ev, bpm, normal_gap,
                                                R.NORMAL_LANE_GAP, []), pitches)
-        hard = _best_lanes(lambda sp, ev: _build(_hard(mel, accomp, bpm, R.HARD_MIN_GAP), sp, ev, bpm, R.HARD_MIN_GAP,
-                                             R.HARD_LANE_GAP, drums), pitches)
-        e, n, h = _taps(easy), _taps(normal), _taps(hard)
+        hard = _best_lanes(lambda sp, ev: _build(_hard(mel, accomp, bpm, R.HARD_MIN_GAP) + ends[3], sp, ev, bpm,
+                                             R.HARD_MIN_GAP, R.HARD_LANE_GAP, drums), pitches)
+        # the levels grow by their tunes' taps: the taps before the tune and the final hold are
+        # the same at every level
+        e, n, h = (_taps(easy) - len(ends[1]), _taps(normal) - len(ends[2]), _taps(hard) - len(ends[3]))
         if h < R.GROWTH * n - 1e-9:
             normal_gap += 0.1  # normal too close to hard: normal keeps fewer of the quick notes
             continue
@@ -443,6 +590,10 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
         break
     else:
         raise ChartError("%s: the levels do not grow (%d, %d, %d taps)" % (song_id, e, n, h))
+    # every level drums in the breaks: hard over the whole break, normal and easy where their
+    # own notes leave room (easy a shorter section); a drum section costs no tap that is not drummed
+    level_drums = {1: _drum_windows(easy, drums, bpm, R.EASY_DRUM_TRIM_BEATS), 2: _drum_windows(normal, drums, bpm),
+                   3: drums}
     charts = {}
     for level, notes in ((1, easy), (2, normal), (3, hard)):
         share = _share(notes)
@@ -454,7 +605,7 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
             "bpm": bpm,
             "song_length": round(song_length, 3),
             "start_interpolation": 0,
-            "notes": _finish(notes, drums if level == 3 else [], bpm),
+            "notes": _finish(notes, level_drums[level], bpm),
         }}
     return charts
 

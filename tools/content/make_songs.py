@@ -64,6 +64,31 @@ def pictures(song, folder):
     art.song_screenshots(col, m, folder)
 
 
+def intro_hits(arr):
+    """[(seconds, pitch)]: the first beat of the intro on which the band strikes its chord (the
+    chord's top note). Only that one: the intro is played softly, and on its other beats the
+    drums or the bass alone can cover the chord."""
+    for name, a, b in arr.sections:
+        if name != "intro":
+            continue
+        chords = sorted((beat, pitch) for beat, _, ch, pitch, _ in arr.events
+                        if ch == midi.CH_ACCOMP and a - 1e-9 <= beat < b - 1e-9 and abs(beat - round(beat)) < 0.03)
+        if chords:
+            first = round(chords[0][0])
+            return [(arr.seconds(first), max(p for beat, p in chords if round(beat) == first))]
+    return []
+
+
+def final_chord(arr):
+    """(start, end, pitch) of the ending's home chord, the lead's note."""
+    for name, a, b in arr.sections:
+        if name == "ending":
+            lead = [pitch for beat, _, ch, pitch, _ in arr.events if ch == midi.CH_LEAD and abs(beat - a) < 1e-9]
+            if lead:
+                return arr.seconds(a), arr.seconds(b), max(lead)
+    return None
+
+
 def make_song(song, midi_dir=None, charts_only=False):
     folder = os.path.join(OUT, song["id"])
     os.makedirs(folder, exist_ok=True)
@@ -76,7 +101,8 @@ def make_song(song, midi_dir=None, charts_only=False):
     song_mp3 = os.path.join(folder, "song.mp3")
     real_length = audio.duration(song_mp3)
     breaks = [(arr.seconds(a), arr.seconds(b)) for name, a, b in arr.sections if name == "break"]
-    charts = chartmaker.make_charts(song["id"], arr.heard_seconds(), song["tempo"], real_length, breaks)
+    charts = chartmaker.make_charts(song["id"], arr.heard_seconds(), song["tempo"], real_length, breaks,
+                                    lead_in=intro_hits(arr), ending=final_chord(arr))
     for level, chart in charts.items():
         chartmaker.write_chart(os.path.join(folder, "%s_%s.json" % (song["id"], chartmaker.LEVEL_NAMES[level])),
                                chart)

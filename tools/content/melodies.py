@@ -11,7 +11,9 @@ played in. "feel" "triplet" divides the beat in three (6/8 tunes, written two be
 The band: "lead" the melody's instruments, pass by pass in turn; "accomp" the accompaniment
 instrument and style (strum, arp, oompah, block); "bass"; "sparkle" the instrument that
 doubles the melody high up in some passes; "kit" and "groove" the drums (General MIDI kits).
-See midi.py for the instrument names.
+See midi.py for the instrument names. The glockenspiel never leads: the sound font's glockenspiel
+rings loudest on an overtone 5.3 times its fundamental, so a tune on it is heard about a
+fourth high against the band; it only sparkles, quietly, two octaves above a lead.
 """
 
 SONGS = [
@@ -64,7 +66,7 @@ SONGS = [
             "C5:1/3 C5:1/3 C5:1/3 G4:1/3 G4:1/3 G4:1/3 E4:1/3 E4:1/3 E4:1/3 C4:1/3 C4:1/3 C4:1/3 "
             "G4:2/3 F4:1/3 E4:2/3 D4:1/3 C4:2"
         ),
-        "band": {"lead": ["marimba", "glockenspiel"], "accomp": ("pizzicato strings", "arp"),
+        "band": {"lead": ["marimba", "vibraphone"], "accomp": ("pizzicato strings", "arp"),
                  "bass": "acoustic bass", "sparkle": "celesta", "kit": "standard", "groove": "shuffle"},
     },
     {
@@ -80,7 +82,7 @@ SONGS = [
             "G4:1.5 A4:0.5 G4 F4 E4 F4 G4:2 D4 E4 F4:2 E4 F4 G4:2 "
             "G4:1.5 A4:0.5 G4 F4 E4 F4 G4:2 D4:2 G4:2 E4 C4:3"
         ),
-        "band": {"lead": ["glockenspiel", "piano"], "accomp": ("piano", "oompah"), "bass": "acoustic bass",
+        "band": {"lead": ["vibraphone", "piano"], "accomp": ("piano", "oompah"), "bass": "acoustic bass",
                  "sparkle": "celesta", "kit": "standard", "groove": "march"},
     },
     {
@@ -94,7 +96,10 @@ SONGS = [
         "motif": "barn",
         "melody": (
             "G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:3 D4 "
-            "G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:4"
+            "| G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:3 D4:0.5 D4:0.5 "
+            "| G4 G4 G4 D4:0.5 D4:0.5 G4 G4 G4:2 "
+            "G4:0.5 G4:0.5 G4 G4:0.5 G4:0.5 G4 G4:0.5 G4:0.5 G4:0.5 G4:0.5 G4 G4 "
+            "| G4 G4 G4 D4 E4 E4 D4:2 B4 B4 A4 A4 G4:4"
         ),
         "band": {"lead": ["xylophone", "piano"], "accomp": ("nylon guitar", "strum"), "bass": "acoustic bass",
                  "sparkle": "glockenspiel", "kit": "standard", "groove": "wood"},
@@ -144,11 +149,11 @@ SONGS = [
         "motif": "drum",
         "melody": (
             "G4 E4 G4:2 G4 E4 G4:2 A4 G4 F4 E4 D4 E4 F4:2 "
-            "| E4 F4 G4 C4 C4 C4:0.5 C4:0.5 C4 D4 E4 F4 G4:2 "
+            "| E4:0.5 F4:0.5 G4 C4 C4:0.5 C4:0.5 C4 C4:0.5 D4:0.5 E4:0.5 F4:0.5 G4 "
             "G4 D4 D4 F4 E4 D4 C4:2"
         ),
         "chorus": 16,
-        "band": {"lead": ["piano", "glockenspiel"], "accomp": ("pizzicato strings", "oompah"),
+        "band": {"lead": ["piano", "music box"], "accomp": ("pizzicato strings", "oompah"),
                  "bass": "acoustic bass", "sparkle": "xylophone", "kit": "standard", "groove": "march",
                  "octave": 0},
     },
@@ -169,7 +174,7 @@ SONGS = [
         ),
         "form": [(0, 64), "break", (32, 64)],
         "chorus": 32,
-        "band": {"lead": ["glockenspiel", "celesta"], "accomp": ("piano", "arp"), "bass": "acoustic bass",
+        "band": {"lead": ["music box", "celesta"], "accomp": ("piano", "arp"), "bass": "acoustic bass",
                  "sparkle": "music box", "kit": "brush", "groove": "pop"},
     },
     {
@@ -189,7 +194,7 @@ SONGS = [
         ),
         "form": [(0, 64), "break", (32, 64)],
         "chorus": 0,
-        "band": {"lead": ["glockenspiel", "xylophone"], "accomp": ("pizzicato strings", "block"),
+        "band": {"lead": ["music box", "xylophone"], "accomp": ("pizzicato strings", "block"),
                  "bass": "acoustic bass", "sparkle": "celesta", "kit": "standard", "groove": "sleigh"},
     },
     {
@@ -223,8 +228,8 @@ SONGS = [
         "colour": (240, 150, 200),
         "motif": "jackbox",
         "melody": (
-            "C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1/3 G4:1/3 E4:1/3 C4:1 "
-            "| C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1 C4:1 "
+            "C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1/3 G4:1/3 E4:1/3 C4:2/3 G3:1/3 "
+            "| C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1 C4:2/3 G3:1/3 "
             "| C4:2/3 C4:1/3 D4:2/3 D4:1/3 E4:1/3 G4:1/3 E4:1/3 C4:1 "
             "| A4:1 D4:2/3 F4:1/3 E4:1 C4:1"
         ),

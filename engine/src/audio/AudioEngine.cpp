@@ -259,7 +259,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         log::error(kTag, "cannot play music '%s': %s", path.c_str(), Mix_GetError());
         return;
     }
-    Mix_VolumeMusic(toMixVolume(mMusicVolume));
+    Mix_VolumeMusic(toMixVolume(mMusicVolume * mMusicDuck));
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -290,7 +290,12 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     mMusicVolume = clampVolume(volume);
-    if (mReady) Mix_VolumeMusic(toMixVolume(mMusicVolume));
+    if (mReady) Mix_VolumeMusic(toMixVolume(mMusicVolume * mMusicDuck));
+}
+
+void AudioEngine::setBackgroundMusicDuck(float gain) {
+    mMusicDuck = clampVolume(gain);
+    if (mReady) Mix_VolumeMusic(toMixVolume(mMusicVolume * mMusicDuck));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -204,3 +205,76 @@ TEST_F(SoundManagerTest, LayoutMusicChangesOnlyWhenItDiffersOrHasStopped) {
 }
 
 }  // namespace
+
+TEST_F(SoundManagerTest, SpokenLinesAreKnownByTheirNames) {
+    struct Case {
+        const char* file;
+        bool voice;
+    } cases[] = {
+        {"game_cheer3.mp3", true},
+        {"ko/game_cheer8.mp3", true},
+        {"game_dlg_result_voice_1.mp3", true},
+        {"game_state1.mp3", true},
+        {"game_state3.mp3", true},
+        {"home_dailybonus_1.mp3", true},
+        {"/data/ja/tutorial_10.mp3", true},
+        {"tutorial_finished.mp3", false},
+        {"game_state9.mp3", false},
+        {"game_note_default.wav", false},
+        {"home_dailybonus_2.mp3", false},
+        {"game_enter_fever.mp3", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SoundManager::isVoice(c.file), c.voice) << c.file;
+}
+
+// A voice ducks the music by 8 dB in even steps over its attack, holds it down while it sounds
+// and a moment after, then brings it back over the release; an effect that is not a voice
+// leaves the music alone. The music's volume as the screens set it stays the ceiling.
+TEST_F(SoundManagerTest, MusicDucksUnderAVoiceAndComesBackAfterIt) {
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isReady());
+    const float dt = 1.0f / 60;
+    auto settle = [&] {
+        for (int i = 0; i < 120; ++i)
+            sound->updateDucking(dt);
+    };
+    settle();
+    ASSERT_EQ(sound->musicDuckDb(), 0.0f);
+    sound->setBGMVolume(0.5f);
+
+    std::string tap = writeWav("game_note_default.wav", 2);
+    sound->playEffect(tap.c_str());
+    settle();
+    EXPECT_EQ(sound->musicDuckDb(), 0.0f) << "a tap is not a voice";
+    audio->stopAllEffects();
+
+    std::string voice = writeWav("game_cheer2.wav", 20);
+    sound->playEffect(voice.c_str());
+    float before = 0.0f;
+    int attackFrames = 0;
+    while (sound->musicDuckDb() > -SoundManager::kDuckDb && attackFrames < 100) {
+        sound->updateDucking(dt);
+        const float step = before - sound->musicDuckDb();
+        EXPECT_GT(step, 0.0f);
+        EXPECT_LE(step, SoundManager::kDuckDb * dt / SoundManager::kDuckAttack + 1e-4f) << "no jump";
+        before = sound->musicDuckDb();
+        ++attackFrames;
+    }
+    EXPECT_NEAR(attackFrames * dt, SoundManager::kDuckAttack, 2 * dt);
+    settle();
+    EXPECT_FLOAT_EQ(sound->musicDuckDb(), -SoundManager::kDuckDb) << "held while the voice sounds";
+    EXPECT_NEAR(audio->getBackgroundMusicDuck(), std::pow(10.0f, -0.4f), 1e-4f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.5f) << "the volume the screen set reads back";
+
+    sound->stopEffect(voice.c_str());
+    int frames = 0;
+    while (sound->musicDuckDb() < 0.0f && frames < 200) {
+        sound->updateDucking(dt);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * dt, SoundManager::kDuckHold + SoundManager::kDuckRelease, 3 * dt);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicDuck(), 1.0f) << "back to the volume the screen set";
+    sound->setBGMVolume(1.0f);
+}

@@ -61,6 +61,10 @@ class AudioEngine {
     bool isBackgroundMusicLoaded() const { return mMusic != nullptr; }
     void setBackgroundMusicVolume(float volume);  // 0..1
     float getBackgroundMusicVolume() const { return mMusicVolume; }
+    // A gain on top of the volume (0..1), for lowering the music under a voice: the music plays
+    // at volume × duck, and the volume reads back as it was set.
+    void setBackgroundMusicDuck(float gain);
+    float getBackgroundMusicDuck() const { return mMusicDuck; }
 
   private:
     AudioEngine();
@@ -82,6 +86,7 @@ class AudioEngine {
     Mix_Music* mMusic = nullptr;
     std::string mMusicPath;
     float mMusicVolume = 1.0f;
+    float mMusicDuck = 1.0f;
 };
 
 }  // namespace engine
