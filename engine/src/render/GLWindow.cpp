@@ -14,9 +14,13 @@ namespace {
 const char* kTag = "GLWindow";
 
 bool hasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page's canvas
+#else
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+#endif
 }
 }  // namespace
 

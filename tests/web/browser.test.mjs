@@ -1,0 +1,157 @@
+// The browser build in a real browser: Debian's chromium driven by playwright-core, against
+// tools/web/serve.sh. Run by tools/web/test.sh, which builds everything and sets
+//   BEATLING_WEB_URL       the served page (http://127.0.0.1:PORT/)
+//   BEATLING_PLAYWRIGHT    the folder playwright-core is installed in
+//   BEATLING_LAUNCHER      the desktop launcher, for the pixel comparison
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const require = createRequire(path.join(process.env.BEATLING_PLAYWRIGHT, 'package.json'));
+const { chromium } = require('playwright-core');
+const base = process.env.BEATLING_WEB_URL;
+const launcher = process.env.BEATLING_LAUNCHER;
+
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH');
+}
+
+let context;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-chromium-'));
+before(async () => {
+  const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumOnPath(), headless: true, args, viewport: { width: 960, height: 640 },
+  });
+});
+after(async () => {
+  await context?.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+});
+
+// Opens the page with the given parameters and waits until its run has ended.
+async function run(page, query, timeoutMs = 240000) {
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  await page.goto(base + query);
+  try {
+    await page.waitForFunction(() => window.beatling && window.beatling.ended, null, { timeout: timeoutMs, polling: 250 });
+  } catch (error) {
+    throw new Error('the run did not end: ' + error.message + '\n' + logs.slice(-30).join('\n'));
+  }
+  const state = await page.evaluate(() => ({
+    exitCode: beatling.exitCode, endReason: beatling.endReason, summary: beatling.summary, frame: beatling.frame,
+    screenshots: beatling.screenshots, error: beatling.error, firstFrameMs: beatling.firstFrameMs,
+  }));
+  state.logs = logs;
+  return state;
+}
+
+// The mean difference (levels of 255) and the share of pixels within 16 levels on every channel,
+// of two PNG data URLs of the same size, compared in the page.
+async function comparePictures(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const load = (src) => new Promise((resolve, reject) => {
+      const img = new Image();
+      img.onload = () => resolve(img);
+      img.onerror = reject;
+      img.src = src;
+    });
+    const [ia, ib] = await Promise.all([load(a), load(b)]);
+    if (ia.width !== ib.width || ia.height !== ib.height) return { sizes: [ia.width, ia.height, ib.width, ib.height] };
+    const pixels = (img) => {
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height).data;
+    };
+    const pa = pixels(ia), pb = pixels(ib);
+    let sum = 0, within = 0;
+    const n = pa.length / 4;
+    for (let i = 0; i < pa.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) {
+        const d = Math.abs(pa[i + k] - pb[i + k]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst <= 16) ++within;
+    }
+    return { mean: sum / (n * 3), within: within / n, width: ia.width, height: ia.height };
+  }, [a, b]);
+}
+
+test('the bot plays a song to its result, every note perfect', async () => {
+  const page = await context.newPage();
+  const r = await run(page, '?play=twinkle&level=easy&speed=1&autoplay&until-result&fixed-step&seed=3');
+  assert.equal(r.error, null, r.logs.join('\n'));
+  assert.equal(r.exitCode, 0, r.endReason + '\n' + r.logs.slice(-20).join('\n'));
+  assert.ok(r.summary, 'no summary');
+  assert.equal(r.summary.song, 'twinkle');
+  assert.ok(r.summary.perfect > 0, JSON.stringify(r.summary));
+  assert.equal(r.summary.good, 0);
+  assert.equal(r.summary.miss, 0);
+  assert.ok(r.summary.stars >= 1, JSON.stringify(r.summary));
+  // Every write of the play has reached IndexedDB before the page goes.
+  await page.waitForFunction(() => !Module.beatlingHost.isSyncing(), null, { timeout: 30000 });
+  console.log('# play: ' + r.summary.perfect + ' perfect, score ' + r.summary.score + ', ' + r.frame + ' frames, first frame ' +
+    Math.round(r.firstFrameMs) + ' ms after navigation');
+  await page.close();
+});
+
+test('progress survives a reload', async () => {
+  const page = await context.newPage();
+  // The play of the test before stored its high score; a reload reads the same store back.
+  await page.goto(base + '?frames=1');
+  await page.waitForFunction(() => window.beatling && window.beatling.ended, null, { timeout: 60000 });
+  const before = await page.evaluate(() => beatling.dumpProgress());
+  assert.ok(Object.keys(before).some((k) => k.startsWith('highscore')), JSON.stringify(before));
+  await page.reload();
+  await page.waitForFunction(() => window.beatling && window.beatling.ended, null, { timeout: 60000 });
+  const afterReload = await page.evaluate(() => beatling.dumpProgress());
+  assert.deepEqual(afterReload, before);
+  await page.close();
+});
+
+test('a fixed-step frame of a play matches the desktop launcher\'s', { skip: !launcher }, async () => {
+  const frame = 240;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-shot-'));
+  try {
+    const desktopShot = path.join(dir, 'desktop.png');
+    execFileSync(launcher, ['--headless', '--fixed-step', '--seed', '3', '--play', 'twinkle', '--level', 'easy',
+      '--speed', '1', '--frames', String(frame + 1), '--screenshot', frame + ':' + desktopShot,
+      '--data-dir', path.join(dir, 'data')], { stdio: 'pipe', timeout: 120000 });
+    const desktop = 'data:image/png;base64,' + fs.readFileSync(desktopShot).toString('base64');
+    const page = await context.newPage();
+    const r = await run(page, '?play=twinkle&level=easy&speed=1&fixed-step&seed=3&frames=' + (frame + 1) +
+      '&screenshot=' + frame);
+    assert.equal(r.exitCode, 0, r.endReason);
+    const web = r.screenshots[frame];
+    assert.ok(web, 'no screenshot of frame ' + frame);
+    fs.writeFileSync(path.join(os.tmpdir(), 'beatling-web-frame.png'), Buffer.from(web.split(',')[1], 'base64'));
+    const diff = await comparePictures(page, web, desktop);
+    console.log('# frame ' + frame + ': mean difference ' + diff.mean?.toFixed(3) + '/255, ' +
+      (diff.within * 100).toFixed(2) + '% of pixels within 16');
+    assert.ok(!diff.sizes, 'sizes differ: ' + JSON.stringify(diff.sizes));
+    assert.ok(diff.mean <= 3, 'mean difference ' + diff.mean);
+    assert.ok(diff.within >= 0.99, 'pixels within 16: ' + diff.within);
+    await page.close();
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
