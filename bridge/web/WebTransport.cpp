@@ -250,6 +250,11 @@ jint JavaVM::GetEnv(void** env, jint) {
 
 extern "C" {
 
+// The environment the page hands every native callback, as a VM would.
+EMSCRIPTEN_KEEPALIVE JNIEnv* beatling_web_env() {
+    return &g_env;
+}
+
 // A text argument for a native callback (the page releases it after the call).
 EMSCRIPTEN_KEEPALIVE jstring beatling_web_string(const char* utf8) {
     auto* text = new WebHostString();

@@ -83,7 +83,7 @@
       if (!fn) throw new Error('no native callback ' + cls + '.' + method);
       const types = signature.slice(1, signature.indexOf(')')).match(/L[^;]*;|./g) || [];
       const made = [];
-      const values = [0, 0];
+      const values = [Module._beatling_web_env(), 0];
       types.forEach((t, i) => {
         const v = args[i];
         if (t[0] === 'L') {
