@@ -109,8 +109,13 @@ test('the bot plays a song to its result, every note perfect', async () => {
   assert.ok(r.summary.stars >= 1, JSON.stringify(r.summary));
   // Every write of the play has reached IndexedDB before the page goes.
   await page.waitForFunction(() => !Module.beatlingHost.isSyncing(), null, { timeout: 30000 });
+  // The frame times of the drawn play (a figure for the notes, not a check: nothing here is timed).
+  const times = await page.evaluate(() => beatling.frameTimes.slice(-1200));
+  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))].toFixed(1);
   console.log('# play: ' + r.summary.perfect + ' perfect, score ' + r.summary.score + ', ' + r.frame + ' frames, first frame ' +
-    Math.round(r.firstFrameMs) + ' ms after navigation');
+    Math.round(r.firstFrameMs) + ' ms after navigation; frame interval over the last ' + gaps.length +
+    ' frames: median ' + at(0.5) + ' ms, 95th percentile ' + at(0.95) + ' ms, max ' + at(0.9999) + ' ms');
   await page.close();
 });
 
@@ -153,5 +158,29 @@ test('a fixed-step frame of a play matches the desktop launcher\'s', { skip: !la
     await page.close();
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a broken or missing catalog keeps the last good content, and the song still plays', async () => {
+  // The plays before left a patched store: its catalog is the last good one.
+  for (const [name, answer] of [
+    ['broken', { status: 200, contentType: 'application/json', body: '{"item_list": [' }],
+    ['of the wrong shape', { status: 200, contentType: 'application/json', body: '{"item_list": []}' }],
+    ['missing', { status: 404, body: 'gone' }],
+  ]) {
+    const page = await context.newPage();
+    await page.route(/\/catalog\.json$/, (route) => route.fulfill(answer));
+    const before = await (async () => {
+      await page.goto(base + '?frames=1');
+      await page.waitForFunction(() => window.beatling && window.beatling.ended, null, { timeout: 60000 });
+      return page.evaluate(() => Module.FS.readFile('/data/content/catalog.json', { encoding: 'utf8' }));
+    })();
+    const r = await run(page, '?play=twinkle&fixed-step&seed=3&frames=400');
+    assert.equal(r.exitCode, 0, name + ': ' + r.endReason + '\n' + r.logs.slice(-10).join('\n'));
+    assert.ok(r.logs.some((l) => l.includes('cannot get the catalog, using the last good copy')), name);
+    const kept = await page.evaluate(() => Module.FS.readFile('/data/content/catalog.json', { encoding: 'utf8' }));
+    assert.equal(kept, before, name + ': the last good catalog was replaced');
+    assert.ok(JSON.parse(kept).item_list.some((item) => item.id === 'twinkle'));
+    await page.close();
   }
 });
