@@ -119,6 +119,31 @@ test('the bot plays a song to its result, every note perfect', async () => {
   await page.close();
 });
 
+test('real touches on a lane button at the notes\' times are judged, and notes left alone are missed', async () => {
+  const chart = JSON.parse(fs.readFileSync(new URL('../../content/songs/twinkle/twinkle_easy.json', import.meta.url)));
+  const notes = chart.note_info.notes;
+  const touched = notes.slice(0, 4);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(base + '?play=twinkle&level=easy&speed=1&fixed-step&seed=3&until-result');
+  const box = await page.locator('#canvas').boundingBox();
+  // The lane buttons' middles in design points (origin bottom left), as a finger finds them.
+  const lane = (d) => ({ x: box.x + ((d === 1 ? 95 : 865) / 960) * box.width, y: box.y + (1 - 260 / 640) * box.height });
+  for (const [i, note] of touched.entries()) {
+    await page.waitForFunction((t) => window.beatling && beatling.playTime >= t, note.s - 0.02, { polling: 'raf', timeout: 60000 });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...lane(note.d), id: i + 1 }] });
+    await page.waitForFunction((t) => beatling.playTime >= t, note.s + 0.08, { polling: 'raf' });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  await page.waitForFunction(() => beatling.ended, null, { timeout: 240000, polling: 500 });
+  const summary = await page.evaluate(() => beatling.summary);
+  assert.ok(summary, 'no summary');
+  assert.equal(summary.perfect + summary.good, touched.length, JSON.stringify(summary));
+  assert.equal(summary.miss, notes.length - touched.length, JSON.stringify(summary));
+  console.log('# touches: ' + summary.perfect + ' perfect, ' + summary.good + ' good of ' + touched.length + ' touched');
+  await page.close();
+});
+
 test('progress survives a reload', async () => {
   const page = await context.newPage();
   // The play of the test before stored its high score; a reload reads the same store back.

@@ -46,6 +46,7 @@
 #include "launcher/LaunchOptions.h"
 #include "launcher/PlayStarter.h"
 #include "play/GameMainLayer.h"
+#include "play/GameMoviePlayer.h"
 #include "play/NotePlayer.h"
 #include "start/TitleMainLayer.h"
 
@@ -57,8 +58,8 @@
 EM_JS(void, beatling_page_advance, (double seconds), {
     if (Module.beatlingHost) Module.beatlingHost.advance(seconds);
 });
-EM_JS(void, beatling_page_frame, (int frame, int drawn), {
-    if (Module.beatlingPage) Module.beatlingPage.frame(frame, drawn);
+EM_JS(void, beatling_page_frame, (int frame, int drawn, double playTime), {
+    if (Module.beatlingPage) Module.beatlingPage.frame(frame, drawn, playTime);
 });
 EM_JS(void, beatling_page_screenshot, (int frame), {
     if (Module.beatlingPage) Module.beatlingPage.screenshot(frame);
@@ -380,7 +381,13 @@ void Page::capture(long frame) {
 
 void Page::present(long frame) {
     window->swapBuffers();
-    beatling_page_frame(static_cast<int>(frame), static_cast<int>(renderer->getDrawCallsLastFrame()));
+    // The play clock of a play on screen (-1 elsewhere), for scripts that touch in time.
+    GameMainLayer* game = getGameLayer();
+    const double playTime = game && game->getCurrentGameState() == GameState::Start && game->getMoviePlayer()
+                                ? game->getMoviePlayer()->getCurrentPlayTime()
+                                : -1.0;
+    beatling_page_frame(static_cast<int>(frame), static_cast<int>(renderer->getDrawCallsLastFrame()),
+                        playTime);
     if (HostJvm::exitRequested()) stop = true;
 }
 
