@@ -26,20 +26,27 @@ function chromiumOnPath() {
   throw new Error('no chromium on PATH');
 }
 
-let context;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-chromium-'));
-before(async () => {
+// A browser with a fresh profile of its own; `close` ends it and removes the profile.
+async function freshBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  context = await chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumOnPath(), headless: true, args, viewport: { width: 960, height: 640 },
   });
-});
-after(async () => {
-  await context?.close();
-  fs.rmSync(profile, { recursive: true, force: true });
-});
+  browser.closeAndForget = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// The tests below share one profile, in order: the first play's progress and downloads are what
+// the later ones find.
+let context;
+before(async () => { context = await freshBrowser(); });
+after(async () => { await context?.closeAndForget(); });
 
 // Opens the page with the given parameters and waits until its run has ended.
 async function run(page, query, timeoutMs = 240000) {
@@ -158,34 +165,6 @@ test('progress survives a reload', async () => {
   await page.close();
 });
 
-test('a fixed-step frame of a play matches the desktop launcher\'s', { skip: !launcher }, async () => {
-  const frame = 240;
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-shot-'));
-  try {
-    const desktopShot = path.join(dir, 'desktop.png');
-    execFileSync(launcher, ['--headless', '--fixed-step', '--seed', '3', '--play', 'twinkle', '--level', 'easy',
-      '--speed', '1', '--frames', String(frame + 1), '--screenshot', frame + ':' + desktopShot,
-      '--data-dir', path.join(dir, 'data')], { stdio: 'pipe', timeout: 120000 });
-    const desktop = 'data:image/png;base64,' + fs.readFileSync(desktopShot).toString('base64');
-    const page = await context.newPage();
-    const r = await run(page, '?play=twinkle&level=easy&speed=1&fixed-step&seed=3&frames=' + (frame + 1) +
-      '&screenshot=' + frame);
-    assert.equal(r.exitCode, 0, r.endReason);
-    const web = r.screenshots[frame];
-    assert.ok(web, 'no screenshot of frame ' + frame);
-    fs.writeFileSync(path.join(os.tmpdir(), 'beatling-web-frame.png'), Buffer.from(web.split(',')[1], 'base64'));
-    const diff = await comparePictures(page, web, desktop);
-    console.log('# frame ' + frame + ': mean difference ' + diff.mean?.toFixed(3) + '/255, ' +
-      (diff.within * 100).toFixed(2) + '% of pixels within 16');
-    assert.ok(!diff.sizes, 'sizes differ: ' + JSON.stringify(diff.sizes));
-    assert.ok(diff.mean <= 3, 'mean difference ' + diff.mean);
-    assert.ok(diff.within >= 0.99, 'pixels within 16: ' + diff.within);
-    await page.close();
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-});
-
 test('a broken or missing catalog keeps the last good content, and the song still plays', async () => {
   // The plays before left a patched store: its catalog is the last good one.
   for (const [name, answer] of [
@@ -207,5 +186,110 @@ test('a broken or missing catalog keeps the last good content, and the song stil
     assert.equal(kept, before, name + ': the last good catalog was replaced');
     assert.ok(JSON.parse(kept).item_list.some((item) => item.id === 'twinkle'));
     await page.close();
+  }
+});
+
+// Fixed-step frames of the page against the desktop launcher's of the same frames, with the same
+// seed and input: a first run's title and tutorial (after the intro movie, whose end both count
+// in frames), home after the tutorial is left with the back key, and a play.
+const frameCases = [
+  { name: 'the title of a first run', frame: 400, options: [] },
+  { name: 'the tutorial of a first run', frame: 900, options: [] },
+  { name: 'home, after leaving the tutorial', frame: 1250, options: [], input: '950 back\n' },
+  { name: 'a play', frame: 240, options: ['--play', 'twinkle', '--level', 'easy', '--speed', '1'] },
+];
+
+test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, async (t) => {
+  for (const c of frameCases) {
+    await t.test(c.name, async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-shot-'));
+      // A first run on both sides: a new data folder, a new browser profile.
+      const browser = await freshBrowser();
+      const page = await browser.newPage();
+      try {
+        const desktopShot = path.join(dir, 'desktop.png');
+        const args = ['--headless', '--fixed-step', '--seed', '3', ...c.options, '--frames', String(c.frame + 1),
+          '--screenshot', c.frame + ':' + desktopShot, '--data-dir', path.join(dir, 'data')];
+        if (c.input) {
+          fs.writeFileSync(path.join(dir, 'input.txt'), c.input);
+          args.push('--input', path.join(dir, 'input.txt'));
+        }
+        execFileSync(launcher, args, { stdio: 'pipe', timeout: 120000 });
+        const desktop = 'data:image/png;base64,' + fs.readFileSync(desktopShot).toString('base64');
+        await page.route(/\/test-input\.txt$/, (route) => route.fulfill({ status: 200, body: c.input || '' }));
+        const query = [];
+        for (let i = 0; i < c.options.length; i += 2) query.push(c.options[i].slice(2) + '=' + c.options[i + 1]);
+        const r = await run(page, '?fixed-step&seed=3&frames=' + (c.frame + 1) + '&screenshot=' + c.frame +
+          (query.length ? '&' + query.join('&') : '') + (c.input ? '&input=test-input.txt' : ''));
+        assert.equal(r.exitCode, 0, r.endReason);
+        const web = r.screenshots[c.frame];
+        assert.ok(web, 'no screenshot of frame ' + c.frame);
+        const diff = await comparePictures(page, web, desktop);
+        console.log('# ' + c.name + ', frame ' + c.frame + ': mean difference ' + diff.mean?.toFixed(3) + '/255, ' +
+          (diff.within * 100).toFixed(2) + '% of pixels within 16');
+        assert.ok(!diff.sizes, 'sizes differ: ' + JSON.stringify(diff.sizes));
+        assert.ok(diff.mean <= 3, 'mean difference ' + diff.mean);
+        assert.ok(diff.within >= 0.99, 'pixels within 16: ' + diff.within);
+      } finally {
+        await browser.closeAndForget();
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});
+
+// The parental gate with real touches: home is reached by the launcher's input script (the
+// tutorial left, the first song's dialog and the welcome present closed, the cog tapped), then
+// fingers hold the gate's buttons. What the page shows 70 frames after they let go is compared
+// with the desktop launcher's picture of the same input, given there by the script.
+test('the parents\' gate opens for two held touches and not for one', { skip: !launcher }, async () => {
+  const toGate = '950 back\n1300 tap 630 582\n1450 tap 730 480\n1550 tap 55 60\n';
+  const buttons = [[150, 300], [810, 300]];
+  const [press, release, shot] = [1700, 1930, 2000];
+  const pictures = {};
+  for (const fingers of [2, 1]) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-gate-'));
+    const browser = await freshBrowser();
+    try {
+      let script = toGate;
+      for (let i = 0; i < fingers; ++i) script += `${press} down ${buttons[i][0]} ${buttons[i][1]} ${i + 1}\n`;
+      for (let i = 0; i < fingers; ++i) script += `${release} up ${buttons[i][0]} ${buttons[i][1]} ${i + 1}\n`;
+      fs.writeFileSync(path.join(dir, 'input.txt'), script);
+      const desktopShot = path.join(dir, 'desktop.png');
+      execFileSync(launcher, ['--headless', '--fixed-step', '--seed', '3', '--frames', String(shot + 1), '--input',
+        path.join(dir, 'input.txt'), '--screenshot', shot + ':' + desktopShot, '--data-dir', path.join(dir, 'data')],
+      { stdio: 'pipe', timeout: 120000 });
+      const desktop = 'data:image/png;base64,' + fs.readFileSync(desktopShot).toString('base64');
+
+      const page = await browser.newPage();
+      await page.route(/\/test-input\.txt$/, (route) => route.fulfill({ status: 200, body: toGate }));
+      const cdp = await browser.newCDPSession(page);
+      await page.goto(base + `?fixed-step&seed=3&frames=${shot + 1}&screenshot=${shot}&input=test-input.txt`);
+      const box = await page.locator('#canvas').boundingBox();
+      const point = ([x, y], id) => ({ x: box.x + (x / 960) * box.width, y: box.y + (1 - y / 640) * box.height, id });
+      await page.waitForFunction((f) => window.beatling && beatling.frame >= f, press, { polling: 'raf', timeout: 120000 });
+      await cdp.send('Input.dispatchTouchEvent', {
+        type: 'touchStart', touchPoints: buttons.slice(0, fingers).map((b, i) => point(b, i + 1)),
+      });
+      await page.waitForFunction((f) => beatling.frame >= f, release, { polling: 'raf', timeout: 60000 });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.waitForFunction(() => beatling.ended, null, { timeout: 60000 });
+      const web = await page.evaluate((f) => beatling.screenshots[f], shot);
+      assert.ok(web, 'no screenshot');
+      const diff = await comparePictures(page, web, desktop);
+      console.log(`# gate, ${fingers} finger(s): mean difference ${diff.mean?.toFixed(3)}/255, ` +
+        `${(diff.within * 100).toFixed(2)}% of pixels within 16`);
+      assert.ok(diff.mean <= 3 && diff.within >= 0.99, `${fingers} finger(s): ${JSON.stringify(diff)}`);
+      pictures[fingers] = { page, web };
+      const other = pictures[3 - fingers];
+      if (other) {
+        // Two fingers and one finger end on different screens.
+        const apart = await comparePictures(page, web, other.web);
+        assert.ok(apart.within < 0.9, 'the gate looks the same for one finger as for two: ' + JSON.stringify(apart));
+      }
+    } finally {
+      await browser.closeAndForget();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   }
 });

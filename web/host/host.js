@@ -422,6 +422,52 @@
       dialog.showModal();
     }
 
+    // ---- movies: the page's video element, over the canvas while it plays ------------------------
+    // The movie's clock is the frame clock, as on the desktop: it ends when its duration (the
+    // file's own, read from its header) has passed in frames, so fixed-step runs end it on the same
+    // frame as the desktop; the video element shows it meanwhile.
+    const movie = { video: null, url: null, duration: 0, time: 0, playing: false, owed: false };
+    function movieFile(name) {
+      if (!name || name.includes('/') || name.includes('..')) return null;
+      for (const dir of ['movies/', '']) if (exists('/assets/' + dir + name)) return '/assets/' + dir + name;
+      return null;
+    }
+    // The duration of an MP4 file in seconds from its movie header (moov/mvhd), or 0.
+    function mp4Duration(bytes) {
+      const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+      const find = (from, to, type) => {
+        for (let at = from; at + 8 <= to;) {
+          let size = view.getUint32(at);
+          const name = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
+          let header = 8;
+          if (size === 1) { size = Number(view.getBigUint64(at + 8)); header = 16; } else if (size === 0) size = to - at;
+          if (size < header) return null;
+          if (name === type) return [at + header, at + size];
+          at += size;
+        }
+        return null;
+      };
+      const moov = find(0, bytes.length, 'moov');
+      const mvhd = moov && find(moov[0], moov[1], 'mvhd');
+      if (!mvhd) return 0;
+      const at = mvhd[0];
+      const v1 = bytes[at] === 1;
+      const scale = view.getUint32(at + (v1 ? 20 : 12));
+      const length = v1 ? Number(view.getBigUint64(at + 24)) : view.getUint32(at + 16);
+      return scale > 0 ? length / scale : 0;
+    }
+    function stopMovie() {
+      movie.playing = false;
+      if (movie.video) { movie.video.pause(); movie.video.remove(); movie.video = null; }
+      if (movie.url) { URL.revokeObjectURL(movie.url); movie.url = null; }
+    }
+    function finishMovie(ok) {
+      if (!movie.owed) return;
+      movie.owed = false;
+      const M = 'org/beatling/media/MoviePlayerProxy';
+      post(() => native(M, ok ? 'nativeNotifyOnMoviePlayerComplete' : 'nativeNotifyOnMoviePlayerError', '()V', []));
+    }
+
     const pad = (n) => String(n).padStart(2, '0');
     const stamp = (d) => d.getFullYear() + pad(d.getMonth() + 1) + pad(d.getDate()) + pad(d.getHours()) + pad(d.getMinutes()) + pad(d.getSeconds());
     function parseStamp(t) {
@@ -575,17 +621,39 @@
         installApp: (pkg) => { if (config.storeLink) window.open(config.storeLink + encodeURIComponent(pkg || ''), '_blank', 'noopener'); },
       },
       'org/beatling/media/MoviePlayerProxy': {
-        // Movies are not on this platform yet: a movie ends as it starts, so the screen goes on.
-        startMoviePlayer: () => {}, endMoviePlayer: () => {}, play: () => {
-          post(() => native('org/beatling/media/MoviePlayerProxy', 'nativeNotifyOnMoviePlayerComplete', '()V', []));
+        startMoviePlayer: () => {},
+        endMoviePlayer: () => { movie.owed = false; stopMovie(); },
+        play: () => {
+          if (!movie.owed || !movie.video) return;
+          movie.playing = true;
+          movie.time = 0;
+          movie.video.currentTime = 0;
+          movie.video.style.display = 'block';
+          movie.video.play().catch(() => { movie.video.muted = true; movie.video.play().catch(() => {}); });
         },
         pause: () => {}, seek: () => {}, setViewMode: () => {},
-        loadMovie: () => {
+        loadMovie: (name) => {
+          stopMovie();
+          movie.owed = true;
+          const path = movieFile(name || '');
+          const bytes = path ? FS().readFile(path) : null;
+          movie.duration = bytes ? mp4Duration(bytes) : 0;
+          if (!bytes || !(movie.duration > 0)) {
+            log('MoviePlayerProxy', 'cannot load the movie ' + name);
+            finishMovie(false);
+            return;
+          }
+          movie.url = URL.createObjectURL(new Blob([bytes], { type: 'video/mp4' }));
+          movie.video = document.createElement('video');
+          movie.video.className = 'beatling-movie';
+          movie.video.playsInline = true;
+          movie.video.preload = 'auto';
+          movie.video.src = movie.url;
+          movie.video.style.display = 'none';
+          document.body.appendChild(movie.video);
           post(() => native('org/beatling/media/MoviePlayerProxy', 'nativeNotifyOnPrepareComplete', '(ZII)V', [true, 0, 0]));
         },
-        loadMovieNPK: () => {
-          post(() => native('org/beatling/media/MoviePlayerProxy', 'nativeNotifyOnPrepareComplete', '(ZII)V', [false, 0, 0]));
-        },
+        loadMovieNPK: () => { movie.owed = true; finishMovie(false); },
       },
     };
     // Services a browser has no counterpart of answer as a device without them.
@@ -623,6 +691,11 @@
       drain,
       post,
       advance(seconds) {
+        if (movie.playing) {
+          if (seconds > 0) movie.time += seconds;
+          // Sums of 1/60 fall a hair short of round durations; a nanosecond is not a frame.
+          if (movie.time >= movie.duration - 1e-9) { stopMovie(); finishMovie(true); }
+        }
         if (audio.virtual && audio.loaded && !audio.paused) {
           audio.virtualTime += seconds;
           const total = audio.buffer ? audio.buffer.duration : Infinity;
