@@ -130,28 +130,28 @@ cmake_lib() {
   [ -n "$sub" ] && src="$src/$sub"
   if declare -F "patch_$name" >/dev/null; then "patch_$name" "$src"; fi
   say "$name $version: building"
-  rm -rf "$prefix" "$cache/work/$name"
-  mkdir -p "$cache/work/$name"
+  rm -rf "$prefix" "$cache/trees/$name"
+  mkdir -p "$cache/trees/$name"
   local search
   search=$(IFS=';'; echo "${prefixes[*]}")
   if declare -F "build_$name" >/dev/null; then
-    if ! "build_$name" "$src" "$prefix" >"$cache/work/$name.log" 2>&1; then
-      tail -n 40 "$cache/work/$name.log" >&2
-      echo "web: $name failed to build; the whole log is $cache/work/$name.log" >&2
+    if ! "build_$name" "$src" "$prefix" >"$cache/trees/$name.log" 2>&1; then
+      tail -n 40 "$cache/trees/$name.log" >&2
+      echo "web: $name failed to build; the whole log is $cache/trees/$name.log" >&2
       exit 1
     fi
-  elif ! emcmake cmake -S "$src" -B "$cache/work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  elif ! emcmake cmake -S "$src" -B "$cache/trees/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$search" -DCMAKE_FIND_ROOT_PATH="$search" \
-      -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/work/$name.log" 2>&1 ||
-     ! cmake --build "$cache/work/$name" -j "$jobs" >>"$cache/work/$name.log" 2>&1 ||
-     ! cmake --install "$cache/work/$name" >>"$cache/work/$name.log" 2>&1; then
-    tail -n 40 "$cache/work/$name.log" >&2
-    echo "web: $name failed to build; the whole log is $cache/work/$name.log" >&2
+      -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/trees/$name.log" 2>&1 ||
+     ! cmake --build "$cache/trees/$name" -j "$jobs" >>"$cache/trees/$name.log" 2>&1 ||
+     ! cmake --install "$cache/trees/$name" >>"$cache/trees/$name.log" 2>&1; then
+    tail -n 40 "$cache/trees/$name.log" >&2
+    echo "web: $name failed to build; the whole log is $cache/trees/$name.log" >&2
     exit 1
   fi
   if declare -F "after_$name" >/dev/null; then "after_$name" "$prefix" "$version"; fi
   touch "$prefix/.built"
-  rm -rf "$cache/work/$name"
+  rm -rf "$cache/trees/$name"
   say "$name $version: built in $(( $(date +%s) - start )) s"
 }
 
