@@ -116,13 +116,8 @@ test('the bot plays a song to its result, every note perfect', async () => {
   assert.ok(r.summary.stars >= 1, JSON.stringify(r.summary));
   // Every write of the play has reached IndexedDB before the page goes.
   await page.waitForFunction(() => !Module.beatlingHost.isSyncing(), null, { timeout: 30000 });
-  // The frame times of the drawn play (a figure for the notes, not a check: nothing here is timed).
-  const times = await page.evaluate(() => beatling.frameTimes.slice(-1200));
-  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-  const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))].toFixed(1);
   console.log('# play: ' + r.summary.perfect + ' perfect, score ' + r.summary.score + ', ' + r.frame + ' frames, first frame ' +
-    Math.round(r.firstFrameMs) + ' ms after navigation; frame interval over the last ' + gaps.length +
-    ' frames: median ' + at(0.5) + ' ms, 95th percentile ' + at(0.95) + ' ms, max ' + at(0.9999) + ' ms');
+    Math.round(r.firstFrameMs) + ' ms after navigation');
   await page.close();
 });
 
@@ -132,7 +127,8 @@ test('real touches on a lane button at the notes\' times are judged, and notes l
   const touched = notes.slice(0, 4);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
-  await page.goto(base + '?play=twinkle&level=easy&speed=1&fixed-step&seed=3&until-result');
+  // In real time, as a child plays: the play clock follows the song's audio.
+  await page.goto(base + '?play=twinkle&level=easy&speed=1&seed=3&until-result');
   const box = await page.locator('#canvas').boundingBox();
   // The lane buttons' middles in design points (origin bottom left), as a finger finds them.
   const lane = (d) => ({ x: box.x + ((d === 1 ? 95 : 865) / 960) * box.width, y: box.y + (1 - 260 / 640) * box.height });
@@ -147,7 +143,13 @@ test('real touches on a lane button at the notes\' times are judged, and notes l
   assert.ok(summary, 'no summary');
   assert.equal(summary.perfect + summary.good, touched.length, JSON.stringify(summary));
   assert.equal(summary.miss, notes.length - touched.length, JSON.stringify(summary));
-  console.log('# touches: ' + summary.perfect + ' perfect, ' + summary.good + ' good of ' + touched.length + ' touched');
+  // The frame times of this drawn play (a figure for the notes, not a check: nothing here is timed).
+  const times = await page.evaluate(() => beatling.frameTimes.slice(-1200));
+  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const at = (q) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))].toFixed(1);
+  console.log('# touches: ' + summary.perfect + ' perfect, ' + summary.good + ' good of ' + touched.length +
+    ' touched; frame interval over the last ' + gaps.length + ' frames: median ' + at(0.5) + ' ms, 95th percentile ' +
+    at(0.95) + ' ms, max ' + at(0.9999) + ' ms');
   await page.close();
 });
 
@@ -265,14 +267,19 @@ test('the parents\' gate opens for two held touches and not for one', { skip: !l
       await page.route(/\/test-input\.txt$/, (route) => route.fulfill({ status: 200, body: toGate }));
       const cdp = await browser.newCDPSession(page);
       await page.goto(base + `?fixed-step&seed=3&frames=${shot + 1}&screenshot=${shot}&input=test-input.txt`);
+      // The game waits before the frame of each touch change, so the fingers reach the same
+      // frames as the desktop script's.
+      await page.evaluate((f) => { window.beatling.holdBefore = f; }, press);
       const box = await page.locator('#canvas').boundingBox();
       const point = ([x, y], id) => ({ x: box.x + (x / 960) * box.width, y: box.y + (1 - y / 640) * box.height, id });
-      await page.waitForFunction((f) => window.beatling && beatling.frame >= f, press, { polling: 'raf', timeout: 120000 });
+      await page.waitForFunction((f) => beatling.frame === f, press, { timeout: 120000 });
       await cdp.send('Input.dispatchTouchEvent', {
         type: 'touchStart', touchPoints: buttons.slice(0, fingers).map((b, i) => point(b, i + 1)),
       });
-      await page.waitForFunction((f) => beatling.frame >= f, release, { polling: 'raf', timeout: 60000 });
+      await page.evaluate((f) => { beatling.holdBefore = f; }, release);
+      await page.waitForFunction((f) => beatling.frame === f, release, { timeout: 60000 });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.evaluate(() => { beatling.holdBefore = undefined; });
       await page.waitForFunction(() => beatling.ended, null, { timeout: 60000 });
       const web = await page.evaluate((f) => beatling.screenshots[f], shot);
       assert.ok(web, 'no screenshot');

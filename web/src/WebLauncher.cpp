@@ -61,6 +61,12 @@ EM_JS(void, beatling_page_advance, (double seconds), {
 EM_JS(void, beatling_page_frame, (int frame, int drawn, double playTime), {
     if (Module.beatlingPage) Module.beatlingPage.frame(frame, drawn, playTime);
 });
+// Whether the page lets frame `frame` run now: a script may hold the game before a frame
+// (window.beatling.holdBefore), to give the input of that frame at leisure.
+EM_JS(int, beatling_page_may_run, (int frame), {
+    var b = typeof window !== 'undefined' ? window.beatling : null;
+    return b && typeof b.holdBefore === 'number' && frame >= b.holdBefore ? 0 : 1;
+});
 EM_JS(void, beatling_page_screenshot, (int frame), {
     if (Module.beatlingPage) Module.beatlingPage.screenshot(frame);
 });
@@ -280,15 +286,23 @@ bool Page::holdForHost() {
     return false;
 }
 
+// One animation frame of the page: one frame of the game in real time; in fixed-step runs as
+// many as fit in a slice of the animation frame, since those go as fast as they can (as on the
+// desktop) while the page still hands control back to the browser every animation frame.
 void Page::tick() {
-    if (ended) return;
-    if (holdForHost() || ended) return;
-    loop.runFrame();
-    if (stop || (limit > 0 && loop.getFrame() >= limit)) {
-        std::string why = stop ? "the run stopped" : "the run reached its last frame";
-        if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
-        end(why);
-    }
+    constexpr auto kFixedStepSlice = std::chrono::milliseconds(10);
+    const auto sliceEnd = std::chrono::steady_clock::now() + kFixedStepSlice;
+    do {
+        if (ended || holdForHost() || ended) return;
+        if (!beatling_page_may_run(static_cast<int>(loop.getFrame()))) return;
+        loop.runFrame();
+        if (stop || (limit > 0 && loop.getFrame() >= limit)) {
+            std::string why = stop ? "the run stopped" : "the run reached its last frame";
+            if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
+            end(why);
+            return;
+        }
+    } while (options.fixedStep && std::chrono::steady_clock::now() < sliceEnd);
 }
 
 void Page::end(const std::string& why) {
