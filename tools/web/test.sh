@@ -21,7 +21,8 @@ fi
 
 playwright_version=1.64.1
 modules="$cache/node"
-if [ ! -e "$modules/node_modules/playwright-core/package.json" ]; then
+installed=$(sed -n 's/^ *"version": *"\([^"]*\)".*/\1/p' "$modules/node_modules/playwright-core/package.json" 2>/dev/null | head -n 1 || true)
+if [ "$installed" != "$playwright_version" ]; then
   echo "== web: installing playwright-core $playwright_version into $modules"
   mkdir -p "$modules"
   # playwright-core downloads no browser; the tests drive the chromium found on PATH.
