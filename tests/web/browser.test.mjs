@@ -48,12 +48,13 @@ let context;
 before(async () => { context = await freshBrowser(); });
 after(async () => { await context?.closeAndForget(); });
 
-// Opens the page with the given parameters and waits until its run has ended.
+// Opens the page with the given parameters (null: the page already open) and waits until its run
+// has ended.
 async function run(page, query, timeoutMs = 240000) {
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
   page.on('pageerror', (e) => logs.push('page error: ' + e.message));
-  await page.goto(base + query);
+  if (query !== null) await page.goto(base + query);
   try {
     await page.waitForFunction(() => window.beatling && window.beatling.ended, null, { timeout: timeoutMs, polling: 250 });
   } catch (error) {
@@ -199,6 +200,9 @@ const frameCases = [
   { name: 'the tutorial of a first run', frame: 900, options: [] },
   { name: 'home, after leaving the tutorial', frame: 1250, options: [], input: '950 back\n' },
   { name: 'a play', frame: 240, options: ['--play', 'twinkle', '--level', 'easy', '--speed', '1'] },
+  // The page's Escape key against the desktop script's back key on the same frame.
+  { name: 'a play paused with Escape', frame: 330, options: ['--play', 'twinkle', '--level', 'easy', '--speed', '1'],
+    keys: [[240, 'Escape']] },
 ];
 
 test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, async (t) => {
@@ -212,8 +216,9 @@ test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, asy
         const desktopShot = path.join(dir, 'desktop.png');
         const args = ['--headless', '--fixed-step', '--seed', '3', ...c.options, '--frames', String(c.frame + 1),
           '--screenshot', c.frame + ':' + desktopShot, '--data-dir', path.join(dir, 'data')];
-        if (c.input) {
-          fs.writeFileSync(path.join(dir, 'input.txt'), c.input);
+        const desktopInput = (c.input || '') + (c.keys || []).map(([f]) => `${f} back\n`).join('');
+        if (desktopInput) {
+          fs.writeFileSync(path.join(dir, 'input.txt'), desktopInput);
           args.push('--input', path.join(dir, 'input.txt'));
         }
         execFileSync(launcher, args, { stdio: 'pipe', timeout: 120000 });
@@ -221,8 +226,19 @@ test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, asy
         await page.route(/\/test-input\.txt$/, (route) => route.fulfill({ status: 200, body: c.input || '' }));
         const query = [];
         for (let i = 0; i < c.options.length; i += 2) query.push(c.options[i].slice(2) + '=' + c.options[i + 1]);
-        const r = await run(page, '?fixed-step&seed=3&frames=' + (c.frame + 1) + '&screenshot=' + c.frame +
-          (query.length ? '&' + query.join('&') : '') + (c.input ? '&input=test-input.txt' : ''));
+        const query0 = '?fixed-step&seed=3&frames=' + (c.frame + 1) + '&screenshot=' + c.frame +
+          (query.length ? '&' + query.join('&') : '') + (c.input ? '&input=test-input.txt' : '');
+        if (c.keys) {
+          // Each key goes down and up while the game waits before its frame.
+          await page.goto(base + query0 + '&hold=' + c.keys[0][0]);
+          for (const [f, key] of c.keys) {
+            await page.evaluate((at) => { window.beatling.holdBefore = at; }, f);
+            await page.waitForFunction((at) => beatling.frame === at, f, { timeout: 60000 });
+            await page.keyboard.press(key);
+          }
+          await page.evaluate(() => { beatling.holdBefore = undefined; });
+        }
+        const r = c.keys ? await run(page, null) : await run(page, query0);
         assert.equal(r.exitCode, 0, r.endReason);
         const web = r.screenshots[c.frame];
         assert.ok(web, 'no screenshot of frame ' + c.frame);
@@ -266,10 +282,9 @@ test('the parents\' gate opens for two held touches and not for one', { skip: !l
       const page = await browser.newPage();
       await page.route(/\/test-input\.txt$/, (route) => route.fulfill({ status: 200, body: toGate }));
       const cdp = await browser.newCDPSession(page);
-      await page.goto(base + `?fixed-step&seed=3&frames=${shot + 1}&screenshot=${shot}&input=test-input.txt`);
       // The game waits before the frame of each touch change, so the fingers reach the same
       // frames as the desktop script's.
-      await page.evaluate((f) => { window.beatling.holdBefore = f; }, press);
+      await page.goto(base + `?fixed-step&seed=3&frames=${shot + 1}&screenshot=${shot}&input=test-input.txt&hold=${press}`);
       const box = await page.locator('#canvas').boundingBox();
       const point = ([x, y], id) => ({ x: box.x + (x / 960) * box.width, y: box.y + (1 - y / 640) * box.height, id });
       await page.waitForFunction((f) => beatling.frame === f, press, { timeout: 120000 });
