@@ -203,6 +203,9 @@ const frameCases = [
   // The page's Escape key against the desktop script's back key on the same frame.
   { name: 'a play paused with Escape', frame: 330, options: ['--play', 'twinkle', '--level', 'easy', '--speed', '1'],
     keys: [[240, 'Escape']] },
+  // The tab hidden (the page's visibility change) against the desktop's background event.
+  { name: 'a play whose tab is hidden', frame: 330, options: ['--play', 'twinkle', '--level', 'easy', '--speed', '1'],
+    keys: [[240, 'hidden']] },
 ];
 
 test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, async (t) => {
@@ -216,7 +219,8 @@ test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, asy
         const desktopShot = path.join(dir, 'desktop.png');
         const args = ['--headless', '--fixed-step', '--seed', '3', ...c.options, '--frames', String(c.frame + 1),
           '--screenshot', c.frame + ':' + desktopShot, '--data-dir', path.join(dir, 'data')];
-        const desktopInput = (c.input || '') + (c.keys || []).map(([f]) => `${f} back\n`).join('');
+        const desktopInput = (c.input || '') +
+          (c.keys || []).map(([f, key]) => `${f} ${key === 'hidden' ? 'background' : 'back'}\n`).join('');
         if (desktopInput) {
           fs.writeFileSync(path.join(dir, 'input.txt'), desktopInput);
           args.push('--input', path.join(dir, 'input.txt'));
@@ -234,7 +238,15 @@ test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, asy
           for (const [f, key] of c.keys) {
             await page.evaluate((at) => { window.beatling.holdBefore = at; }, f);
             await page.waitForFunction((at) => beatling.frame === at, f, { timeout: 60000 });
-            await page.keyboard.press(key);
+            if (key === 'hidden') {
+              // What the browser does when the tab goes behind another: the page hears it.
+              await page.evaluate(() => {
+                Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+                document.dispatchEvent(new Event('visibilitychange'));
+              });
+            } else {
+              await page.keyboard.press(key);
+            }
           }
           await page.evaluate(() => { beatling.holdBefore = undefined; });
         }
