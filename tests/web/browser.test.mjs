@@ -192,6 +192,29 @@ test('a broken or missing catalog keeps the last good content, and the song stil
   }
 });
 
+test('a failed download keeps the file that was there', async () => {
+  // A catalog that says the song changed, and a server that fails to send the new one.
+  const catalog = JSON.parse(fs.readFileSync(new URL('../../content/catalog.json', import.meta.url)));
+  const song = catalog.item_list.find((item) => item.id === 'twinkle');
+  const songUrl = song.levels?.[0]?.song_file?.url || song.song_file?.url;
+  assert.ok(songUrl, 'the catalog names no song file for twinkle');
+  const changed = JSON.stringify(catalog, (key, value) =>
+    (value && value.url === songUrl ? { ...value, checksum: '0123456789abcdef0123456789abcdef' } : value));
+  const page = await context.newPage();
+  await page.route(/\/catalog\.json$/, (route) => route.fulfill({ status: 200, contentType: 'application/json', body: changed }));
+  await page.route((url) => url.pathname.endsWith('/' + songUrl), (route) => route.fulfill({ status: 500, body: 'down' }));
+  await page.goto(base + '?frames=1');
+  await page.waitForFunction(() => window.beatling && window.beatling.ended, null, { timeout: 60000 });
+  const before = await page.evaluate((url) => Module.beatlingHost.md5(Module.FS.readFile(
+    Module.beatlingHost.call('org/beatling/host/NuGameContentProxy', 'getFilePathFromUrl', [url]))), songUrl);
+  const r = await run(page, '?play=twinkle&fixed-step&seed=3&frames=400');
+  assert.equal(r.exitCode, 9, 'the play should not start without its song: ' + r.endReason);
+  const after = await page.evaluate((url) => Module.beatlingHost.md5(Module.FS.readFile(
+    Module.beatlingHost.call('org/beatling/host/NuGameContentProxy', 'getFilePathFromUrl', [url]))), songUrl);
+  assert.equal(after, before, 'the stored song changed');
+  await page.close();
+});
+
 // Fixed-step frames of the page against the desktop launcher's of the same frames, with the same
 // seed and input: a first run's title and tutorial (after the intro movie, whose end both count
 // in frames), home after the tutorial is left with the back key, and a play.
