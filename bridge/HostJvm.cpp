@@ -107,7 +107,6 @@ bool HostJvm::loadLibrary(const std::string& path, std::string* error) {
         if (error) *error = "System.load failed for " + path;
     }
     e->DeleteLocalRef(jpath);
-    e->DeleteLocalRef(info.classID);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// One call of a host static method, as every bridge operation makes it: look the class and the
-// method up, convert the arguments, call, convert a text result, delete every local reference.
+// One call of a host static method, as every bridge operation makes it: find the class and the
+// method (looked up once, then kept: see JniUtils), convert the arguments, call, convert a text
+// result, delete every local reference.
 // A call that cannot reach the host (no VM, class or method missing) or whose host method throws
 // answers the operation's fail value; the reason is logged at debug priority under the tag.
 
@@ -157,7 +158,7 @@ struct Invoke<std::string> {
 
 // Looks up `className.method` (JNI `signature`), hands `args` as Java values to
 // `invoke(info, values)`, and answers whether the host method was reached and returned without
-// throwing. The arguments' local references and the class reference are released either way.
+// throwing. The arguments' local references are released either way.
 template <typename Invoker, typename... Args>
 bool invokeStatic(const char* tag, const char* className, const char* method, const char* signature,
                   Invoker&& invoke, const Args&... args) {
@@ -174,7 +175,6 @@ bool invokeStatic(const char* tag, const char* className, const char* method, co
         invoke(info, static_cast<const jvalue*>(values));
         ok = !JniUtils::clearException(info.env, tag, method);
     }
-    info.env->DeleteLocalRef(info.classID);
     return ok;
 }
 

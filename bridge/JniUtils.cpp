@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -96,6 +98,24 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// The kept lookups: (class, method, signature) -> the class as a global reference and the method.
+struct Lookup {
+    jclass cls = nullptr;
+    jmethodID method = nullptr;
+};
+std::mutex g_lookupMutex;
+std::map<std::tuple<std::string, std::string, std::string>, Lookup> g_lookups;
+
+// Deletes the kept global references; the caller holds g_lookupMutex.
+void dropLookups(JavaVM* vm) {
+    JNIEnv* env = nullptr;
+    if (vm && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK && env) {
+        for (auto& entry : g_lookups)
+            if (entry.second.cls) env->DeleteGlobalRef(entry.second.cls);
+    }
+    g_lookups.clear();
+}
+
 std::mutex g_traceMutex;
 std::FILE* g_traceFile = nullptr;
 std::atomic<int> g_traceState{-1};  // -1 not yet decided, 0 off, 1 on
@@ -131,8 +151,19 @@ void JniUtils::trace(const std::string& line) {
     std::fflush(g_traceFile);
 }
 
+long JniUtils::lookupCount_ = 0;
+
 void JniUtils::setJavaVM(JavaVM* vm) {
-    g_javaVM.store(vm);
+    std::lock_guard<std::mutex> lock(g_lookupMutex);
+    // The old VM's references mean nothing to a new one; with the same VM, the host may have
+    // loaded its classes again.
+    JavaVM* old = g_javaVM.exchange(vm);
+    dropLookups(old == vm ? vm : nullptr);
+}
+
+void JniUtils::forgetLookups() {
+    std::lock_guard<std::mutex> lock(g_lookupMutex);
+    dropLookups(g_javaVM.load());
 }
 
 JavaVM* JniUtils::getJavaVM() {
@@ -192,22 +223,32 @@ bool JniUtils::getStaticMethodInfo(JniMethodInfo& info, const char* tag, const c
                                    const char* methodName, const char* signature) {
     JNIEnv* env = getEnv(tag);
     if (!env) return false;
-    jclass cls = env->FindClass(className);
-    if (env->ExceptionCheck()) env->ExceptionClear();
-    if (!cls) {
-        engine::log::debug(tag, "Failed to find class of %s", className);
-        return false;
-    }
-    jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
-    if (env->ExceptionCheck()) env->ExceptionClear();
-    if (!method) {
-        engine::log::debug(tag, "Failed to find static method id of %s", methodName);
-        env->DeleteLocalRef(cls);
-        return false;
+    std::lock_guard<std::mutex> lock(g_lookupMutex);
+    auto key = std::make_tuple(std::string(className), std::string(methodName), std::string(signature));
+    auto found = g_lookups.find(key);
+    if (found == g_lookups.end()) {
+        jclass local = env->FindClass(className);
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        if (!local) {
+            engine::log::debug(tag, "Failed to find class of %s", className);
+            return false;
+        }
+        jmethodID method = env->GetStaticMethodID(local, methodName, signature);
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        if (!method) {
+            engine::log::debug(tag, "Failed to find static method id of %s", methodName);
+            env->DeleteLocalRef(local);
+            return false;
+        }
+        auto cls = static_cast<jclass>(env->NewGlobalRef(local));
+        env->DeleteLocalRef(local);
+        if (!cls) return false;
+        ++lookupCount_;
+        found = g_lookups.emplace(key, Lookup{cls, method}).first;
     }
     info.env = env;
-    info.classID = cls;
-    info.methodID = method;
+    info.classID = found->second.cls;
+    info.methodID = found->second.method;
     return true;
 }
 

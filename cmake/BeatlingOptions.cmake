@@ -18,12 +18,13 @@ foreach(area bridge toolkit testing)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${area} ${BEATLING_FOLDER_INCLUDE_ROOT}/${area} SYMBOLIC)
 endforeach()
 
-# beatling_add_library(NAME DIR [INCLUDE ROOT] [SOURCE_DIRS D ...] [DEPS ...] [PRIVATE_DEPS ...])
+# beatling_add_library(NAME DIR [INCLUDE ROOT] [SOURCE_DIRS D ...] [EXCLUDE REGEX ...] [DEPS ...]
+#                      [PRIVATE_DEPS ...])
 # A static library from every .cpp below the SOURCE_DIRS (relative to DIR; by default DIR/src,
-# or DIR itself when it has no src folder). ROOT (default DIR/include, or DIR) is the public
-# include root.
+# or DIR itself when it has no src folder), less the files whose path matches an EXCLUDE regex.
+# ROOT (default DIR/include, or DIR) is the public include root.
 function(beatling_add_library name dir)
-  cmake_parse_arguments(ARG "" "INCLUDE" "SOURCE_DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INCLUDE" "SOURCE_DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_SOURCE_DIRS)
     set(source_dirs)
     foreach(d ${ARG_SOURCE_DIRS})
@@ -38,6 +39,9 @@ function(beatling_add_library name dir)
   foreach(d ${source_dirs})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.c)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
   if(ARG_INCLUDE)
     set(include_root ${ARG_INCLUDE})

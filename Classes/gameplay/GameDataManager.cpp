@@ -3,9 +3,11 @@
 #include <json/json.h>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -58,6 +60,19 @@ int leadingInt(const std::string& text) {
 double leadingDouble(const std::string& text) {
     const char* p = skipBlanks(text);
     if (*p == '+' && p[1] != '-') ++p;
+#if defined(__EMSCRIPTEN__)
+    // The browser's C++ library reads no doubles with from_chars: strtod reads the same forms (the
+    // C locale is the only one there), less hexadecimal, which from_chars reads as its leading 0.
+    const char* digits = *p == '-' ? p + 1 : p;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return *p == '-' ? -0.0 : 0.0;
+    errno = 0;
+    char* stop = nullptr;
+    const double read = std::strtod(p, &stop);
+    if (stop == p) return 0.0;
+    if (errno != ERANGE) return read;
+    if (std::fabs(read) < 1.0) return *p == '-' ? -0.0 : 0.0;
+    return *p == '-' ? -HUGE_VAL : HUGE_VAL;
+#else
     const char* end = text.c_str() + text.size();
     double value = 0.0;
     auto result = std::from_chars(p, end, value, std::chars_format::general);
@@ -70,6 +85,7 @@ double leadingDouble(const std::string& text) {
         return negative ? -HUGE_VAL : HUGE_VAL;
     }
     return result.ec == std::errc() ? value : 0.0;
+#endif
 }
 
 // The prefix of the library's files: the host serves "library:songs/x/icon.png" from the

@@ -3,6 +3,7 @@
 // fail values with the right log lines, callbacks reach their handlers or nobody.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -151,6 +152,31 @@ TEST_F(BridgeMechanismTest, AMissingClassOrMethodLogsAndGivesTheFailValue) {
 
     // The game goes on: the VM is still usable afterwards.
     EXPECT_EQ(NuGameUtils::sharedInstance()->getNetworkState(), 3);
+}
+
+TEST_F(BridgeMechanismTest, AClassAndMethodAreLookedUpOnceUntilTheHostLoadsTheLibraryAgain) {
+    JniUtils::forgetLookups();
+    const long before = JniUtils::lookupCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(NuGameUtils::sharedInstance()->getNetworkState(), 3);
+    EXPECT_EQ(JniUtils::lookupCount(), before + 1) << "three calls, one lookup";
+    takeCalls();
+    takeCalls();
+    EXPECT_EQ(JniUtils::lookupCount(), before + 2) << "another class and method, one more";
+
+    // A missing method is never kept: every call looks for it again, and fails again.
+    bridgetest::LogCapture log;
+    NuGameUtils::sharedInstance()->terminateApp();
+    NuGameUtils::sharedInstance()->terminateApp();
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "NuGameUtils: Failed to find static method id of terminateApp"),
+              2);
+
+    // The host loads the library again: what was kept is looked up afresh, and still works.
+    JNI_OnLoad(JniUtils::getJavaVM(), nullptr);
+    EXPECT_EQ(NuGameUtils::sharedInstance()->getNetworkState(), 3);
+    EXPECT_EQ(JniUtils::lookupCount(), before + 3);
 }
 
 TEST_F(BridgeMechanismTest, TheHostTraceShowsEveryCallWithItsArguments) {

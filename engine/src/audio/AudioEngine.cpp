@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// Work that may run off the main thread. The browser build has no threads: there the sound is
+// decoded when it is first needed, on the main thread.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kBackgroundLaunch = std::launch::deferred;
+#else
+constexpr std::launch kBackgroundLaunch = std::launch::async;
+#endif
+
 namespace {
 const char* kTag = "AudioEngine";
 constexpr int kInitialChannels = 16;
@@ -199,7 +207,7 @@ void AudioEngine::preloadEffectAsync(const std::string& path) {
     Pending* pending = new Pending();
     // Decoding only reads the file and converts samples to the device format; it touches no
     // mixer state, so it may run off the main thread.
-    pending->chunk = std::async(std::launch::async, [full]() -> Mix_Chunk* {
+    pending->chunk = std::async(kBackgroundLaunch, [full]() -> Mix_Chunk* {
         Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
         if (!chunk) log::error(kTag, "cannot load sound '%s' in the background", full.c_str());
         return chunk;

@@ -14,9 +14,13 @@ namespace {
 const char* kTag = "GLWindow";
 
 bool hasDisplay() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page's canvas
+#else
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+#endif
 }
 }  // namespace
 
@@ -39,7 +43,13 @@ std::unique_ptr<GLWindow> GLWindow::create(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#if defined(__EMSCRIPTEN__)
+    // A page composites a canvas that has alpha over what lies beneath it, and its pictures
+    // keep the alpha the blending left behind: the window shows no alpha, so neither does the canvas.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

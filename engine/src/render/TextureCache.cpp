@@ -7,6 +7,14 @@
 
 namespace engine {
 
+// Work that may run off the main thread. The browser build has no threads: there the picture is
+// decoded when it is first needed, on the main thread.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kBackgroundLaunch = std::launch::deferred;
+#else
+constexpr std::launch kBackgroundLaunch = std::launch::async;
+#endif
+
 // Never destroyed: what it holds stays reachable to the end, and nothing is freed after the GL
 // context it belongs to is gone.
 TextureCache* TextureCache::getInstance() {
@@ -46,7 +54,7 @@ void TextureCache::preloadImageAsync(const std::string& nameOrPath) {
     if (mTextures.count(path) || mPending.count(path)) return;
     // Decoding touches no GL state, so it may run off the main thread; a picture that does not
     // decode is decoded again by addImage, which reports why.
-    mPending[path] = std::async(std::launch::async, [path]() -> std::unique_ptr<Image> {
+    mPending[path] = std::async(kBackgroundLaunch, [path]() -> std::unique_ptr<Image> {
         auto image = std::make_unique<Image>();
         std::string error;
         return image->initWithFile(path, &error) ? std::move(image) : nullptr;

@@ -1,6 +1,8 @@
 #include "engine/text/FontLocator.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -30,6 +32,12 @@ bool endsWith(const std::string& s, const char* suffix) {
     return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A browser lends no system fonts: every label's font is bundled.
+std::string askFontconfig(const std::string&) {
+    return "";
+}
+#else
 std::string askFontconfig(const std::string& family) {
     // fontconfig keeps its configuration until told to let go; do so at exit so leak checks
     // see only our own memory.
@@ -56,6 +64,7 @@ std::string askFontconfig(const std::string& family) {
     FcPatternDestroy(pattern);
     return path;
 }
+#endif
 
 // Never destroyed: labels may still look fonts up while the program exits.
 struct FontLocatorState {

@@ -51,6 +51,10 @@ const std::map<std::string, Area>& areas() {
         {"launcher",
          {"launcher", "",
           with(kBase, {"gameplay", "common", "widgets", "play", "start", "home", "app", "testing"})}},
+        {"web",
+         {"web", "",
+          with(kBase,
+               {"gameplay", "common", "widgets", "play", "start", "home", "app", "testing", "launcher"})}},
         {"layoutlint", {"tools/layoutlint", "", {"engine"}}},
     };
     return table;
@@ -75,7 +79,8 @@ bool isSource(const fs::path& path) {
 // The product's C++ files: everything but the tests, the build and the content.
 std::vector<fs::path> productSources(const fs::path& root) {
     std::vector<fs::path> files;
-    for (const char* top : {"engine", "bridge", "toolkit", "Classes", "testing", "launcher", "tools"}) {
+    for (const char* top :
+         {"engine", "bridge", "toolkit", "Classes", "testing", "launcher", "web", "tools"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top))
             if (entry.is_regular_file() && isSource(entry.path())) files.push_back(entry.path());

@@ -2,6 +2,8 @@
 // The action that plays an Animation on a sprite: frame i shows from i x delay until
 // (i + 1) x delay, for every loop. Run it inside a repeat-forever action for endless loops.
 
+#include <cstddef>
+
 #include "engine/action/Action.h"
 
 namespace engine {
