@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: formatting, content linters, unit, render, bridge and
-# scene tests, the same tests under the sanitizers, and a bounded fuzzing run of every reader of
-# outside data. Ends with one summary: each stage with its counts and time, the names of what
+# scene tests, the browser build in a real browser, the same tests under the sanitizers, and a
+# bounded fuzzing run of every reader of outside data. Ends with one summary: each stage with its counts and time, the names of what
 # failed, and a last line "N passed, N failed". Exits non-zero when anything failed.
 #
 # Each stage's full output stays above the summary; a failing build skips only the tests that
@@ -105,6 +105,26 @@ fuzz_stage() {
   record fuzz "$passed" "$failed" $((SECONDS - start)) "${names[@]}"
 }
 
+# The browser build and its tests in Debian's chromium, counted from node's test report.
+web_stage() {
+  local start=$SECONDS
+  echo "== web (browser build and tests)"
+  run_logged web bash tools/web/test.sh
+  local rc=$? log="$logs/web.log" passed failed names=()
+  passed=$(sed -nE 's/^[^a-z]*pass ([0-9]+)$/\1/p' "$log" | tail -n 1)
+  failed=$(sed -nE 's/^[^a-z]*fail ([0-9]+)$/\1/p' "$log" | tail -n 1)
+  mapfile -t names < <(sed -nE 's/^✖ (.*) \([0-9.]+m?s\)$/\1/p' "$log" | sort -u)
+  if [ -z "$passed" ] || [ -z "$failed" ]; then
+    passed=${passed:-0}
+    failed=1
+    names=("the browser build or its tests did not run (see $log)")
+  elif [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    failed=1
+    names=("tools/web/test.sh failed after its tests (see $log)")
+  fi
+  record web "$passed" "$failed" $((SECONDS - start)) "${names[@]}"
+}
+
 run_start=$SECONDS
 
 check_stage format bash tools/format.sh --check ||
@@ -116,6 +136,8 @@ if build_preset dev; then
     check_stage "$(basename "$lint" .sh)" bash "$lint" build/dev
   done
   ctest_stage "tests (dev)" dev
+  # The browser's pictures are compared with the dev launcher's.
+  web_stage
 fi
 
 # The same tests again, built with the address and undefined-behaviour sanitizers: a bad read,

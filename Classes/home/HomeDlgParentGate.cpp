@@ -7,6 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/text/LabelBMFont.h"
 #include "engine/ui/ControlButton.h"
 #include "toolkit/TamoUtil.h"
 
@@ -140,6 +141,13 @@ void HomeDlgParentGate::refresh() {
     const std::string words = ParentGate::inWords(
         mGate.getNumber(), [](const std::string& key) { return game_strings::get(key, ""); });
     setLabel("mLbNumber", words);
+    if (engine::LabelBMFont* number = getLabel("mLbNumber")) {
+        // The longest numbers in words ("seven thousand seven hundred seventy-seven") are wider
+        // than the column beside the pad: such a line is drawn smaller, never past the panel.
+        if (mNumberScale <= 0.0f) mNumberScale = number->getScaleX();
+        const float width = number->getContentSize().width * mNumberScale;
+        number->setScale(width > kNumberWidth ? mNumberScale * kNumberWidth / width : mNumberScale);
+    }
     std::string entry;
     for (int i = 0; i < ParentGate::kDigits; ++i) {
         if (i) entry += ' ';

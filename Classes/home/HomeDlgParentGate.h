@@ -57,7 +57,11 @@ class HomeDlgParentGate : public HomeParentsDialog {
     };
     void spoil(Press& press);
 
+    // The widest the number in words is drawn, in design points: the column left of the pad.
+    static constexpr float kNumberWidth = 490.0f;
+
     ParentGate mGate;
+    float mNumberScale = 0.0f;                 // the number label's scale as the layout gives it
     std::map<engine::Touch*, Press> mPresses;  // the touches this gate claimed, not retained
     bool mAnswered = false;
 };

@@ -18,7 +18,6 @@
 namespace {
 
 const char* const kTag = "NotePlayer";
-constexpr int kCategoryNormal = int(Song::NoteCategory::Normal);
 constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
 
 NotePlayer::LayoutLoader g_layoutLoader;

@@ -142,8 +142,10 @@ test('real touches on a lane button at the notes\' times are judged, and notes l
   await page.waitForFunction(() => beatling.ended, null, { timeout: 240000, polling: 500 });
   const summary = await page.evaluate(() => beatling.summary);
   assert.ok(summary, 'no summary');
+  // Every judgement the play made (a held note takes two, a drum section none) but the touched
+  // notes' is a miss.
   assert.equal(summary.perfect + summary.good, touched.length, JSON.stringify(summary));
-  assert.equal(summary.miss, notes.length - touched.length, JSON.stringify(summary));
+  assert.equal(summary.miss, summary.notes - touched.length, JSON.stringify(summary));
   // The frame times of this drawn play (a figure for the notes, not a check: nothing here is timed).
   const times = await page.evaluate(() => beatling.frameTimes.slice(-1200));
   const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
@@ -293,20 +295,29 @@ test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, asy
 
 // The parental gate with real touches: home is reached by the launcher's input script (the
 // tutorial left, the first song's dialog and the welcome present closed, the cog tapped), then
-// fingers hold the gate's buttons. What the page shows 70 frames after they let go is compared
-// with the desktop launcher's picture of the same input, given there by the script.
-test('the parents\' gate opens for two held touches and not for one', { skip: !launcher }, async () => {
+// fingers tap the gate's number pad. With seed 3 and this script the gate asks for "three
+// thousand eight hundred eighty-two" (the desktop's picture of frame 1700 shows it). What the
+// page shows 70 frames after the last touch is compared with the desktop launcher's picture of
+// the same input, given there by the script: the number opens the settings, two thumbs on the
+// pad at once are a wrong answer and leave the gate shut.
+test('the parents\' gate opens for its number tapped and not for two thumbs', { skip: !launcher }, async () => {
   const toGate = '950 back\n1300 tap 630 582\n1450 tap 730 480\n1550 tap 55 60\n';
-  const buttons = [[150, 300], [810, 300]];
-  const [press, release, shot] = [1700, 1930, 2000];
+  // The pad's keys in design points (origin bottom left).
+  const key = { 2: [716, 450], 3: [804, 450], 8: [716, 274], 1: [628, 450] };
+  const tap = (digit, frame) => [[frame, 'down', [key[digit]]], [frame + 5, 'up', [key[digit]]]];
+  const cases = {
+    number: [...tap(3, 1700), ...tap(8, 1720), ...tap(8, 1740), ...tap(2, 1760)],
+    thumbs: [[1700, 'down', [key[1], key[3]]], [1760, 'up', [key[1], key[3]]]],
+  };
+  const shot = 1765 + 70;
   const pictures = {};
-  for (const fingers of [2, 1]) {
+  for (const [name, events] of Object.entries(cases)) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'beatling-gate-'));
     const browser = await freshBrowser();
     try {
       let script = toGate;
-      for (let i = 0; i < fingers; ++i) script += `${press} down ${buttons[i][0]} ${buttons[i][1]} ${i + 1}\n`;
-      for (let i = 0; i < fingers; ++i) script += `${release} up ${buttons[i][0]} ${buttons[i][1]} ${i + 1}\n`;
+      for (const [frame, verb, points] of events)
+        points.forEach(([x, y], i) => { script += `${frame} ${verb} ${x} ${y} ${i + 1}\n`; });
       fs.writeFileSync(path.join(dir, 'input.txt'), script);
       const desktopShot = path.join(dir, 'desktop.png');
       execFileSync(launcher, ['--headless', '--fixed-step', '--seed', '3', '--frames', String(shot + 1), '--input',
@@ -319,30 +330,29 @@ test('the parents\' gate opens for two held touches and not for one', { skip: !l
       const cdp = await browser.newCDPSession(page);
       // The game waits before the frame of each touch change, so the fingers reach the same
       // frames as the desktop script's.
-      await page.goto(base + `?fixed-step&seed=3&frames=${shot + 1}&screenshot=${shot}&input=test-input.txt&hold=${press}`);
+      await page.goto(base + `?fixed-step&seed=3&frames=${shot + 1}&screenshot=${shot}&input=test-input.txt&hold=${events[0][0]}`);
       const box = await page.locator('#canvas').boundingBox();
       const point = ([x, y], id) => ({ x: box.x + (x / 960) * box.width, y: box.y + (1 - y / 640) * box.height, id });
-      await page.waitForFunction((f) => beatling.frame === f, press, { timeout: 120000 });
-      await cdp.send('Input.dispatchTouchEvent', {
-        type: 'touchStart', touchPoints: buttons.slice(0, fingers).map((b, i) => point(b, i + 1)),
-      });
-      await page.evaluate((f) => { beatling.holdBefore = f; }, release);
-      await page.waitForFunction((f) => beatling.frame === f, release, { timeout: 60000 });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      for (const [frame, verb, points] of events) {
+        await page.evaluate((f) => { beatling.holdBefore = f; }, frame);
+        await page.waitForFunction((f) => beatling.frame === f, frame, { timeout: 120000 });
+        await cdp.send('Input.dispatchTouchEvent', verb === 'down'
+          ? { type: 'touchStart', touchPoints: points.map((p, i) => point(p, i + 1)) }
+          : { type: 'touchEnd', touchPoints: [] });
+      }
       await page.evaluate(() => { beatling.holdBefore = undefined; });
       await page.waitForFunction(() => beatling.ended, null, { timeout: 60000 });
       const web = await page.evaluate((f) => beatling.screenshots[f], shot);
       assert.ok(web, 'no screenshot');
       const diff = await comparePictures(page, web, desktop);
-      console.log(`# gate, ${fingers} finger(s): mean difference ${diff.mean?.toFixed(3)}/255, ` +
+      console.log(`# gate, ${name}: mean difference ${diff.mean?.toFixed(3)}/255, ` +
         `${(diff.within * 100).toFixed(2)}% of pixels within 16`);
-      assert.ok(diff.mean <= 3 && diff.within >= 0.99, `${fingers} finger(s): ${JSON.stringify(diff)}`);
-      pictures[fingers] = { page, web };
-      const other = pictures[3 - fingers];
-      if (other) {
-        // Two fingers and one finger end on different screens.
-        const apart = await comparePictures(page, web, other.web);
-        assert.ok(apart.within < 0.9, 'the gate looks the same for one finger as for two: ' + JSON.stringify(apart));
+      assert.ok(diff.mean <= 3 && diff.within >= 0.99, `${name}: ${JSON.stringify(diff)}`);
+      pictures[name] = { page, web };
+      if (pictures.number && pictures.thumbs) {
+        // The settings behind the gate and the gate's wrong-answer rest are different screens.
+        const apart = await comparePictures(page, pictures.number.web, pictures.thumbs.web);
+        assert.ok(apart.within < 0.9, 'the number and two thumbs end on the same screen: ' + JSON.stringify(apart));
       }
     } finally {
       await browser.closeAndForget();

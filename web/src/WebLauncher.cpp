@@ -321,7 +321,8 @@ void Page::watchPlay() {
     GameMainLayer* game = getGameLayer();
     if (game && game->getCurrentGameState() == GameState::Start && game != watchedGame) {
         watchedGame = game;
-        const Song::NoteInfo* chart = NotePlayer::mPlayItem.noteInfo;
+        const Song::PlayItem item = NotePlayer::getPlayItem();
+        const Song::NoteInfo* chart = item.noteInfo;
         highScoreBefore =
             chart ? UserInfoManager::Inst()->getHighScore(
                         ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
