@@ -42,7 +42,7 @@ void GameScoreManager::addScoreByNote(Song::Note note, int hitType, bool, bool n
     // The half bonus is taken in single precision and truncated.
     const int perfectBonus = hitType == 3 ? int(float(base) * 0.5f) : 0;
     const int combo = scoreInfo.combo;
-    const long long comboBonus = combo > 0 ? (long long)combo * (fever ? 250 : 100) : 0;
+    const long long comboBonus = combo > 0 ? static_cast<long long>(combo) * (fever ? 250 : 100) : 0;
     const long long points = base + perfectBonus + comboBonus;
     addScore(points > INT_MAX ? INT_MAX : int(points));
     if (!row->second.addsCombo) {
@@ -59,7 +59,7 @@ void GameScoreManager::addScoreByDrum() {
 void GameScoreManager::addScore(int points) {
     // Long fever runs grow the bonus quadratically; the score stops at the largest int rather
     // than wrapping to a negative number.
-    const long long sum = (long long)scoreInfo.score + points;
+    const long long sum = static_cast<long long>(scoreInfo.score) + points;
     scoreInfo.score = sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : int(sum));
     scoreListener(scoreInfo.score);
 }

@@ -110,9 +110,9 @@ void NotePlayer::clearPlay() {
     }
 }
 
-void NotePlayer::setParentNodes(engine::Node* notes, engine::Node* effects) {
+void NotePlayer::setParentNodes(engine::Node* notes, engine::Node* effectLayer) {
     noteParent = notes;
-    effectParent = effects;
+    effectParent = effectLayer;
 }
 
 void NotePlayer::setNoteLineBase(engine::Node* left, engine::Node* right) {
