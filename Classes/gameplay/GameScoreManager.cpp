@@ -40,7 +40,7 @@ void GameScoreManager::addScoreByNote(Song::Note note, int hitType, bool, bool n
     if (row == table.end()) return;
     const int base = row->second.score;
     // The half bonus is taken in single precision and truncated.
-    const int perfectBonus = hitType == 3 ? int(float(base) * 0.5f) : 0;
+    const int perfectBonus = hitType == HitPerfect ? int(float(base) * 0.5f) : 0;
     const int combo = scoreInfo.combo;
     const long long comboBonus = combo > 0 ? static_cast<long long>(combo) * (fever ? 250 : 100) : 0;
     const long long points = base + perfectBonus + comboBonus;

@@ -430,7 +430,7 @@ void GameMainLayer::preloadComboPanel() {
             return;
         }
         engine::safeAssign(slot, panel);
-        panel->setPosition(480.0f, y);
+        panel->setPosition(float(Constants::Define::ScreenWidth / 2), y);
         addChild(panel);
     };
     preload(feverComboPanel, "game_combo3.ccbi", 460.0f);

@@ -93,7 +93,7 @@ bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad
 
 GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
     mView = mOwnView.get();
-    mView->setFrameSize(960, 640);
+    mView->setFrameSize(GLView::kDefaultDesignWidth, GLView::kDefaultDesignHeight);
     mProjection.push_back(Mat4::identity());
     mModelView.push_back(Mat4::identity());
     updateViewport();
