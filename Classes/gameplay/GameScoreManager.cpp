@@ -108,9 +108,9 @@ int GameScoreManager::getFeverGauge() const {
 }
 
 int GameScoreManager::calcStarRate() {
-    const double miss = getHitTypeCnt(1);
-    const double good = getHitTypeCnt(2);
-    const double perfect = getHitTypeCnt(3);
+    const double miss = getHitTypeCnt(HitMiss);
+    const double good = getHitTypeCnt(HitGood);
+    const double perfect = getHitTypeCnt(HitPerfect);
     const double total = miss + good + perfect;
     // The fractions are single-precision constants widened to double; the products are taken
     // in double. This decides the borderline plays (11 perfects of 20 miss 0.55 at normal).

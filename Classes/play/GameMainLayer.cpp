@@ -352,7 +352,8 @@ void GameMainLayer::onGameStateEnd(bool entering) {
 void GameMainLayer::onGameStateExit(bool entering) {
     if (!entering) return;
     UserInfoManager* user = UserInfoManager::Inst();
-    if (user->getFreeSongTutorialState() == 0) user->setFreeSongTutorialState(1);
+    if (user->getFreeSongTutorialState() == UserInfoManager::kFreeSongTutorialNotStarted)
+        user->setFreeSongTutorialState(UserInfoManager::kFreeSongTutorialStarted);
     setTransition(false);
 }
 

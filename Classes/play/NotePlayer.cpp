@@ -431,7 +431,7 @@ bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
         NoteNode* record = owned.get();
         if (record->fail || record->finish || record->note.category == kCategoryContinuous) continue;
         const int hitType = pressHitType(*record, pressOf(record->note.direction).at);
-        if (hitType != 0) found.push_back({record, hitType});
+        if (hitType != HitNone) found.push_back({record, hitType});
     }
     if (found.size() != 2 || !isDoubleNoteTouched(found[0].node->note, found[1].node->note)) return false;
     for (HitNote& hit : found) {
@@ -552,8 +552,10 @@ void NotePlayer::processDefaultNoteLineAnimation(bool lDown, bool leftHit, bool 
 void NotePlayer::showNoteTouchEffect(HitNote& hit) {
     NoteNode* record = hit.node;
     Song::Note& note = record->note;
+    // The end of a held note sounds as a plain note.
     int soundType = note.type;
-    if (note.type == int(Song::NoteType::Continuous) && record->hitCnt == 2) soundType = 1;
+    if (note.type == int(Song::NoteType::Continuous) && record->hitCnt == 2)
+        soundType = int(Song::NoteType::Normal1);
     playSound(Song::NoteType(soundType), false);
     playNoteLineAnimation(Song::Direction(note.direction), Song::NoteType(note.type));
     const bool normalView = dynamic_cast<GameNoteNormal*>(record->view) != nullptr;
