@@ -14,9 +14,9 @@ namespace {
 
 int g_cheerCount = 0;
 
-// Where the hit-flying effects stand: their height, and how far right of its origin the right
+// Where the hit-flying effects stand: on the hit line, and how far right of its origin the right
 // one's layout is drawn.
-constexpr float kHitFlyingY = 150.0f;
+constexpr float kHitFlyingY = float(NotePlayer::kHitLineY);
 constexpr float kRightHitFlyingDrawnAt = 317.0f;
 
 float laneX(int direction) {

@@ -172,7 +172,7 @@ void NotePlayer::calcScrollInfo() {
     secondsPerBeat = 60.0 / info->bpm / beatFactor;
     const double speedFactor = speedFromSpeed(int(getSpeed()));
     scrollTime = secondsPerBeat * double(Constants::Define::ScreenHeight / 132) / speedFactor;
-    travelTime = scrollTime * (1.0 - 150.0 / double(Constants::Define::ScreenHeight));
+    travelTime = scrollTime * (1.0 - kHitLineY / double(Constants::Define::ScreenHeight));
     g_judging = Judging{ParentSettings::gentle(), getLaneSpeed(), ParentSettings::audioOffsetMs() / 1000.0};
 }
 
