@@ -5,6 +5,13 @@ target_compile_options(beatling_flags INTERFACE
 if(BEATLING_WERROR)
   target_compile_options(beatling_flags INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror>)
 endif()
+# The stricter set the product folders are held to (a library made with STRICT, see below):
+# no shadowed names, no silent narrowing or sign change, no C casts, no hidden overloads and no
+# polymorphic class without a virtual destructor. Headers of the system and of the libraries we
+# build on come in as -isystem, so only our own code is judged.
+add_library(beatling_strict_flags INTERFACE)
+target_compile_options(beatling_strict_flags INTERFACE
+  $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-Wshadow -Wconversion -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor>)
 if(BEATLING_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -18,13 +25,14 @@ foreach(area bridge toolkit testing)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${area} ${BEATLING_FOLDER_INCLUDE_ROOT}/${area} SYMBOLIC)
 endforeach()
 
-# beatling_add_library(NAME DIR [INCLUDE ROOT] [SOURCE_DIRS D ...] [EXCLUDE REGEX ...] [DEPS ...]
-#                      [PRIVATE_DEPS ...])
+# beatling_add_library(NAME DIR [STRICT] [INCLUDE ROOT] [SOURCE_DIRS D ...] [EXCLUDE REGEX ...]
+#                      [DEPS ...] [PRIVATE_DEPS ...])
 # A static library from every .cpp below the SOURCE_DIRS (relative to DIR; by default DIR/src,
 # or DIR itself when it has no src folder), less the files whose path matches an EXCLUDE regex.
-# ROOT (default DIR/include, or DIR) is the public include root.
+# ROOT (default DIR/include, or DIR) is the public include root. STRICT builds it with
+# beatling_strict_flags as well.
 function(beatling_add_library name dir)
-  cmake_parse_arguments(ARG "" "INCLUDE" "SOURCE_DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STRICT" "INCLUDE" "SOURCE_DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_SOURCE_DIRS)
     set(source_dirs)
     foreach(d ${ARG_SOURCE_DIRS})
@@ -56,6 +64,9 @@ function(beatling_add_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${include_root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE beatling_flags ${ARG_PRIVATE_DEPS})
+  if(ARG_STRICT)
+    target_link_libraries(${name} PRIVATE beatling_strict_flags)
+  endif()
 endfunction()
 
 # beatling_add_sanitizer_defaults(DIR): in a sanitized build, every executable defined in DIR and

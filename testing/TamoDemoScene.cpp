@@ -48,7 +48,9 @@ bool TamoDemoScene::initWithTitles(const std::vector<std::string>& titles) {
 
 const std::string& TamoDemoScene::getSelectedTitle() const {
     static const std::string none;
-    return mSelected >= 0 && mSelected < static_cast<int>(mTitles.size()) ? mTitles[mSelected] : none;
+    return mSelected >= 0 && mSelected < static_cast<int>(mTitles.size())
+               ? mTitles[static_cast<std::size_t>(mSelected)]
+               : none;
 }
 
 engine::Size TamoDemoScene::cellSizeForTable(TamoTableView*, unsigned int) {

@@ -27,6 +27,8 @@ class TamoTableView : public TamoScrollView, public TamoScrollViewDelegate {
     static TamoTableView* create(TamoTableViewDataSource* dataSource, const engine::Size& viewSize,
                                  engine::Node* container = nullptr);
 
+    // The zooming overload stays reachable on a table too.
+    using TamoScrollView::initWithViewSize;
     bool initWithViewSize(const engine::Size& viewSize, engine::Node* container = nullptr) override;
     ~TamoTableView() override;
 

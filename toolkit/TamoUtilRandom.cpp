@@ -68,6 +68,6 @@ int TamoUtil::random_int_from_time(int n) {
     if (n <= 0) return 0;
     timeval now{};
     gettimeofday(&now, nullptr);
-    const long long micros = (long long)now.tv_sec * 1000000LL + now.tv_usec;
+    const long long micros = static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_usec;
     return int(micros % n);
 }

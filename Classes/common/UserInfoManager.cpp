@@ -40,8 +40,8 @@ int UserInfoManager::getPoint() {
 
 int UserInfoManager::addPoint(int delta) {
     // No sum wraps round: a balance stops at the ends of what it can hold.
-    const long long wide = (long long)store()->getInt(kKeyPoint, 0) + delta;
-    const int sum = int(std::clamp(wide, (long long)INT_MIN, (long long)INT_MAX));
+    const long long wide = static_cast<long long>(store()->getInt(kKeyPoint, 0)) + delta;
+    const int sum = int(std::clamp(wide, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
     store()->setInt(kKeyPoint, sum);
     return sum;
 }

@@ -30,6 +30,20 @@ class UserInfoManager {
     int addPoint(int delta);
     int setPoint(int value);
 
+    // The stored states of the two tutorials. The main one: not completed, completed (by the
+    // tutorial), then acknowledged by the home screen. The free-song one: not started, started
+    // (the first song ended or its dialog was closed), then finished and rewarded.
+    enum MainTutorialState : int {
+        kMainTutorialNotDone = 0,
+        kMainTutorialDone = 1,
+        kMainTutorialAcknowledged = 2
+    };
+    enum FreeSongTutorialState : int {
+        kFreeSongTutorialNotStarted = 0,
+        kFreeSongTutorialStarted = 1,
+        kFreeSongTutorialRewarded = 2
+    };
+
     int getMainTutorialState();
     void setMainTutorialState(int state);
     int getFreeSongTutorialState();

@@ -259,9 +259,9 @@ std::string GameDataManager::chartLimitProblem(const Song::NoteInfo& chart) {
         if (!(note.time <= kMaxSongSeconds))
             return "a note at " + std::to_string(note.time) + " s, past " +
                    std::to_string(int(kMaxSongSeconds)) + " s";
-        if (++perSecond[(long long)(std::floor(note.time))] > kMaxNotesPerSecond)
+        if (++perSecond[static_cast<long long>(std::floor(note.time))] > kMaxNotesPerSecond)
             return "more than " + std::to_string(kMaxNotesPerSecond) + " notes in the second from " +
-                   std::to_string((long long)(std::floor(note.time))) + " s";
+                   std::to_string(static_cast<long long>(std::floor(note.time))) + " s";
     }
     return std::string();
 }

@@ -40,9 +40,9 @@ void GameScoreManager::addScoreByNote(Song::Note note, int hitType, bool, bool n
     if (row == table.end()) return;
     const int base = row->second.score;
     // The half bonus is taken in single precision and truncated.
-    const int perfectBonus = hitType == 3 ? int(float(base) * 0.5f) : 0;
+    const int perfectBonus = hitType == HitPerfect ? int(float(base) * 0.5f) : 0;
     const int combo = scoreInfo.combo;
-    const long long comboBonus = combo > 0 ? (long long)combo * (fever ? 250 : 100) : 0;
+    const long long comboBonus = combo > 0 ? static_cast<long long>(combo) * (fever ? 250 : 100) : 0;
     const long long points = base + perfectBonus + comboBonus;
     addScore(points > INT_MAX ? INT_MAX : int(points));
     if (!row->second.addsCombo) {
@@ -59,7 +59,7 @@ void GameScoreManager::addScoreByDrum() {
 void GameScoreManager::addScore(int points) {
     // Long fever runs grow the bonus quadratically; the score stops at the largest int rather
     // than wrapping to a negative number.
-    const long long sum = (long long)scoreInfo.score + points;
+    const long long sum = static_cast<long long>(scoreInfo.score) + points;
     scoreInfo.score = sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : int(sum));
     scoreListener(scoreInfo.score);
 }
@@ -108,9 +108,9 @@ int GameScoreManager::getFeverGauge() const {
 }
 
 int GameScoreManager::calcStarRate() {
-    const double miss = getHitTypeCnt(1);
-    const double good = getHitTypeCnt(2);
-    const double perfect = getHitTypeCnt(3);
+    const double miss = getHitTypeCnt(HitMiss);
+    const double good = getHitTypeCnt(HitGood);
+    const double perfect = getHitTypeCnt(HitPerfect);
     const double total = miss + good + perfect;
     // The fractions are single-precision constants widened to double; the products are taken
     // in double. This decides the borderline plays (11 perfects of 20 miss 0.55 at normal).

@@ -151,7 +151,7 @@ void HomeDlgParentGate::refresh() {
     std::string entry;
     for (int i = 0; i < ParentGate::kDigits; ++i) {
         if (i) entry += ' ';
-        entry += i < int(mGate.getEntry().size()) ? mGate.getEntry()[i]
+        entry += i < int(mGate.getEntry().size()) ? mGate.getEntry()[static_cast<std::size_t>(i)]
                                                   : '-';  // the number font has no underscore
     }
     setLabel("mLbEntry", entry);

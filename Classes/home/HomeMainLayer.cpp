@@ -245,13 +245,13 @@ void HomeMainLayer::onBtnNotice(engine::Ref*, unsigned int) {
 
 void HomeMainLayer::checkTutorial() {
     UserInfoManager* user = UserInfoManager::Inst();
-    if (user->getMainTutorialState() == 1) {
-        user->setMainTutorialState(2);
+    if (user->getMainTutorialState() == UserInfoManager::kMainTutorialDone) {
+        user->setMainTutorialState(UserInfoManager::kMainTutorialAcknowledged);
         if (GlobalVars::AddManyPoint) user->addPoint(500);
     }
     if (mLbTotalPoint) mLbTotalPoint->setPoint(user->getPoint(), false);
     switch (user->getFreeSongTutorialState()) {
-        case 0: {
+        case UserInfoManager::kFreeSongTutorialNotStarted: {
             std::vector<Song::ItemInfo*>& items = GameDataManager::Inst()->getItemInfoList();
             if (items.empty() || !items.front()) break;
             auto* dialog =
@@ -265,7 +265,7 @@ void HomeMainLayer::checkTutorial() {
             mReadyGame = dialog;
             break;
         }
-        case 1: {
+        case UserInfoManager::kFreeSongTutorialStarted: {
             const char* file = GlobalVars::AddManyPoint ? "home_dlg_freesongtutorial_finished.ccbi"
                                                         : "home_dlg_freesongtutorial_finished_android.ccbi";
             if (auto* box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(this, file)))
@@ -279,13 +279,13 @@ void HomeMainLayer::checkTutorial() {
 
 void HomeMainLayer::onDlgFreeSongTutorial(int result) {
     if (result != 0) return;
-    UserInfoManager::Inst()->setFreeSongTutorialState(1);
+    UserInfoManager::Inst()->setFreeSongTutorialState(UserInfoManager::kFreeSongTutorialStarted);
     checkTutorial();
 }
 
 void HomeMainLayer::onDlgFreeSongTutorialFinished(int result) {
     if (result != 1) return;
-    UserInfoManager::Inst()->setFreeSongTutorialState(2);
+    UserInfoManager::Inst()->setFreeSongTutorialState(UserInfoManager::kFreeSongTutorialRewarded);
     addPointWithAni(GlobalVars::AddManyPoint ? 500 : 300);
     NuGamePush::sharedInstance()->registerServiceAtFirstTime();
     NuGamePush::sharedInstance()->registerService();
@@ -319,7 +319,9 @@ int HomeMainLayer::getDailyPresentAmount(int day) {
 
 void HomeMainLayer::showDailyPresentDlg() {
     UserInfoManager* user = UserInfoManager::Inst();
-    if (user->getMainTutorialState() != 2 || user->getFreeSongTutorialState() != 2) return;
+    if (user->getMainTutorialState() != UserInfoManager::kMainTutorialAcknowledged ||
+        user->getFreeSongTutorialState() != UserInfoManager::kFreeSongTutorialRewarded)
+        return;
     const int last = user->getLatestDailyPresentDay();
     if (last == 0) return;
     if (last >= getTodayDayNumber()) return;
@@ -439,7 +441,7 @@ void HomeMainLayer::onEnter() {
     inflateItemPanel(LastPageIdx, 0);
     checkTutorial();
     showDailyPresentDlg();
-    if (UserInfoManager::Inst()->getFreeSongTutorialState() == 2) {
+    if (UserInfoManager::Inst()->getFreeSongTutorialState() == UserInfoManager::kFreeSongTutorialRewarded) {
         NuGamePush::sharedInstance()->registerServiceAtFirstTime();
         NuGamePush::sharedInstance()->registerService();
     }

@@ -235,7 +235,7 @@ void GameDlgResult::onBackBtnClicked() {
 
 void GameDlgResult::onBtnReplay(engine::Ref*, unsigned int) {
     UserInfoManager* user = UserInfoManager::Inst();
-    if (user->getFreeSongTutorialState() == 0) return;
+    if (user->getFreeSongTutorialState() == UserInfoManager::kFreeSongTutorialNotStarted) return;
     if (mReplaying) return;
     const int price = ParentSettings::priceOf(NotePlayer::getPlayItem());
     // The day's play time used up by the play just finished: a break instead of a replay.

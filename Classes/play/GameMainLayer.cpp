@@ -352,7 +352,8 @@ void GameMainLayer::onGameStateEnd(bool entering) {
 void GameMainLayer::onGameStateExit(bool entering) {
     if (!entering) return;
     UserInfoManager* user = UserInfoManager::Inst();
-    if (user->getFreeSongTutorialState() == 0) user->setFreeSongTutorialState(1);
+    if (user->getFreeSongTutorialState() == UserInfoManager::kFreeSongTutorialNotStarted)
+        user->setFreeSongTutorialState(UserInfoManager::kFreeSongTutorialStarted);
     setTransition(false);
 }
 
@@ -430,7 +431,7 @@ void GameMainLayer::preloadComboPanel() {
             return;
         }
         engine::safeAssign(slot, panel);
-        panel->setPosition(480.0f, y);
+        panel->setPosition(float(Constants::Define::ScreenWidth / 2), y);
         addChild(panel);
     };
     preload(feverComboPanel, "game_combo3.ccbi", 460.0f);

@@ -45,18 +45,18 @@ void GameMoviePlayerForAndroid::playFile(const std::string& path, double fallbac
     volumeChanged = volumeChanged || volume < 100;
     if (volumeChanged) NuGameAudioPlayer::sharedInstance()->setVolume(float(volume) / 100.0f);
     NuGameAudioPlayer::sharedInstance()->playAudio(path.c_str(), false);
-    mState = 0;
+    mState = kWaiting;
     mSyncCount = 0;
     mLastSyncJump = 0.0;
 }
 
 void GameMoviePlayerForAndroid::update(double elapsed) {
     mCurrentPlayTime += elapsed;
-    if (mState == 0) {
+    if (mState == kWaiting) {
         notify(GameMoviePlayerEventHandler::kPlayStarted);
-        mState = 1;
+        mState = kPlaying;
         mTotalPlayTime = getTotalPlayTime();
-    } else if (mState == 1) {
+    } else if (mState == kPlaying) {
         double audio = NuGameAudioPlayer::sharedInstance()->getCurrentPlayTime();
         // Snap only on whole seconds of difference: the audio's position moves in the mixer's
         // steps, the frame clock smoothly, and snapping every frame would make the notes shake.
@@ -69,12 +69,12 @@ void GameMoviePlayerForAndroid::update(double elapsed) {
         // A host that did not know the length at the first frame may know it now.
         if (mTotalPlayTime <= 0.0) mTotalPlayTime = getTotalPlayTime();
         if (mTotalPlayTime > 0.0) {
-            if (mCurrentPlayTime > mTotalPlayTime) mState = 2;
+            if (mCurrentPlayTime > mTotalPlayTime) mState = kEnded;
         } else if (mFallbackEndTime > 0.0 && mCurrentPlayTime > mFallbackEndTime) {
-            mState = 2;
+            mState = kEnded;
         }
     }
-    if (mState == 2) notify(GameMoviePlayerEventHandler::kPlayEnded);
+    if (mState == kEnded) notify(GameMoviePlayerEventHandler::kPlayEnded);
 }
 
 void GameMoviePlayerForAndroid::resetElapsedTime() {

@@ -39,7 +39,8 @@ class GameMoviePlayerForAndroid : public GameMoviePlayer {
     double getCurrentPlayTime() override { return mCurrentPlayTime; }
 
     void setImageMovieRoot(engine::Node* root) { mImageMovieRoot = root; }
-    // 0 waiting for the first update, 1 playing, 2 ended.
+    // Where the song is: waiting for the first update, playing, or ended.
+    enum PlayState : int { kWaiting = 0, kPlaying = 1, kEnded = 2 };
     int getState() const { return mState; }
     GameImageMoviePlayer* getImageMoviePlayer() const { return mImageMoviePlayer; }
     // The end used while the audio's length is unknown (0: none).
@@ -50,7 +51,7 @@ class GameMoviePlayerForAndroid : public GameMoviePlayer {
     double getLastSyncJump() const { return mLastSyncJump; }
 
   private:
-    int mState = 0;
+    int mState = kWaiting;
     engine::Node* mImageMovieRoot = nullptr;  // not owned
     double mCurrentPlayTime = 0.0;
     double mLastSyncTime = 0.0;

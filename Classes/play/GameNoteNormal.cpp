@@ -36,7 +36,8 @@ void GameNoteNormal::invalidateSprite() {
                                           "normal_node_03_fail.png"};
     static const char* const kNormal[] = {"normal_node_01.png", "normal_node_02.png", "normal_node_03.png"};
     const int type = mNoteInfo.type;
-    if (type < 1 || type > 3) return;  // special notes keep their layout's picture
+    // special notes keep their layout's picture
+    if (type < int(Song::NoteType::Normal1) || type > int(Song::NoteType::Normal3)) return;
     if (mFever && !mFail) {
         setNoteBySpriteName(mTouch ? "fever_node_touch.png" : "fever_node.png");
         return;

@@ -14,8 +14,13 @@ namespace {
 
 int g_cheerCount = 0;
 
+// Where the hit-flying effects stand: on the hit line, and how far right of its origin the right
+// one's layout is drawn.
+constexpr float kHitFlyingY = float(NotePlayer::kHitLineY);
+constexpr float kRightHitFlyingDrawnAt = 317.0f;
+
 float laneX(int direction) {
-    return direction == 1 ? NotePlayer::kLeftLaneX : NotePlayer::kRightLaneX;
+    return direction == int(Song::Direction::Left) ? NotePlayer::kLeftLaneX : NotePlayer::kRightLaneX;
 }
 
 }  // namespace
@@ -76,11 +81,11 @@ void NoteEffects::build(engine::Node* laneLeft, engine::Node* laneRight, engine:
     }
     for (int i = 0; i < 2; ++i) {
         if (engine::Node* left = add(hitFlyingPools, kLaneLeft, "game_note_effect.ccbi", effects))
-            left->setPosition(149.0f, 150.0f);
-        // The right effect's layout is drawn 317 points to the right of its origin, so it sits
-        // at 492 rather than at the lane's 809.
+            left->setPosition(NotePlayer::kLeftLaneX, kHitFlyingY);
+        // The right effect's layout is drawn 317 points to the right of its origin, so its origin
+        // sits that far left of the lane.
         if (engine::Node* right = add(hitFlyingPools, kLaneRight, "game_note_effect_right.ccbi", effects))
-            right->setPosition(492.0f, 150.0f);
+            right->setPosition(NotePlayer::kRightLaneX - kRightHitFlyingDrawnAt, kHitFlyingY);
     }
 }
 

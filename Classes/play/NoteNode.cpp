@@ -6,7 +6,7 @@
 #include "play/GameNoteCont.h"
 #include "play/NotePlayer.h"
 
-NoteNode::NoteNode(engine::Node* view, Song::Note note) : view(view), note(note) {
+NoteNode::NoteNode(engine::Node* shown, Song::Note played) : view(shown), note(played) {
     if (view != nullptr) view->retain();
 }
 

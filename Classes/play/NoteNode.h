@@ -13,7 +13,7 @@ class NoteNode {
   public:
     // The view is retained for as long as the record lives, so a view removed from the screen
     // early is never read after it is gone.
-    NoteNode(engine::Node* view, Song::Note note);
+    NoteNode(engine::Node* shown, Song::Note played);
     ~NoteNode();
     NoteNode(const NoteNode&) = delete;
     NoteNode& operator=(const NoteNode&) = delete;

@@ -19,6 +19,8 @@ namespace {
 
 const char* const kTag = "NotePlayer";
 constexpr int kCategoryContinuous = int(Song::NoteCategory::Continuous);
+// The drum's height; it stands in the middle of the screen's width.
+constexpr float kDrumY = 280.0f;
 
 NotePlayer::LayoutLoader g_layoutLoader;
 // How the current play is judged; the plain rules until a play sets it. Its speed is always the
@@ -33,8 +35,12 @@ engine::Node* loadLayout(const char* file) {
     return node;
 }
 
+bool isLeftLane(int direction) {
+    return direction == int(Song::Direction::Left);
+}
+
 float laneX(int direction) {
-    return direction == 1 ? NotePlayer::kLeftLaneX : NotePlayer::kRightLaneX;
+    return isLeftLane(direction) ? NotePlayer::kLeftLaneX : NotePlayer::kRightLaneX;
 }
 
 }  // namespace
@@ -109,9 +115,9 @@ void NotePlayer::clearPlay() {
     }
 }
 
-void NotePlayer::setParentNodes(engine::Node* notes, engine::Node* effects) {
+void NotePlayer::setParentNodes(engine::Node* notes, engine::Node* effectLayer) {
     noteParent = notes;
-    effectParent = effects;
+    effectParent = effectLayer;
 }
 
 void NotePlayer::setNoteLineBase(engine::Node* left, engine::Node* right) {
@@ -166,7 +172,7 @@ void NotePlayer::calcScrollInfo() {
     secondsPerBeat = 60.0 / info->bpm / beatFactor;
     const double speedFactor = speedFromSpeed(int(getSpeed()));
     scrollTime = secondsPerBeat * double(Constants::Define::ScreenHeight / 132) / speedFactor;
-    travelTime = scrollTime * (1.0 - 150.0 / double(Constants::Define::ScreenHeight));
+    travelTime = scrollTime * (1.0 - kHitLineY / double(Constants::Define::ScreenHeight));
     g_judging = Judging{ParentSettings::gentle(), getLaneSpeed(), ParentSettings::audioOffsetMs() / 1000.0};
 }
 
@@ -192,7 +198,7 @@ void NotePlayer::initPool() {
     drum->retain();
     drumNote = drum;
     if (noteParent != nullptr) noteParent->addChild(drum);
-    drum->setPosition(480.0f, 280.0f);
+    drum->setPosition(float(Constants::Define::ScreenWidth / 2), kDrumY);
     drum->setDrumNoteShowTime(0.0f);
     drum->setNotePlayer(this);
     drum->setVisible(false);
@@ -240,7 +246,7 @@ void NotePlayer::processNote(double playTime) {
 }
 
 const NotePlayer::LaneTap& NotePlayer::pressOf(int direction) const {
-    return direction == 1 ? frameLeftDown : frameRightDown;
+    return isLeftLane(direction) ? frameLeftDown : frameRightDown;
 }
 
 int NotePlayer::pressHitType(const NoteNode& record, std::optional<double> at) const {
@@ -425,7 +431,7 @@ bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
         NoteNode* record = owned.get();
         if (record->fail || record->finish || record->note.category == kCategoryContinuous) continue;
         const int hitType = pressHitType(*record, pressOf(record->note.direction).at);
-        if (hitType != 0) found.push_back({record, hitType});
+        if (hitType != HitNone) found.push_back({record, hitType});
     }
     if (found.size() != 2 || !isDoubleNoteTouched(found[0].node->note, found[1].node->note)) return false;
     for (HitNote& hit : found) {
@@ -444,19 +450,19 @@ bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
     for (const auto& owned : activeNotes) {
         NoteNode* record = owned.get();
         if (record->fail || record->finish) continue;
-        if ((record->note.direction == 1) != left) continue;
+        if (isLeftLane(record->note.direction) != left) continue;
         // A held note is already taken; a new press belongs to the next note of the lane.
         if (record->note.category == kCategoryContinuous && record->hitCnt == 1) continue;
         const std::optional<double> at = pressOf(record->note.direction).at;
         const int hitType = pressHitType(*record, at);
-        if (hitType != 2 && hitType != 3) continue;
+        if (hitType != HitGood && hitType != HitPerfect) continue;
         const bool complete = record->addHitCnt();
         hits.push_back({record, hitType});
         record->setCanMove(false);
         if (at)
             engine::log::debug(kTag, "a press at %.4f s took the note of %.4f s, %+.1f ms off: %s", *at,
                                record->note.time, (*at - record->note.time) * 1000.0,
-                               hitType == 3 ? "perfect" : "good");
+                               hitType == HitPerfect ? "perfect" : "good");
         if (record->note.category == kCategoryContinuous && record->hitCnt == 1) {
             if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) {
                 cont->showCover();
@@ -480,7 +486,7 @@ bool NotePlayer::checkcollisionByUp(Song::Direction lane, bool up) {
     const bool left = lane == Song::Direction::Left;
     for (const auto& owned : activeNotes) {
         NoteNode* record = owned.get();
-        if (record->fail || record->finish || (record->note.direction == 1) != left) continue;
+        if (record->fail || record->finish || isLeftLane(record->note.direction) != left) continue;
         if (record->note.category != kCategoryContinuous || record->hitCnt != 1) continue;
         auto* cont = dynamic_cast<GameNoteCont*>(record->view);
         if (cont == nullptr) continue;
@@ -488,7 +494,7 @@ bool NotePlayer::checkcollisionByUp(Song::Direction lane, bool up) {
         const LaneTap& release = left ? frameLeftUp : frameRightUp;
         const double earlier = release.at ? getLaneSpeed() * (now - *release.at) : 0.0;
         const int hitType = earlier > 0.0 ? cont->checkUpHitType(earlier) : record->checkUpHitType();
-        if (hitType == 1) {
+        if (hitType == HitMiss) {
             record->setFail();
             record->setCanMove(true);
             cont->setFail();
@@ -521,7 +527,7 @@ void NotePlayer::processHit(bool lDown, bool leftHit, bool rDown, bool rightHit)
             if (paired[j]) continue;
             const Song::Note& a = hits[j].node->note;
             const Song::Note& b = hits[i].node->note;
-            if ((a.direction == 1) != (b.direction == 1) && isDoubleNoteTouched(a, b)) {
+            if (isLeftLane(a.direction) != isLeftLane(b.direction) && isDoubleNoteTouched(a, b)) {
                 paired[j] = paired[i] = true;
                 noCombo = true;
                 break;
@@ -546,8 +552,10 @@ void NotePlayer::processDefaultNoteLineAnimation(bool lDown, bool leftHit, bool 
 void NotePlayer::showNoteTouchEffect(HitNote& hit) {
     NoteNode* record = hit.node;
     Song::Note& note = record->note;
+    // The end of a held note sounds as a plain note.
     int soundType = note.type;
-    if (note.type == int(Song::NoteType::Continuous) && record->hitCnt == 2) soundType = 1;
+    if (note.type == int(Song::NoteType::Continuous) && record->hitCnt == 2)
+        soundType = int(Song::NoteType::Normal1);
     playSound(Song::NoteType(soundType), false);
     playNoteLineAnimation(Song::Direction(note.direction), Song::NoteType(note.type));
     const bool normalView = dynamic_cast<GameNoteNormal*>(record->view) != nullptr;

@@ -131,7 +131,9 @@ void TitleMainLayer::moveToNextScene() {
     mLeaving = true;
     UserInfoManager* user = UserInfoManager::Inst();
     const int state = user->getMainTutorialState();
-    const bool tutorialDone = !Constants::Define::forcePlayMainTutorial && (state == 1 || state == 2);
+    const bool tutorialDone =
+        !Constants::Define::forcePlayMainTutorial &&
+        (state == UserInfoManager::kMainTutorialDone || state == UserInfoManager::kMainTutorialAcknowledged);
 
     if (!Constants::Define::IsAndroid) {
         NuGameProperty* store = NuGameProperty::sharedInstance();

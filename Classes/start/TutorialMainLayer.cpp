@@ -136,7 +136,7 @@ void TutorialMainLayer::onDlgCompleteMsg(int) {
 void TutorialMainLayer::moveToNextScene() {
     if (mLeaving) return;
     mLeaving = true;
-    if (mFirstRun) UserInfoManager::Inst()->setMainTutorialState(1);
+    if (mFirstRun) UserInfoManager::Inst()->setMainTutorialState(UserInfoManager::kMainTutorialDone);
     engine::Scene* scene = engine::Scene::create();
     if (HomeScene* home = HomeScene::create()) scene->addChild(home);
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.2f, scene));
@@ -201,7 +201,8 @@ void TutorialMainLayer::onEnter() {
     BaseLayer::onEnter();
     setLayerName(Constants::LayerName::Tutorial);
     mFirstRun = false;
-    if (UserInfoManager::Inst()->getMainTutorialState() != 2) mFirstRun = true;
+    if (UserInfoManager::Inst()->getMainTutorialState() != UserInfoManager::kMainTutorialAcknowledged)
+        mFirstRun = true;
     if (mFirstRun) {
         if (mBtnClose) mBtnClose->setVisible(false);
         if (mArrowPrev) mArrowPrev->setVisible(false);

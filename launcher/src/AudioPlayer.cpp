@@ -65,7 +65,9 @@ bool AudioPlayer::play(const std::string& path, bool loop) {
         mLoop = loop;
         mPaused = false;
         mVirtualTime = 0.0;
-        mRing.assign(static_cast<std::size_t>(format.frequency / kRingDivisor) * mBytesPerFrame, 0);
+        mRing.assign(static_cast<std::size_t>(format.frequency / kRingDivisor) *
+                         static_cast<std::size_t>(mBytesPerFrame),
+                     0);
         mRingRead = mRingFill = 0;
         mPassFrames = 0;
         mPassDecoded = mEnded = false;

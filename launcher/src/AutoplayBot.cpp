@@ -65,7 +65,7 @@ void AutoplayBot::plan() {
     bool drumOpen = false;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const Song::Note& note = notes[i];
-        const int lane = note.direction == 1 ? 0 : 1;
+        const int lane = note.direction == int(Song::Direction::Left) ? 0 : 1;
         if (note.category == kCategoryDrum) {
             // A mark written twice at one slot is one mark.
             if (i > 0 && notes[i - 1].category == kCategoryDrum && notes[i - 1].timeSlot == note.timeSlot)

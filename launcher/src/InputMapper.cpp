@@ -117,20 +117,23 @@ void InputMapper::mapEvent(const SDL_Event& event, std::vector<InputAction>& out
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
             if (mMouseDown) return;
             mMouseDown = true;
-            out.push_back(touch(InputAction::Kind::TouchBegin, 0, event.button.x * mPixelRatio,
-                                event.button.y * mPixelRatio));
+            out.push_back(touch(InputAction::Kind::TouchBegin, 0,
+                                static_cast<float>(event.button.x) * mPixelRatio,
+                                static_cast<float>(event.button.y) * mPixelRatio));
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mMouseDown) return;
-            out.push_back(touch(InputAction::Kind::TouchMove, 0, event.motion.x * mPixelRatio,
-                                event.motion.y * mPixelRatio));
+            out.push_back(touch(InputAction::Kind::TouchMove, 0,
+                                static_cast<float>(event.motion.x) * mPixelRatio,
+                                static_cast<float>(event.motion.y) * mPixelRatio));
             return;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
             if (!mMouseDown) return;
             mMouseDown = false;
-            out.push_back(touch(InputAction::Kind::TouchEnd, 0, event.button.x * mPixelRatio,
-                                event.button.y * mPixelRatio));
+            out.push_back(touch(InputAction::Kind::TouchEnd, 0,
+                                static_cast<float>(event.button.x) * mPixelRatio,
+                                static_cast<float>(event.button.y) * mPixelRatio));
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -173,8 +176,8 @@ void InputMapper::mapEvent(const SDL_Event& event, std::vector<InputAction>& out
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     InputAction resize = simple(InputAction::Kind::Resize);
-                    resize.x = event.window.data1 * mPixelRatio;
-                    resize.y = event.window.data2 * mPixelRatio;
+                    resize.x = static_cast<float>(event.window.data1) * mPixelRatio;
+                    resize.y = static_cast<float>(event.window.data2) * mPixelRatio;
                     out.push_back(resize);
                     return;
                 }

@@ -13,12 +13,12 @@ struct KeyTouch {
 KeyTouch keyTouch(GameKey key) {
     switch (key) {
         case GameKey::LeftLane:
-            return {InputRouter::kLeftLaneTouch, 95.0f, 260.0f};
+            return {InputRouter::kLeftLaneTouch, InputRouter::kLeftLaneButtonX, InputRouter::kLaneButtonY};
         case GameKey::RightLane:
-            return {InputRouter::kRightLaneTouch, 865.0f, 260.0f};
+            return {InputRouter::kRightLaneTouch, InputRouter::kRightLaneButtonX, InputRouter::kLaneButtonY};
         case GameKey::Drum:
         default:
-            return {InputRouter::kDrumTouch, 480.0f, 320.0f};
+            return {InputRouter::kDrumTouch, InputRouter::kDrumZoneX, InputRouter::kDrumZoneY};
     }
 }
 

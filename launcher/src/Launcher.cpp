@@ -100,8 +100,8 @@ class MediaClock : public engine::FrameClock {
 double processCpuSeconds() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long peakResidentKilobytes() {
@@ -497,7 +497,8 @@ int Launcher::State::openSurface() {
         engine::Size(Constants::Define::ScreenWidth, Constants::Define::ScreenHeight));
     int windowWidth = width, windowHeight = height;
     if (window->getSDLWindow()) SDL_GetWindowSize(window->getSDLWindow(), &windowWidth, &windowHeight);
-    mapper.setPixelRatio(windowWidth > 0 ? static_cast<float>(width) / windowWidth : 1.0f);
+    mapper.setPixelRatio(windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth)
+                                         : 1.0f);
     mapper.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     return kExitOk;
 }
@@ -787,7 +788,7 @@ void Launcher::State::present(long frame) {
         startupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         residentAfterStartup = residentKilobytes();
         engine::log::debug(kTag, "first frame after %.3f s, resident memory %.1f MB", startupSeconds,
-                           residentAfterStartup / 1024.0);
+                           static_cast<double>(residentAfterStartup) / 1024.0);
     }
     if (HostJvm::exitRequested()) {
         engine::log::debug(kTag, "the game asked to end");
@@ -929,7 +930,8 @@ void Launcher::State::finish() {
         frameStats.samplePss(true);
         std::printf("stats: play_frames=%u cpu_ms_per_frame=%.4f peak_rss_mb=%.1f%s%s\n", playFrames,
                     playFrames > 0 && playCpu >= 0.0 ? playCpu * 1000.0 / playFrames : -1.0,
-                    peakResidentKilobytes() / 1024.0, frameStats.summary().c_str(), clockSummary().c_str());
+                    static_cast<double>(peakResidentKilobytes()) / 1024.0, frameStats.summary().c_str(),
+                    clockSummary().c_str());
         std::fflush(stdout);
     } else if (clockLog.is_open()) {
         std::printf("clock:%s\n", clockSummary().c_str());

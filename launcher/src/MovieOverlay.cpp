@@ -45,8 +45,10 @@ void MovieOverlay::draw(engine::GLRenderer& renderer, const MoviePlayer& movie) 
         mSerial = movie.getFrameSerial();
     }
     const engine::Size& design = renderer.getDesignResolution();
-    float scale = std::min(design.width / movie.getWidth(), design.height / movie.getHeight());
-    float w = movie.getWidth() * scale, h = movie.getHeight() * scale;
+    const float movieWidth = static_cast<float>(movie.getWidth());
+    const float movieHeight = static_cast<float>(movie.getHeight());
+    float scale = std::min(design.width / movieWidth, design.height / movieHeight);
+    float w = movieWidth * scale, h = movieHeight * scale;
     float x = (design.width - w) / 2, y = (design.height - h) / 2;
 
     renderer.drawFullScreenQuad(engine::Color4B(0, 0, 0, 255));

@@ -106,7 +106,8 @@ bool MoviePlayer::open(const std::string& path, std::string& error) {
         mDuration = static_cast<double>(mFormat->duration) / AV_TIME_BASE;
     } else {
         AVStream* stream = mFormat->streams[mVideoStream];
-        if (stream->duration > 0) mDuration = stream->duration * av_q2d(stream->time_base);
+        if (stream->duration > 0)
+            mDuration = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
     }
     if (mDuration <= 0.0) {
         error = "'" + path + "' has no known duration";
@@ -217,7 +218,7 @@ void MoviePlayer::advance(double seconds) {
 
 void MoviePlayer::takePending() {
     if (!mHasPending) return;
-    mRgba.resize(static_cast<std::size_t>(mWidth) * mHeight * 4);
+    mRgba.resize(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight) * 4);
     std::uint8_t* planes[4] = {mRgba.data(), nullptr, nullptr, nullptr};
     int strides[4] = {mWidth * 4, 0, 0, 0};
     sws_scale(mScaler, mPending->data, mPending->linesize, 0, mHeight, planes, strides);
@@ -231,9 +232,11 @@ bool MoviePlayer::decodeNextPicture() {
         if (status == 0) {
             AVStream* stream = mFormat->streams[mVideoStream];
             int64_t pts = mPending->best_effort_timestamp;
-            double start =
-                stream->start_time != AV_NOPTS_VALUE ? stream->start_time * av_q2d(stream->time_base) : 0;
-            mPendingTime = pts == AV_NOPTS_VALUE ? mTime : pts * av_q2d(stream->time_base) - start;
+            double start = stream->start_time != AV_NOPTS_VALUE
+                               ? static_cast<double>(stream->start_time) * av_q2d(stream->time_base)
+                               : 0;
+            mPendingTime =
+                pts == AV_NOPTS_VALUE ? mTime : static_cast<double>(pts) * av_q2d(stream->time_base) - start;
             mHasPending = true;
             ++mFramesDecoded;
             return true;
@@ -308,7 +311,8 @@ void MoviePlayer::decodeSound(AVPacket* packet) {
     while (avcodec_receive_frame(mAudio, frame) == 0) {
         int outCount = swr_get_out_samples(mResampler, frame->nb_samples);
         if (outCount <= 0) continue;
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(outCount) * mMixFormat.bytesPerFrame());
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(outCount) *
+                                      static_cast<std::size_t>(mMixFormat.bytesPerFrame()));
         std::uint8_t* outPlanes[1] = {out.data()};
         int converted =
             swr_convert(mResampler, outPlanes, outCount,

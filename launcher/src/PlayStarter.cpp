@@ -134,8 +134,8 @@ void PlayStarter::startDownloads(const std::string& catalog) {
 void PlayStarter::onNuGameContentProxyDownloadState(const char* url, unsigned long long, unsigned long long,
                                                     DownloadState state) {
     if (mState != State::Fetching || !url) return;
-    bool done = state == 2 || state == 3;
-    if (state >= 4) {
+    bool done = state == kDownloadDone || state == kDownloadAlreadyPresent;
+    if (state >= kDownloadCancelled) {
         fail(std::string("the download of ") + url + " failed (state " + std::to_string(state) + ")");
         return;
     }

@@ -18,7 +18,7 @@ constexpr unsigned int kFramesPerPssSample = 30;
 double PlayStats::threadCpuSeconds() {
     timespec now{};
     if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 long PlayStats::pssKilobytes() {
@@ -52,7 +52,8 @@ void PlayStats::appendDrawing(std::string& text, const char* prefix, const Drawi
     char part[160];
     const double n = static_cast<double>(d.frames);
     std::snprintf(part, sizeof part, " %sdraws=%.1f %scovered_px=%.0f %sstate_calls=%.1f", prefix,
-                  d.draws / n, prefix, d.pixels / n, prefix, d.stateCalls / n);
+                  static_cast<double>(d.draws) / n, prefix, static_cast<double>(d.pixels) / n, prefix,
+                  static_cast<double>(d.stateCalls) / n);
     text += part;
 }
 
@@ -68,7 +69,8 @@ double PlayStats::quantileMs(double q) const {
     if (mFrameMs.empty()) return -1.0;
     std::vector<float> sorted(mFrameMs);
     std::sort(sorted.begin(), sorted.end());
-    std::size_t rank = static_cast<std::size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * sorted.size()));
+    std::size_t rank =
+        static_cast<std::size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(sorted.size())));
     return sorted[rank == 0 ? 0 : rank - 1];
 }
 

@@ -33,7 +33,7 @@ std::size_t Animate::frameIndexAt(float t) const {
     if (t >= 1.0f) return count - 1;
     // Position within the current loop, in frames; the tiny bias keeps exact frame boundaries
     // (reached by summing fixed steps) from falling one frame short.
-    double units = static_cast<double>(t) * loops * count + 1e-4;
+    double units = static_cast<double>(t) * loops * static_cast<double>(count) + 1e-4;
     std::size_t index = static_cast<std::size_t>(std::floor(units)) % count;
     return std::min(index, count - 1);
 }

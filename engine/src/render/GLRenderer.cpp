@@ -85,14 +85,15 @@ bool GLRenderer::isOpaque(Texture2D* texture, const BlendFunc& blend, const Quad
     const float v0 = std::min({quad.bl.v, quad.br.v, quad.tl.v, quad.tr.v});
     const float v1 = std::max({quad.bl.v, quad.br.v, quad.tl.v, quad.tr.v});
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    return texture->isOpaqueArea(static_cast<int>(std::floor(u0 * w)) - 1,
-                                 static_cast<int>(std::floor(v0 * h)) - 1,
-                                 static_cast<int>(std::ceil(u1 * w)), static_cast<int>(std::ceil(v1 * h)));
+    const float wide = static_cast<float>(w), high = static_cast<float>(h);
+    return texture->isOpaqueArea(
+        static_cast<int>(std::floor(u0 * wide)) - 1, static_cast<int>(std::floor(v0 * high)) - 1,
+        static_cast<int>(std::ceil(u1 * wide)), static_cast<int>(std::ceil(v1 * high)));
 }
 
 GLRenderer::GLRenderer() : mOwnView(std::make_unique<GLView>()) {
     mView = mOwnView.get();
-    mView->setFrameSize(960, 640);
+    mView->setFrameSize(GLView::kDefaultDesignWidth, GLView::kDefaultDesignHeight);
     mProjection.push_back(Mat4::identity());
     mModelView.push_back(Mat4::identity());
     updateViewport();
@@ -697,8 +698,8 @@ GLRenderer::Target GLRenderer::screenTarget() const {
 
 ScissorBox GLRenderer::toPixels(const Rect& r) const {
     const Target& t = mTargets.empty() ? screenTarget() : mTargets.back();
-    float sx = t.viewport.width / t.pointsWide;
-    float sy = t.viewport.height / t.pointsHigh;
+    float sx = static_cast<float>(t.viewport.width) / t.pointsWide;
+    float sy = static_cast<float>(t.viewport.height) / t.pointsHigh;
     int x0 = t.viewport.x + static_cast<int>(std::lround(r.getMinX() * sx));
     int y0 = t.viewport.y + static_cast<int>(std::lround(r.getMinY() * sy));
     int x1 = t.viewport.x + static_cast<int>(std::lround(r.getMaxX() * sx));

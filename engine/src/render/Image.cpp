@@ -112,7 +112,8 @@ void Image::flipVertically() {
 
 uint32_t Image::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
-    const unsigned char* p = mData.data() + (static_cast<size_t>(y) * mWidth + x) * 4;
+    const unsigned char* p =
+        mData.data() + (static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4;
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 

@@ -33,7 +33,8 @@ Sprite* Sprite::create(const std::string& file, const Rect& rect) {
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     if (!texture) return nullptr;
-    return createWithTexture(texture, Rect(0, 0, texture->getPixelsWide(), texture->getPixelsHigh()));
+    return createWithTexture(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                           static_cast<float>(texture->getPixelsHigh())));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
@@ -80,7 +81,9 @@ void Sprite::setTexture(Texture2D* texture) {
     mTexture = texture;
     mFrame = nullptr;
     mUnflippedOffset = Point();
-    Rect whole = texture ? Rect(0, 0, texture->getPixelsWide(), texture->getPixelsHigh()) : Rect();
+    Rect whole = texture ? Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                static_cast<float>(texture->getPixelsHigh()))
+                         : Rect();
     setTextureRect(whole, false, whole.size);
 }
 

@@ -89,8 +89,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     std::set<std::string>& names = mFramesOfFile[path];
     for (const AtlasFrame& f : doc.frames) {
         SpriteFrame* frame =
-            SpriteFrame::create(texture, Rect(f.x, f.y, f.width, f.height), f.rotated,
-                                Point(f.offsetX, f.offsetY), Size(f.sourceWidth, f.sourceHeight));
+            SpriteFrame::create(texture,
+                                Rect(static_cast<float>(f.x), static_cast<float>(f.y),
+                                     static_cast<float>(f.width), static_cast<float>(f.height)),
+                                f.rotated, Point(f.offsetX, f.offsetY),
+                                Size(static_cast<float>(f.sourceWidth), static_cast<float>(f.sourceHeight)));
         addSpriteFrame(frame, f.name);
         names.insert(f.name);
     }
@@ -115,8 +118,8 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     if (!isFile(path)) return nullptr;
     Texture2D* texture = TextureCache::getInstance()->addImage(path);
     if (!texture) return nullptr;
-    SpriteFrame* frame =
-        SpriteFrame::create(texture, Rect(0, 0, texture->getPixelsWide(), texture->getPixelsHigh()));
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                                           static_cast<float>(texture->getPixelsHigh())));
     addSpriteFrame(frame, name);
     return frame;
 }

@@ -122,8 +122,9 @@ bool BMFontReader::parse(const unsigned char* bytes, std::size_t size, BMFontDoc
             const std::string* file = line.find("file");
             if (!file || file->empty()) return fail("\"page\" line has no file");
             if (id < 0 || id > 15) return fail("page id out of range");
-            if (document.pages.size() <= static_cast<size_t>(id)) document.pages.resize(id + 1);
-            document.pages[id] = *file;
+            if (document.pages.size() <= static_cast<size_t>(id))
+                document.pages.resize(static_cast<size_t>(id) + 1);
+            document.pages[static_cast<size_t>(id)] = *file;
         } else if (line.tag == "char") {
             int id = 0;
             BMFontGlyph g;

@@ -170,7 +170,8 @@ void LabelBMFont::layout() {
         float x0 = pen + static_cast<float>(g.xOffset);
         float top = height - lineHeight * static_cast<float>(line) - static_cast<float>(g.yOffset);
         float x1 = x0 + static_cast<float>(g.width), y0 = top - static_cast<float>(g.height);
-        float u0 = g.x / tw, u1 = (g.x + g.width) / tw, v0 = g.y / th, v1 = (g.y + g.height) / th;
+        float u0 = static_cast<float>(g.x) / tw, u1 = static_cast<float>(g.x + g.width) / tw;
+        float v0 = static_cast<float>(g.y) / th, v1 = static_cast<float>(g.y + g.height) / th;
         Glyph glyph;
         glyph.page = static_cast<std::size_t>(g.page);
         glyph.quad.bl = {x0, y0, 255, 255, 255, 255, u0, v1};

@@ -173,7 +173,9 @@ bool TTFTextRenderer::render(const std::string& fullText, const Style& style, Im
                 int dx = left + x;
                 if (dx < 0 || dx >= width) continue;
                 unsigned char a = src[x * 4 + 3];
-                unsigned char* d = out.data() + (static_cast<size_t>(dy) * width + dx) * 4;
+                unsigned char* d =
+                    out.data() +
+                    (static_cast<size_t>(dy) * static_cast<size_t>(width) + static_cast<size_t>(dx)) * 4;
                 if (a > d[3]) d[0] = d[1] = d[2] = d[3] = a;
             }
         }

@@ -21,7 +21,8 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInset
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
     if (!texture) return nullptr;
     return createWithSpriteFrame(
-        SpriteFrame::create(texture, Rect(0, 0, texture->getPixelsWide(), texture->getPixelsHigh())),
+        SpriteFrame::create(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                          static_cast<float>(texture->getPixelsHigh()))),
         capInsets);
 }
 

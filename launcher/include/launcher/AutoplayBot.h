@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "launcher/InputRouter.h"
+
 namespace engine {
 class Touch;
 }
@@ -28,11 +30,11 @@ class AutoplayBot {
     AutoplayBot& operator=(const AutoplayBot&) = delete;
 
     // Lane buttons' and drum zone's touch points, in design points (origin bottom left).
-    static constexpr float kLeftLaneX = 95.0f;
-    static constexpr float kRightLaneX = 865.0f;
-    static constexpr float kLaneY = 260.0f;
-    static constexpr float kDrumX = 480.0f;
-    static constexpr float kDrumY = 320.0f;
+    static constexpr float kLeftLaneX = InputRouter::kLeftLaneButtonX;
+    static constexpr float kRightLaneX = InputRouter::kRightLaneButtonX;
+    static constexpr float kLaneY = InputRouter::kLaneButtonY;
+    static constexpr float kDrumX = InputRouter::kDrumZoneX;
+    static constexpr float kDrumY = InputRouter::kDrumZoneY;
 
     // One frame's touches, given before the frame runs (the frame's delta is `step`).
     void step(GameMainLayer* game, double step);

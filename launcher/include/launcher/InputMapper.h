@@ -22,6 +22,7 @@
 
 #include <vector>
 
+#include "common/Constants.h"
 #include "launcher/InputAction.h"
 
 union SDL_Event;
@@ -57,8 +58,8 @@ class InputMapper {
     void key(int lane, bool down, bool repeat, std::vector<InputAction>& out);
 
     float mPixelRatio = 1.0f;
-    float mFrameWidth = 960.0f;
-    float mFrameHeight = 640.0f;
+    float mFrameWidth = float(Constants::Define::ScreenWidth);
+    float mFrameHeight = float(Constants::Define::ScreenHeight);
     bool mMouseDown = false;
     int mLaneHeld[3] = {0, 0, 0};
     bool mBackground = false;

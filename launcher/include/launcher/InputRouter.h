@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "common/Constants.h"
 #include "launcher/InputAction.h"
 
 namespace engine {
@@ -25,6 +26,13 @@ class InputRouter {
     static constexpr int kLeftLaneTouch = 100;
     static constexpr int kRightLaneTouch = 101;
     static constexpr int kDrumTouch = 102;
+    // Where those touches land, in design points (origin bottom left): the middle of each lane
+    // button and of the drum zone, which is the middle of the screen.
+    static constexpr float kLeftLaneButtonX = 95.0f;
+    static constexpr float kRightLaneButtonX = 865.0f;
+    static constexpr float kLaneButtonY = 260.0f;
+    static constexpr float kDrumZoneX = float(Constants::Define::ScreenWidth / 2);
+    static constexpr float kDrumZoneY = float(Constants::Define::ScreenHeight / 2);
 
     void setView(engine::GLView* view) { mView = view; }  // not owned
 

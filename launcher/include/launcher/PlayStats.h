@@ -32,7 +32,7 @@ class PlayStats {
     double quantileMs(double q) const;
     double maxMs() const;
     double meanMs() const;
-    double peakPssMb() const { return mPeakPssKb / 1024.0; }
+    double peakPssMb() const { return static_cast<double>(mPeakPssKb) / 1024.0; }
 
     // The main thread's CPU time in seconds.
     static double threadCpuSeconds();

@@ -24,6 +24,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
+#include "engine/platform/GLView.h"
 #include "engine/render/BatchQueue.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GLStateCache.h"
@@ -216,9 +217,9 @@ class GLRenderer : public Renderer {
 
     std::unique_ptr<GLView> mOwnView;
     GLView* mView = nullptr;  // not owned unless it is mOwnView
-    int mFrameWidth = 960;
-    int mFrameHeight = 640;
-    Size mDesignSize = Size(960, 640);
+    int mFrameWidth = static_cast<int>(GLView::kDefaultDesignWidth);
+    int mFrameHeight = static_cast<int>(GLView::kDefaultDesignHeight);
+    Size mDesignSize = Size(GLView::kDefaultDesignWidth, GLView::kDefaultDesignHeight);
     ScissorBox mViewport;
     float mScale = 1.0f;
     float mClear[4] = {0, 0, 0, 1};

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/GLView.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -15,8 +17,8 @@ namespace engine {
 class GLWindow {
   public:
     struct Options {
-        int width = 960;
-        int height = 640;
+        int width = static_cast<int>(GLView::kDefaultDesignWidth);
+        int height = static_cast<int>(GLView::kDefaultDesignHeight);
         std::string title = "Beatling";
         // Shown on screen; a hidden window still renders (the offscreen driver never shows).
         bool visible = false;
