@@ -50,6 +50,7 @@
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
 #include "launcher/PlayStats.h"
+#include "launcher/PlaySummaryJson.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/GameMoviePlayerForAndroid.h"
@@ -293,21 +294,7 @@ void Launcher::State::watchPlay() {
     }
     if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
     const PlaySummary play = game->getPlaySummary();
-    result = Json::Value(Json::objectValue);
-    result["song"] = play.songId;
-    result["level"] = Song::levelName(play.level);
-    result["speed"] = play.speed;
-    result["score"] = play.score;
-    result["maxCombo"] = play.maxCombo;
-    result["perfect"] = play.perfect;
-    result["good"] = play.good;
-    result["miss"] = play.miss;
-    result["drumHits"] = play.drumHits;
-    result["stars"] = play.stars;
-    result["highScore"] = std::max(highScoreBefore, play.score);
-    result["newRecord"] = play.score > highScoreBefore;
-    result["notes"] = play.judgements();
-    if (play.resultFrame >= 0) result["resultFrame"] = static_cast<Json::Int64>(play.resultFrame);
+    result = playSummaryJson(play, highScoreBefore);
     played = true;
     framesSinceResult = 0;
     if (playCpuStart >= 0.0 && playCpu < 0.0) {
