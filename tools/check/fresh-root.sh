@@ -68,6 +68,9 @@ echo "fresh-root: root made in $((SECONDS - started)) s"
 rm -f "$root/etc/apt/sources.list"
 cp "$sources" "$root$sources"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The root trusts the certificate authorities this machine trusts, as any machine on its network
+# does (a network that inspects TLS adds its own); node is told of them the same way.
+cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
 
 for fs in proc sys dev; do
   mkdir -p "$root/$fs"
@@ -92,6 +95,7 @@ for command in "bash tools/run.sh" "bash tools/test.sh"; do
   start=$SECONDS
   status=0
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /root/beatling && $command" </dev/null >"$logs/$name.log" 2>&1 || status=$?
   results+=("$(printf '%-20s exit %3d  %6d s' "$command" "$status" $((SECONDS - start)))")

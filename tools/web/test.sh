@@ -19,14 +19,17 @@ if [ ! -x build/dev/launcher/beatling ]; then
   cmake --build --preset dev -j "${BEATLING_WEB_JOBS:-4}" --target beatling
 fi
 
-playwright_version=1.64.1
+# The newest playwright-core wants Node 20; on Debian's own Node 18 the tests take 1.49.1, which
+# runs there. Both drive Debian's chromium the same way.
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if [ "$node_major" -ge 20 ]; then playwright_version=1.64.1; else playwright_version=1.49.1; fi
 modules="$cache/node"
 installed=$(sed -n 's/^ *"version": *"\([^"]*\)".*/\1/p' "$modules/node_modules/playwright-core/package.json" 2>/dev/null | head -n 1 || true)
 if [ "$installed" != "$playwright_version" ]; then
   echo "== web: installing playwright-core $playwright_version into $modules"
   mkdir -p "$modules"
   # playwright-core downloads no browser; the tests drive the chromium found on PATH.
-  (cd "$modules" && npm install --no-audit --no-fund --silent "playwright-core@$playwright_version")
+  (cd "$modules" && npm install --no-audit --no-fund --loglevel=error "playwright-core@$playwright_version")
 fi
 
 log=$(mktemp)
