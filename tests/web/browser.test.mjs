@@ -104,6 +104,16 @@ async function comparePictures(page, a, b) {
   }, [a, b]);
 }
 
+// BEATLING_WEB_PICTURES=DIR keeps each compared pair, the browser's and the desktop's, as PNG
+// files for a person to look at side by side.
+function keepPictures(name, ...urls) {
+  const dir = process.env.BEATLING_WEB_PICTURES;
+  if (!dir) return;
+  fs.mkdirSync(dir, { recursive: true });
+  urls.forEach((url, i) => fs.writeFileSync(path.join(dir, `${name.replace(/[^a-z0-9]+/gi, '-')}-${i ? 'desktop' : 'browser'}.png`),
+    Buffer.from(url.replace(/^data:image\/png;base64,/, ''), 'base64')));
+}
+
 test('the bot plays a song to its result, every note perfect', async () => {
   const page = await context.newPage();
   const r = await run(page, '?play=twinkle&level=easy&speed=1&autoplay&until-result&fixed-step&seed=3');
@@ -279,6 +289,7 @@ test('fixed-step frames match the desktop launcher\'s', { skip: !launcher }, asy
         assert.equal(r.exitCode, 0, r.endReason);
         const web = r.screenshots[c.frame];
         assert.ok(web, 'no screenshot of frame ' + c.frame);
+        keepPictures(c.name, web, desktop);
         const diff = await comparePictures(page, web, desktop);
         console.log('# ' + c.name + ', frame ' + c.frame + ': mean difference ' + diff.mean?.toFixed(3) + '/255, ' +
           (diff.within * 100).toFixed(2) + '% of pixels within 16');
@@ -344,6 +355,7 @@ test('the parents\' gate opens for its number tapped and not for two thumbs', { 
       await page.waitForFunction(() => beatling.ended, null, { timeout: 60000 });
       const web = await page.evaluate((f) => beatling.screenshots[f], shot);
       assert.ok(web, 'no screenshot');
+      keepPictures('gate ' + name, web, desktop);
       const diff = await comparePictures(page, web, desktop);
       console.log(`# gate, ${name}: mean difference ${diff.mean?.toFixed(3)}/255, ` +
         `${(diff.within * 100).toFixed(2)}% of pixels within 16`);
