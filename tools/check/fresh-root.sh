@@ -83,8 +83,8 @@ for fs in proc sys dev; do
 done
 
 # The checkout as it is committed, cloned the way a newcomer clones it.
-git clone -q "$repo" "$root/root/beatling"
-echo "fresh-root: cloned $(git -C "$root/root/beatling" rev-parse --short HEAD) into /root/beatling"
+git clone -q "$repo" "$root/srv/beatling"
+echo "fresh-root: cloned $(git -C "$root/srv/beatling" rev-parse --short HEAD) into /srv/beatling"
 
 results=()
 failed=0
@@ -97,7 +97,7 @@ for command in "bash tools/run.sh" "bash tools/test.sh"; do
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c "cd /root/beatling && $command" </dev/null >"$logs/$name.log" 2>&1 || status=$?
+    bash -c "cd /srv/beatling && $command" </dev/null >"$logs/$name.log" 2>&1 || status=$?
   results+=("$(printf '%-20s exit %3d  %6d s' "$command" "$status" $((SECONDS - start)))")
   tail -n 3 "$logs/$name.log" | sed 's/^/  | /'
   [ "$status" -eq 0 ] || failed=1
