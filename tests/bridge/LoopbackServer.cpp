@@ -119,14 +119,18 @@ void LoopbackServer::answer(int client) {
             route.status = 206;
         }
     }
+    // The count is the latest response's: an earlier one that was held and is released while
+    // this one runs (its client long gone) adds nothing to it.
+    long response = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         sent_[path] = 0;
+        response = ++responses_[path];
     }
     auto sendBody = [&](const char* data, std::size_t size) {
         ssize_t n = send(client, data, size, MSG_NOSIGNAL);
         std::lock_guard<std::mutex> lock(mutex_);
-        if (n > 0) sent_[path] += n;
+        if (n > 0 && responses_[path] == response) sent_[path] += n;
         return n;
     };
     auto waitForRelease = [this] {

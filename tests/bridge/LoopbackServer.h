@@ -49,7 +49,8 @@ class LoopbackServer {
     std::map<std::string, Route> routes_;
     std::map<std::string, int> hits_;
     std::map<std::string, std::string> ranges_;
-    std::map<std::string, long> sent_;
+    std::map<std::string, long> sent_;       // body bytes of the latest response, per path
+    std::map<std::string, long> responses_;  // responses begun, per path
     std::thread thread_;
 };
 
