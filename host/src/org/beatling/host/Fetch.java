@@ -201,6 +201,14 @@ final class Fetch {
 
     /** Fetches into the store; reports progress through `progress` (on this thread). */
     int run(Progress progress) {
+        int result = transfer(progress);
+        // However the transfer noticed the cancel (before it began, between two reads, or by the
+        // connection closed under it), a cancel is said once, and as a cancel.
+        if (result == CANCELLED) HostLog.debug(TAG, "cancelled: " + url);
+        return result;
+    }
+
+    private int transfer(Progress progress) {
         if (cancelled) return CANCELLED;
         ContentStore store = ContentStore.get();
         Path temp = null;
@@ -313,11 +321,11 @@ final class Fetch {
             return DONE;
         } catch (SocketTimeoutException | ConnectException | UnknownHostException | NoRouteToHostException error) {
             // A cancel closes the connection under the transfer: that is no failure of the server.
-            HostLog.debug(TAG, (cancelled ? "cancelled: " : "unreachable: ") + url + (cancelled ? "" : ": " + error));
+            if (!cancelled) HostLog.debug(TAG, "unreachable: " + url + ": " + error);
             keepForResume = true;
             return cancelled ? CANCELLED : UNREACHABLE;
         } catch (IOException | NoSuchAlgorithmException | RuntimeException error) {
-            HostLog.debug(TAG, (cancelled ? "cancelled: " : "download failed: ") + url + (cancelled ? "" : ": " + error));
+            if (!cancelled) HostLog.debug(TAG, "download failed: " + url + ": " + error);
             keepForResume = cancelled;
             return cancelled ? CANCELLED : FAILED;
         } finally {
