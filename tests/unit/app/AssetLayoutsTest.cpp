@@ -5,12 +5,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/RegisterNodeLoader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutMembers.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/NodeLoaderLibrary.h"
 #include "engine/render/GLWindow.h"
 #include "engine/render/ResourceResolver.h"
 #include "support/HeadlessSurface.h"
@@ -42,6 +46,65 @@ TEST(AssetLayoutsTest, EveryShippedLayoutBuildsWithoutErrors) {
     EXPECT_GT(layouts, 40);
     for (const std::string& e : errors)
         ADD_FAILURE() << e;
+}
+
+// Collects, for every node of a built tree whose class declares members, the declared members
+// the node holds nothing as, and counts the members looked at.
+void collectUnbound(engine::Node* node, const std::string& file, std::vector<std::string>& unbound,
+                    int& checked) {
+    auto* owner = dynamic_cast<engine::LayoutMemberAssigner*>(node);
+    if (const engine::LayoutMemberTable* table = owner ? owner->getLayoutMembers() : nullptr) {
+        for (const std::string& name : table->unboundMembers(*owner))
+            unbound.push_back(file + ": " + engine::LayoutMemberTable::kindName(typeid(*owner)) +
+                              "::" + name);
+        checked += static_cast<int>(table->size());
+    }
+    for (engine::Node* child : node->getChildren())
+        collectUnbound(child, file, unbound, checked);
+}
+
+// The layouts the game ships bind every member the game's classes declare, but the few a layout
+// leaves out: the exit dialog's third button, the five-day present's last days in the three-day
+// file, and the OK button of the parents' dialogs that close only.
+TEST(AssetLayoutsTest, EveryShippedLayoutBindsTheMembersItsClassesDeclare) {
+    std::unique_ptr<engine::GLWindow> window = testing_support::openHeadlessSurface();
+    ASSERT_TRUE(window);
+    const std::string assets = testing_support::sourceDir() + "/assets";
+    testing_support::addAssetFolders();
+    RegisterNodeLoader::Inst();
+    // Asked for every member no binding target claimed.
+    struct Unclaimed : engine::LayoutMemberAssigner {
+        bool onAssignMember(engine::Ref*, const char* memberName, engine::Node*) override {
+            names.push_back(file + ": " + memberName);
+            return false;
+        }
+        std::string file;
+        std::vector<std::string> names;
+    } unclaimed;
+    std::vector<std::string> unbound;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+        if (entry.path().extension() != ".ccbi") continue;
+        unclaimed.file = entry.path().filename().string();
+        engine::PoolManager::getInstance()->push();
+        engine::LayoutReader reader(engine::NodeLoaderLibrary::getInstance(), &unclaimed);
+        if (engine::Node* root = reader.readNodeGraphFromFile(unclaimed.file, nullptr))
+            collectUnbound(root, unclaimed.file, unbound, checked);
+        engine::PoolManager::getInstance()->pop();
+    }
+    EXPECT_GT(checked, 200) << "members looked at";
+    EXPECT_EQ(unclaimed.names, std::vector<std::string>()) << "every member a layout marks is some class's";
+    const std::set<std::string> leftOut = {
+        "home_dlg_exitgame.ccbi: HomeDlgExitGame::mBtnTopClose",
+        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDay4",
+        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDay5",
+        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDayCheck4",
+        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDayCheck5",
+        "home_dlg_parents.ccbi: HomeDlgParents::mBtnOk",
+        "home_dlg_parent_gate.ccbi: HomeDlgParentGate::mBtnOk",
+        "home_dlg_parent_progress.ccbi: HomeDlgParentProgress::mBtnOk",
+    };
+    EXPECT_EQ(std::set<std::string>(unbound.begin(), unbound.end()), leftOut);
 }
 
 }  // namespace
