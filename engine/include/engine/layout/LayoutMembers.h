@@ -18,7 +18,8 @@
 // Besides a field, a line may name an element of an array field (`{"mNum10", &X::mNum, 1}`), a
 // map field that keeps the node under the member's name (a dialog's buttons), and work to do once
 // a node is bound (`{"mSprEnd", &X::mSprEnd, [](X& x) { ... }}`). A derived class's table names
-// its base's table, which is asked for the names it does not declare itself.
+// its base's table first (`members{Base::getLayoutMembers(), {...}}`), which is asked for the
+// names it does not declare itself.
 
 #include <cstddef>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
