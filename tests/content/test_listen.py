@@ -162,7 +162,8 @@ class ListenTest(unittest.TestCase):
             ("notes 60 ms after the sound", dict(shift=0.06),
              hard + ": only 0 of 23 taps (0%) have an onset in the song within 35 ms; at least 90% must"),
             ("a first note long after the count-in", dict(start=4.0),
-             hard + ": the first note comes at 4.00 s, more than 1 s after the earliest moment a note can (2.00 s at 1x)"),
+             hard + ": the first note comes at 4.00 s, more than 1 s after the earliest moment a note can"
+             " (2.00 s at 1x)"),
             ("a song not loudness-normalised", dict(lufs=-19.0), "songs/alpha/song.mp3: the song's loudness is -19.0 LUFS"),
             ("a peak over -1 dBTP", dict(alpha=clipped), "songs/alpha/song.mp3: the song's true peak is"),
             ("two songs that are one", dict(copy_beta=True), "alpha and beta sound the same (songs "),

@@ -259,7 +259,8 @@ def listen_song(entry):
                 unpitched.append("note %d at %.3f s (%s)" % (i, t, "no tone" if share == 0 else
                                  "tones %.0f%% of the sound, %.0f dB under the song" % (100 * share, -level_db)))
         n = len(taps)
-        row["levels"][level] = (n, heard / n if n else 1.0, tuned / n if n else 1.0, min(t for _, t in taps) if taps else 0.0)
+        first = min(t for _, t in taps) if taps else 0.0
+        row["levels"][level] = (n, heard / n if n else 1.0, tuned / n if n else 1.0, first)
         if n and heard / n < ONSET_SHARE:
             faults.append("%s: only %d of %d taps (%.0f%%) have an onset in the song within %.0f ms; at least %.0f%% must"
                           % (path, heard, n, 100.0 * heard / n, 1000 * ONSET_WINDOW, 100 * ONSET_SHARE))
