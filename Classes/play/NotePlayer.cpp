@@ -11,6 +11,7 @@
 #include "engine/text/LabelTTF.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
+#include "play/DrumLook.h"
 #include "play/GameNoteCont.h"
 #include "play/GameNoteDrum.h"
 #include "play/GameNoteNormal.h"
@@ -190,10 +191,14 @@ void NotePlayer::initPool() {
     clearPlay();
     effects.build(lineBaseLeft, lineBaseRight, effectParent);
 
-    engine::Node* drumNode = loadLayout("game_note_drum.ccbi");
+    // Easy's own drum, or the drummer's when content has no easy drum.
+    const char* drumFile = drum_look::layoutFor(getPlayItem().level);
+    engine::Node* drumNode = loadLayout(drumFile);
+    if (drumNode == nullptr && drumFile != drum_look::kDrumLayout)
+        drumNode = loadLayout(drumFile = drum_look::kDrumLayout);
     auto* drum = dynamic_cast<GameNoteDrum*>(drumNode);
     if (drumNode != nullptr && drum == nullptr)
-        engine::log::error(kTag, "\"game_note_drum.ccbi\" has no drum at its root; the play has no drum");
+        engine::log::error(kTag, "\"%s\" has no drum at its root; the play has no drum", drumFile);
     if (drum == nullptr) return;
     drum->retain();
     drumNote = drum;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The listening check against small songs made here: a tune of tones over a kick and a hi-hat,
-with a chart of the tune's notes, encoded to MP3 by ffmpeg like the real songs. Two such songs
-pass; each case breaks one thing and must be refused with its message.
+"""The listening check against small songs made here: a tune of tones over a kick and a hi-hat
+from 2.5 s on (within a second of the earliest moment a note may come), with a chart of the
+tune's notes, encoded to MP3 by ffmpeg like the real songs. Two such songs pass; each case
+breaks one thing and must be refused with its message.
 """
 
 import hashlib
@@ -110,9 +111,10 @@ class ListenTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.tmp)
 
-    def make_root(self, alpha=None, shift=0.0, lufs=-16.0, copy_beta=False):
+    def make_root(self, alpha=None, shift=0.0, lufs=-16.0, copy_beta=False, start=0.0):
         """A content root of the two songs; alpha(samples) may change the first one's sound,
-        shift moves its charts' notes later, copy_beta makes the second song the first again."""
+        shift moves its charts' notes later, start leaves out its charts' notes before that
+        second, copy_beta makes the second song the first again."""
         root = tempfile.mkdtemp(dir=self.tmp)
         made = {}
         for sid, (bpm, steps, seed) in SONGS.items():
@@ -129,7 +131,7 @@ class ListenTest(unittest.TestCase):
             encode(x, os.path.join(folder, "preview.mp3"), -15.8 if copy_beta and sid == "beta" else -16.0,
                    start=2.0, length=12.0)
             for level in listen.LEVELS:
-                moved = [t + shift for t in taps] if sid == "alpha" else taps
+                moved = [t + shift for t in taps if t >= start] if sid == "alpha" else taps
                 with open(os.path.join(folder, "%s_%s.json" % (sid, listen.LEVELS[level])), "w") as f:
                     json.dump(chart(sid, level, moved[::4 - level], bpm), f)
             made[sid] = folder
@@ -159,6 +161,9 @@ class ListenTest(unittest.TestCase):
             ("a tune that is not there", dict(alpha=silent_tune), hard + ": 23 of 23 taps fall on no pitched sound"),
             ("notes 60 ms after the sound", dict(shift=0.06),
              hard + ": only 0 of 23 taps (0%) have an onset in the song within 35 ms; at least 90% must"),
+            ("a first note long after the count-in", dict(start=4.0),
+             hard + ": the first note comes at 4.00 s, more than 1 s after the earliest moment a note can"
+             " (2.00 s at 1x)"),
             ("a song not loudness-normalised", dict(lufs=-19.0), "songs/alpha/song.mp3: the song's loudness is -19.0 LUFS"),
             ("a peak over -1 dBTP", dict(alpha=clipped), "songs/alpha/song.mp3: the song's true peak is"),
             ("two songs that are one", dict(copy_beta=True), "alpha and beta sound the same (songs "),

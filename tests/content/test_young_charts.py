@@ -3,8 +3,8 @@
 repeated note stays in its lane and the lanes follow the tune (lane and pitch correlate by at
 least 0.6), checked on small melodies through the chart maker and on every shipped easy chart
 against the notes of its song's arrangement. Every level drums in the song's drum break, starts
-on the intro's first chord, within a second of the earliest moment a note may come (unless the
-count-in itself runs longer), and holds the last chord to within 3 s of the song's end.
+on the intro's first chord, within a second of the earliest moment a note may come, and holds
+the last chord to within 3 s of the song's end.
 """
 
 import json
@@ -135,7 +135,7 @@ class ShippedCharts(unittest.TestCase):
                         info = json.load(f)["note_info"]
                     times = [n["s"] for n in info["notes"]]
                     self.assertAlmostEqual(min(times), first_chord, delta=0.01)
-                    self.assertLessEqual(min(times), max(EARLIEST_NOTE + 1.0, first_chord) + 0.01)
+                    self.assertLessEqual(min(times), EARLIEST_NOTE + 1.0 + 0.01)
                     self.assertLessEqual(info["song_length"] - max(times), MAX_SILENT_TAIL)
 
     def test_every_easy_chart(self):

@@ -6,6 +6,8 @@ For every song of the catalog (or every songs/<id>/ folder when there is no cata
     pitched sound: a child taps to the melody, and a tap on nothing but drums or silence is a
     tap on a note nobody hears;
   - at least ONSET_SHARE of each level's taps must have an audio onset within ONSET_WINDOW;
+  - each level's first note must come within FIRST_NOTE_SPARE of the earliest moment a note can
+    have scrolled in, at every scroll speed: a child waits for no note through a long count-in;
   - no two songs and no two previews may sound the same (compared on the decoded sound, so a
     copy encoded again is still caught);
   - songs and previews must be loudness-normalised: integrated loudness within LOUDNESS_TOLERANCE
@@ -47,6 +49,36 @@ PITCH_WINDOW = (0.010, 0.090)
 PITCH_BAND = (180.0, 5000.0)
 PITCHED_SHARE = 0.35
 PITCHED_LEVEL = 20.0
+
+# The earliest moment a note can come: not in a song's first FIRST_NOTE_AFTER seconds (the chart
+# linter's rule), and not before it has scrolled from the top of the screen to the hit line. The
+# scroll is the game's: a beat factor by the chart's "beat", four beats a screen, faster by the
+# speed factor, and the hit line 150 points above the bottom of a 640-point screen.
+FIRST_NOTE_AFTER = 2.0
+FIRST_NOTE_SPARE = 1.0
+BEAT_FACTORS = {2: 1.2999999523162842, 4: 1.600000023841858, 8: 1.899999976158142}
+SPEED_FACTORS = {1: 1.0, 2: 1.5, 3: 2.0}
+
+
+def travel_time(bpm, beat, speed):
+    """Seconds a note takes from the top of the screen to the hit line."""
+    seconds_per_beat = 60.0 / bpm / BEAT_FACTORS.get(beat, 1.0)
+    return seconds_per_beat * (640 // 132) / SPEED_FACTORS[speed] * (1.0 - 150.0 / 640.0)
+
+
+def late_first_note(info):
+    """(first note's second, earliest moment, speed) when the first note comes more than
+    FIRST_NOTE_SPARE after the earliest moment at some speed, else None."""
+    times = [float(n["s"]) for n in info.get("notes", []) if "s" in n]
+    if not times:
+        return None
+    first = min(times)
+    for speed in sorted(SPEED_FACTORS):
+        earliest = max(FIRST_NOTE_AFTER, travel_time(float(info["bpm"]), int(info.get("beat", 4)), speed))
+        if first > earliest + FIRST_NOTE_SPARE + 1e-6:
+            return first, earliest, speed
+    return None
+
 
 # Spectral flux for onsets: short frames for timing, log magnitudes so that a quiet note
 # among loud drums still counts.
@@ -210,9 +242,13 @@ def listen_song(entry):
         path = charts[level]
         try:
             taps = tap_times(path)
+            late = late_first_note(load_json(path)["note_info"])
         except (OSError, ValueError, KeyError, TypeError) as e:
             faults.append("%s: cannot read the chart: %s" % (path, e))
             continue
+        if late:
+            faults.append("%s: the first note comes at %.2f s, more than %.0f s after the earliest moment a note can"
+                          " (%.2f s at %dx)" % (path, late[0], FIRST_NOTE_SPARE, late[1], late[2]))
         heard, tuned, unpitched = 0, 0, []
         for i, t in taps:
             near = onsets[np.searchsorted(onsets, t - ONSET_WINDOW):np.searchsorted(onsets, t + ONSET_WINDOW, side="right")]
@@ -223,7 +259,8 @@ def listen_song(entry):
                 unpitched.append("note %d at %.3f s (%s)" % (i, t, "no tone" if share == 0 else
                                  "tones %.0f%% of the sound, %.0f dB under the song" % (100 * share, -level_db)))
         n = len(taps)
-        row["levels"][level] = (n, heard / n if n else 1.0, tuned / n if n else 1.0)
+        first = min(t for _, t in taps) if taps else 0.0
+        row["levels"][level] = (n, heard / n if n else 1.0, tuned / n if n else 1.0, first)
         if n and heard / n < ONSET_SHARE:
             faults.append("%s: only %d of %d taps (%.0f%%) have an onset in the song within %.0f ms; at least %.0f%% must"
                           % (path, heard, n, 100.0 * heard / n, 1000 * ONSET_WINDOW, 100 * ONSET_SHARE))
@@ -247,14 +284,17 @@ def main(argv):
     with ThreadPoolExecutor(max_workers=max(1, min(4, os.cpu_count() or 1))) as pool:
         results = list(pool.map(listen_song, songs))
     faults = []
-    print("%-14s %-16s %-20s %-20s %-13s %s" % ("song", "taps e/n/h", "on an onset e/n/h", "pitched e/n/h", "song LUFS/TP", "preview LUFS/TP"))
+    print("%-14s %-16s %-20s %-20s %-20s %-13s %s" % ("song", "taps e/n/h", "on an onset e/n/h", "pitched e/n/h",
+                                                      "first tap e/n/h", "song LUFS/TP", "preview LUFS/TP"))
     for row, song_faults, _, _ in results:
         lv = row["levels"]
         cells = [" / ".join(str(lv[k][0]) if k in lv else "-" for k in LEVELS),
                  " / ".join("%3.0f%%" % (100 * lv[k][1]) if k in lv else "-" for k in LEVELS),
-                 " / ".join("%3.0f%%" % (100 * lv[k][2]) if k in lv else "-" for k in LEVELS)]
+                 " / ".join("%3.0f%%" % (100 * lv[k][2]) if k in lv else "-" for k in LEVELS),
+                 " / ".join("%.2f" % lv[k][3] if k in lv else "-" for k in LEVELS)]
         loud = ["%.1f / %.1f" % row[k] if k in row else "-" for k in ("song_loudness", "preview_loudness")]
-        print("%-14s %-16s %-20s %-20s %-13s %s" % (row["id"], cells[0], cells[1], cells[2], loud[0], loud[1]))
+        print("%-14s %-16s %-20s %-20s %-20s %-13s %s" % (row["id"], cells[0], cells[1], cells[2], cells[3], loud[0],
+                                                          loud[1]))
         faults += song_faults
     for kind, k, col in (("songs", 1, 2), ("previews", 2, 3)):
         for a in range(len(songs)):

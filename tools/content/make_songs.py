@@ -66,13 +66,15 @@ def pictures(song, folder):
 
 def intro_hits(arr):
     """[(seconds, pitch)]: the first beat of the intro on which the band strikes its chord (the
-    chord's top note). Only that one: the intro is played softly, and on its other beats the
-    drums or the bass alone can cover the chord."""
+    chord's top note), from the first moment a note may come (a 6/8 intro starts sooner: its
+    second beat). Only that one: the intro is played softly, and on its other beats the drums
+    or the bass alone can cover the chord."""
     for name, a, b in arr.sections:
         if name != "intro":
             continue
         chords = sorted((beat, pitch) for beat, _, ch, pitch, _ in arr.events
-                        if ch == midi.CH_ACCOMP and a - 1e-9 <= beat < b - 1e-9 and abs(beat - round(beat)) < 0.03)
+                        if ch == midi.CH_ACCOMP and a - 1e-9 <= beat < b - 1e-9 and abs(beat - round(beat)) < 0.03
+                        and arr.seconds(round(beat)) >= chartmaker.R.FIRST_NOTE_AFTER - 1e-9)
         if chords:
             first = round(chords[0][0])
             return [(arr.seconds(first), max(p for beat, p in chords if round(beat) == first))]
