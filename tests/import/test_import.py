@@ -22,7 +22,7 @@ import mido
 import numpy as np
 
 import fixtures
-from tools.content import chartcodes
+from tools.content import audiofile, chartcodes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -88,10 +88,8 @@ def distances(notes, times):
 
 def first_sound(path, floor_db=-40.0):
     """Seconds from the start of an audio file to its first sample above floor_db of its peak."""
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"],
-                         capture_output=True, check=True).stdout
-    x = np.abs(np.frombuffer(raw, dtype="<f4"))
-    return int(np.argmax(x > x.max() * 10 ** (floor_db / 20))) / 44100.0
+    x = np.abs(audiofile.decode(path, channels=1)[:, 0])
+    return int(np.argmax(x > x.max() * 10 ** (floor_db / 20))) / float(audiofile.RATE)
 
 
 def play(root, song_id, level, data):
