@@ -65,7 +65,7 @@ def chart_taps(notes, pitch_at):
                 holding.discard(n["d"])
                 continue
             holding.add(n["d"])
-        if n["c"] in chartcodes.PRESSES:
+        if n["c"] in chartcodes.LANE_CATEGORIES:
             lanes.setdefault(n["f"], []).append(n["d"])
     return [(ds[0], pitch_at[f]) for f, ds in sorted(lanes.items()) if len(ds) == 1]
 

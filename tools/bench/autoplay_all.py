@@ -21,14 +21,14 @@ from tools.content import chartcodes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-LEVELS = ("easy", "normal", "hard")
+LEVELS = tuple(chartcodes.LEVEL_NAMES.values())
 SPEEDS = (1, 2, 3)
 
 
 def expected_judgements(chart_path):
     with open(chart_path) as f:
         notes = json.load(f)["note_info"]["notes"]
-    return sum(1 for n in notes if n["c"] in chartcodes.PRESSES)
+    return sum(1 for n in notes if n["c"] in chartcodes.LANE_CATEGORIES)
 
 
 def play(launcher, content, song, level, speed, work):

@@ -169,15 +169,7 @@ def tap_times(chart_path):
     """(note index, second) of every press a chart asks for: normal and special notes, and the
     first end of each held note (the second is a release)."""
     notes = load_json(chart_path)["note_info"]["notes"]
-    taps, held = [], {lane: 0 for lane in chartcodes.LANES}
-    for i, n in enumerate(notes):
-        if n.get("c") in chartcodes.TAPS:
-            taps.append((i, float(n["s"])))
-        elif n.get("c") == chartcodes.HELD:
-            if held.get(n.get("d"), 0) % 2 == 0:
-                taps.append((i, float(n["s"])))
-            held[n.get("d")] = held.get(n.get("d"), 0) + 1
-    return taps
+    return [(i, float(notes[i]["s"])) for i in chartcodes.presses(notes)]
 
 
 def listen_song(entry):

@@ -263,16 +263,8 @@ def trim_tail(data, floor=1e-3, keep=1.0):
 
 def lane_notes(chart):
     """The notes a child taps: normal and special notes and the starts of held notes."""
-    out, held = [], {lane: False for lane in chartcodes.LANES}
-    for n in chart["note_info"]["notes"]:
-        if n["c"] == chartcodes.HELD:
-            held[n["d"]] = not held[n["d"]]
-            if not held[n["d"]]:
-                continue  # the release of a held note
-        elif n["c"] == chartcodes.DRUM:
-            continue
-        out.append(n)
-    return out
+    notes = chart["note_info"]["notes"]
+    return [notes[i] for i in chartcodes.presses(notes)]
 
 
 def nearest(times, t):
