@@ -10,16 +10,15 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
 import numpy as np
 
+from tools.content import audiofile, chartcodes
+
 REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LISTEN_SH = os.path.join(REPO, "tools", "lint", "listen.sh")
-sys.path.insert(0, os.path.join(REPO, "tools", "check"))
-import listen  # noqa: E402
 
 SR = 22050
 SECONDS = 16.0
@@ -67,7 +66,7 @@ def song(bpm, steps, seed, melody=True):
 
 
 def chart(sid, level, taps, bpm):
-    word = listen.LEVELS[level]
+    word = chartcodes.LEVEL_NAMES[level]
     notes = [{"d": 1 + k % 2, "c": 1, "t": 1, "f": int(round(s * bpm / 60 * 12)), "s": round(s, 4)} for k, s in enumerate(taps)]
     return {"note_info": {"id": "%s_%s" % (sid, word), "beat": 4, "bpm": bpm, "song_length": SECONDS,
                           "start_interpolation": 0, "notes": notes}}
@@ -95,7 +94,7 @@ def encode(x, path, lufs=-16.0, start=0.0, length=None):
     gain = 0.0
     for _ in range(2):  # the encoder moves the loudness a little: measure the MP3 and once more
         run(["-af", "volume=%.2fdB" % gain, "-ar", "44100", "-ac", "2", "-c:a", "libmp3lame", "-b:a", "160k", path], raw)
-        gain += lufs - listen.loudness(path)[0]
+        gain += lufs - audiofile.loudness(path)[0]
 
 
 # Two songs that differ in tempo and tune.
@@ -130,9 +129,9 @@ class ListenTest(unittest.TestCase):
             encode(x, os.path.join(folder, "song.mp3"), level)
             encode(x, os.path.join(folder, "preview.mp3"), -15.8 if copy_beta and sid == "beta" else -16.0,
                    start=2.0, length=12.0)
-            for level in listen.LEVELS:
+            for level in chartcodes.LEVEL_NAMES:
                 moved = [t + shift for t in taps if t >= start] if sid == "alpha" else taps
-                with open(os.path.join(folder, "%s_%s.json" % (sid, listen.LEVELS[level])), "w") as f:
+                with open(os.path.join(folder, "%s_%s.json" % (sid, chartcodes.LEVEL_NAMES[level])), "w") as f:
                     json.dump(chart(sid, level, moved[::4 - level], bpm), f)
             made[sid] = folder
         return root, made

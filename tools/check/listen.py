@@ -15,20 +15,21 @@ For every song of the catalog (or every songs/<id>/ folder when there is no cata
 
 Prints one line per song and then every fault; the exit status is 1 when there is one.
 
-    listen.py [CONTENT_ROOT]        (default: the repository's content/)
+    python3 -m tools.check.listen [CONTENT_ROOT]        (default: the repository's content/)
 """
 
 import json
 import os
-import re
-import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
+from tools.content import audiofile, chartcodes
+from tools.content.audiofile import loudness
+from tools.content.chartcodes import LEVEL_NAMES
+
 ROOT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content")
-LEVELS = {1: "easy", 2: "normal", 3: "hard"}
 SR = 22050
 
 ONSET_WINDOW = 0.035  # seconds either side of a tap
@@ -87,23 +88,8 @@ FLUX_HOP = 128
 
 
 def decode(path):
-    run = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-ac", "1", "-ar", str(SR), "-f", "f32le", "-"],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if run.returncode != 0:
-        raise ValueError("cannot decode %s: %s" % (path, run.stderr.decode(errors="replace").strip()))
-    return np.frombuffer(run.stdout, np.float32).astype(np.float64)
-
-
-def loudness(path):
-    """(integrated LUFS, true peak dBTP) by ffmpeg's EBU R128 meter."""
-    run = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", path, "-af", "ebur128=peak=true", "-f", "null", "-"],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    summary = run.stderr[run.stderr.rfind("Summary:"):]
-    i = re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary)
-    p = re.search(r"Peak:\s+(-?[\d.]+|-inf) dBFS", summary)
-    if run.returncode != 0 or not i or not p:
-        raise ValueError("cannot measure the loudness of %s" % path)
-    return float(i.group(1)), float(p.group(1))
+    """The file as mono float64 samples at SR (an AudioError, a ValueError, when it cannot be read)."""
+    return audiofile.decode(path, channels=1, rate=SR)[:, 0].astype(np.float64)
 
 
 def frames(x, size, hop):
@@ -205,7 +191,7 @@ def find_songs(root):
     base = os.path.join(root, "songs")
     for sid in sorted(os.listdir(base)) if os.path.isdir(base) else []:
         folder = os.path.join(base, sid)
-        charts = {lv: os.path.join(folder, "%s_%s.json" % (sid, w)) for lv, w in LEVELS.items()
+        charts = {lv: os.path.join(folder, "%s_%s.json" % (sid, w)) for lv, w in LEVEL_NAMES.items()
                   if os.path.isfile(os.path.join(folder, "%s_%s.json" % (sid, w)))}
         songs.append((sid, os.path.join(folder, "song.mp3"), os.path.join(folder, "preview.mp3"), charts))
     return songs
@@ -215,15 +201,7 @@ def tap_times(chart_path):
     """(note index, second) of every press a chart asks for: normal and special notes, and the
     first end of each held note (the second is a release)."""
     notes = load_json(chart_path)["note_info"]["notes"]
-    taps, held = [], {1: 0, 2: 0}
-    for i, n in enumerate(notes):
-        if n.get("c") in (1, 100):
-            taps.append((i, float(n["s"])))
-        elif n.get("c") == 300:
-            if held.get(n.get("d"), 0) % 2 == 0:
-                taps.append((i, float(n["s"])))
-            held[n.get("d")] = held.get(n.get("d"), 0) + 1
-    return taps
+    return [(i, float(notes[i]["s"])) for i in chartcodes.presses(notes)]
 
 
 def listen_song(entry):
@@ -288,10 +266,10 @@ def main(argv):
                                                       "first tap e/n/h", "song LUFS/TP", "preview LUFS/TP"))
     for row, song_faults, _, _ in results:
         lv = row["levels"]
-        cells = [" / ".join(str(lv[k][0]) if k in lv else "-" for k in LEVELS),
-                 " / ".join("%3.0f%%" % (100 * lv[k][1]) if k in lv else "-" for k in LEVELS),
-                 " / ".join("%3.0f%%" % (100 * lv[k][2]) if k in lv else "-" for k in LEVELS),
-                 " / ".join("%.2f" % lv[k][3] if k in lv else "-" for k in LEVELS)]
+        cells = [" / ".join(str(lv[k][0]) if k in lv else "-" for k in LEVEL_NAMES),
+                 " / ".join("%3.0f%%" % (100 * lv[k][1]) if k in lv else "-" for k in LEVEL_NAMES),
+                 " / ".join("%3.0f%%" % (100 * lv[k][2]) if k in lv else "-" for k in LEVEL_NAMES),
+                 " / ".join("%.2f" % lv[k][3] if k in lv else "-" for k in LEVEL_NAMES)]
         loud = ["%.1f / %.1f" % row[k] if k in row else "-" for k in ("song_loudness", "preview_loudness")]
         print("%-14s %-16s %-20s %-20s %-20s %-13s %s" % (row["id"], cells[0], cells[1], cells[2], cells[3], loud[0],
                                                           loud[1]))

@@ -9,13 +9,11 @@ never runs it, its output is committed.
 
 import math
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
-import atlas  # noqa: E402
-import make_strings  # noqa: E402
-from art import INK, Canvas  # noqa: E402
+from tools.content import art
+from tools.content import atlas
+from tools.content import make_strings
+from tools.content.art import INK, Canvas
 
 IMAGES = os.path.join(art.OUT_ROOT, "assets", "images")
 FONTS = os.path.join(art.OUT_ROOT, "assets", "fonts")

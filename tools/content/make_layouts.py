@@ -9,10 +9,8 @@ ends, the lane buttons send touch-down and touch-up-inside. Pure Python; the bui
 
 import json
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
+from tools.content import art
 
 OUT = os.path.join(art.OUT_ROOT, "assets")
 FONT_NUMBER = "font_number.fnt"
@@ -590,7 +588,6 @@ def dialogs():
 # ---------------------------------------------------------------- start-up and home
 
 def shell():
-    bob = {"Default Timeline": {"position": [kf(0, [0, 0], "inOut"), kf(0.5, [12, 0], "inOut"), kf(1.0, [0, 0])]}}
     for file, frame_name in (("tutorial_next_arrow.ccbi", "tutorial_arrow_next.png"),
                              ("tutorial_prev_arrow.ccbi", "tutorial_arrow_prev.png")):
         anims = {"idle": {"position": [kf(0, [0, 0], "inOut"),
@@ -641,7 +638,6 @@ def shell():
         sprite("home_songitem_star0.png", (112, 18), member="mSprStarPoint"),
         sprite("home_item_mark_new.png", (196, 200), member="mSprItemMark"),
     ]), ("common", "home"))
-    sway = lambda d: {"Default Timeline": {"rotation": [kf(0, -d, "inOut"), kf(1.0, d, "inOut"), kf(2.0, -d)]}}  # noqa: E731
     layout("home_topani.ccbi", node(custom="HomeTopAni", children=[
         node(pos=(250, 578), children=[sprite("home_deco_sun.png", (0, 0), member="mSpr01", scale=0.7)]),
         node(pos=(640, 585), children=[sprite("home_deco_note.png", (0, 0), member="mSpr02", scale=0.7)]),

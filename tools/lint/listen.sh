@@ -8,4 +8,6 @@
 # defaults to content/).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-exec /usr/bin/python3 "$here/../check/listen.py" "${CONTENT_ROOT:-$here/../../content}"
+root="$(dirname "$(dirname "$here")")"
+export PYTHONPATH="$root${PYTHONPATH:+:$PYTHONPATH}" PYTHONSAFEPATH=1
+exec /usr/bin/python3 -m tools.check.listen "${CONTENT_ROOT:-$root/content}"
