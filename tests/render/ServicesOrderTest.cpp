@@ -1,9 +1,9 @@
 // The engine's services end in their one order at the end of a run. With a scene on stage whose
 // nodes stop their sounds and drop their observers as they leave, pictures and frames in the
-// caches, the built-in programs and a cached layout, tearing everything down reaches no service
-// that went before and frees every GL texture while the context is still current; a service
-// reached after the end stops the process and names itself. Each case runs in a process of its
-// own, as the end is for good.
+// caches, a bitmap font, the built-in programs and a cached layout, tearing everything down
+// reaches no service that went before and frees every GL texture while the context is still
+// current; a service reached after the end stops the process and names itself. Each case runs in
+// a process of its own, as the end is for good.
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -24,6 +24,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/LabelBMFont.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -71,6 +73,8 @@ class SoundingNode : public Node {
     scene->addChild(Sprite::create(picture));
     scene->addChild(Sprite::createWithSpriteFrameName("quarter"));
     scene->addChild(SoundingNode::create());
+    scene->addChild(
+        LabelBMFont::create("123", testing_support::sourceDir() + "/assets/fonts/font_number.fnt"));
     Director* director = Director::getInstance();
     director->setRenderer(gl.renderer.get());
     director->runWithScene(scene);
@@ -100,7 +104,8 @@ class ServicesOrderTest : public ::testing::Test {
 TEST_F(ServicesOrderTest, EndingARunReachesNoServiceThatWentBeforeAndFreesEveryTexture) {
     EXPECT_EXIT(runAndEnd(), ::testing::ExitedWithCode(0),
                 "torn down: SoundHook, Director, AudioEngine, LayoutDocumentCache, NodeLoaderLibrary, "
-                "SpriteFrameCache, TextureCache, ShaderCache, GLStateCache, NotificationCenter, PoolManager, "
+                "BitmapFontCache, SpriteFrameCache, TextureCache, ShaderCache, GLStateCache, "
+                "NotificationCenter, PoolManager, "
                 "FileUtils");
 }
 

@@ -8,10 +8,12 @@ namespace engine {
 
 namespace {
 const char* const kTag = "Services";
-const char* const kNames[] = {"FileUtils",        "PoolManager",       "NotificationCenter",
-                              "GLStateCache",     "ShaderCache",       "TextureCache",
-                              "SpriteFrameCache", "NodeLoaderLibrary", "LayoutDocumentCache",
-                              "AudioEngine",      "Director"};
+// In the order of the list.
+const char* const kNames[] = {
+    "FileUtils",         "PoolManager",         "NotificationCenter", "GLStateCache",
+    "ShaderCache",       "TextureCache",        "SpriteFrameCache",   "BitmapFontCache",
+    "NodeLoaderLibrary", "LayoutDocumentCache", "AudioEngine",        "Director",
+};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<std::size_t>(Service::Count),
               "one name for each service");
 }  // namespace

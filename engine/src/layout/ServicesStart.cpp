@@ -13,6 +13,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/text/LabelBMFont.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void Services::start() {
     ShaderCache::getInstance();
     TextureCache::getInstance();
     SpriteFrameCache::getInstance();
+    LabelBMFont::purgeCachedData();  // makes the (empty) table of bitmap fonts
     NodeLoaderLibrary::getInstance();
     LayoutDocumentCache::getInstance();
     AudioEngine::getInstance();

@@ -29,6 +29,7 @@ enum class Service {
     Shaders,        // ShaderCache
     Textures,       // TextureCache
     SpriteFrames,   // SpriteFrameCache: its frames hold textures
+    BitmapFonts,    // the bitmap fonts of LabelBMFont, with their pictures
     Loaders,        // NodeLoaderLibrary
     Layouts,        // LayoutDocumentCache
     Audio,          // AudioEngine: the sound device and its thread
