@@ -235,12 +235,11 @@ int Page::start() {
 
     router.setView(view);
     router.onBackground = [] {
-        if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
+        if (GameApplication* app = GameApplication::getInstance()) app->applicationDidEnterBackground();
     };
     router.onForeground = [this] {
         clock->reset();
-        if (GameApplication* app = GameApplication::sharedApplication())
-            app->applicationWillEnterForeground();
+        if (GameApplication* app = GameApplication::getInstance()) app->applicationWillEnterForeground();
     };
     router.onResize = [this](float w, float h) {
         renderer->setFrameSize(static_cast<int>(w), static_cast<int>(h));

@@ -3,6 +3,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FixedStepClock.h"
@@ -14,9 +15,15 @@
 
 namespace engine {
 
+// Tearing down leaves every scene first, while the services below it in the list still stand.
 Director* Director::getInstance() {
-    static Director* instance = new Director();
-    return instance;
+    return static_cast<Director*>(Services::reach(
+        Service::Director, []() -> void* { return new Director(); },
+        [](void* p) {
+            auto* director = static_cast<Director*>(p);
+            director->end();
+            delete director;
+        }));
 }
 
 Director::Director()
@@ -29,6 +36,11 @@ Director::Director()
     mScheduler->scheduleUpdate(FastDelegate<void(float)>(mActionManager, &ActionManager::update),
                                mActionManager, Scheduler::kPrioritySystem, false);
     mClock = mDefaultClock.get();
+}
+
+Director::~Director() {
+    mScheduler->unscheduleAll(false);
+    mActionManager->release();
 }
 
 void Director::setOpenGLView(GLView* view) {

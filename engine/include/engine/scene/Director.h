@@ -33,6 +33,7 @@ enum class Projection { TwoD, ThreeD };
 class Director {
   public:
     static Director* getInstance();
+    ~Director();
 
     Scheduler* getScheduler() const { return mScheduler.get(); }
     ActionManager* getActionManager() const { return mActionManager; }
