@@ -52,6 +52,7 @@
 #include "launcher/PlayStarter.h"
 #include "launcher/PlayStats.h"
 #include "launcher/PlaySummaryJson.h"
+#include "launcher/WindowEvents.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/GameMoviePlayerForAndroid.h"
@@ -225,7 +226,6 @@ struct Launcher::State : FrameStages {
     int setUpMediaAndClock();
     int startGame();
     int beginRequestedRun();
-    void routeWindowEvents();
     bool startHost();
     std::string environmentJson() const;
 
@@ -436,7 +436,8 @@ int Launcher::State::start() {
         const int code = (this->*step)();
         if (code != kExitOk || stop) return code;
     }
-    routeWindowEvents();
+    // The window's events: background and foreground reach the app, a resize the renderer.
+    routeWindowEvents(router, view(), *clock, *renderer, mapper);
     nextFrameAt = std::chrono::steady_clock::now();
     return kExitOk;
 }
@@ -633,22 +634,6 @@ int Launcher::State::beginRequestedRun() {
         engine::log::info(kTag, "no display and no input script: the run ends at the play's result");
     }
     return kExitOk;
-}
-
-// The window's events: background and foreground reach the app, a resize the renderer.
-void Launcher::State::routeWindowEvents() {
-    router.setView(view());
-    router.onBackground = [] {
-        if (GameApplication* app = GameApplication::getInstance()) app->applicationDidEnterBackground();
-    };
-    router.onForeground = [this] {
-        clock->reset();
-        if (GameApplication* app = GameApplication::getInstance()) app->applicationWillEnterForeground();
-    };
-    router.onResize = [this](float w, float h) {
-        renderer->setFrameSize(static_cast<int>(w), static_cast<int>(h));
-        mapper.setFrameSize(w, h);
-    };
 }
 
 bool Launcher::State::startHost() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/math/Point.h"
 #include "engine/math/Size.h"
 
@@ -106,11 +107,12 @@ class Director {
 
   private:
     Director();
+    ~Director();
     void setNextScene();
     void drawScene();
 
     std::unique_ptr<Scheduler> mScheduler;
-    ActionManager* mActionManager = nullptr;  // retained
+    RefPtr<ActionManager> mActionManager;
     std::unique_ptr<TouchDispatcher> mTouchDispatcher;
     std::unique_ptr<KeypadDispatcher> mKeypadDispatcher;
     std::unique_ptr<FrameClock> mDefaultClock;
@@ -118,9 +120,9 @@ class Director {
     GLView* mView = nullptr;        // not owned
     Renderer* mRenderer = nullptr;  // not owned
 
-    Scene* mRunningScene = nullptr;  // retained
-    Scene* mNextScene = nullptr;     // retained by the stack or by the replace
-    std::vector<Scene*> mScenes;     // retained
+    RefPtr<Scene> mRunningScene;
+    Scene* mNextScene = nullptr;  // held by the stack or by the replace
+    std::vector<RefPtr<Scene>> mScenes;
     bool mSendCleanupToScene = false;
 
     Projection mProjection = Projection::TwoD;
