@@ -107,7 +107,6 @@ class Director {
 
   private:
     Director();
-    ~Director();
     void setNextScene();
     void drawScene();
 
