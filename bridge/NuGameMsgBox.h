@@ -46,10 +46,13 @@ class NuGameMsgBox {
     // Drops every pending record of the handler.
     void unregisterHandler(NuGameMsgBoxHandler* handler);
 
-    static int g_iCurrentSeqId;
+    // The sequence id of the box shown last (0 before the first).
+    static int getCurrentSeqId() { return g_iCurrentSeqId; }
 
   private:
     NuGameMsgBox() = default;
+
+    static int g_iCurrentSeqId;
 
     template <typename... Buttons>
     static std::vector<const char*> collect(Buttons... buttons) {

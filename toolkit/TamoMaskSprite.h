@@ -23,8 +23,9 @@ class Texture2D;
 
 class TamoMaskSprite : public engine::Sprite {
   public:
-    // The use-stencil-mask setting of new mask sprites.
-    static bool g_UseStencilByDefault;
+    // The use-stencil-mask setting of new mask sprites (true at start).
+    static bool isUseStencilByDefault() { return g_UseStencilByDefault; }
+    static void setUseStencilByDefault(bool use) { g_UseStencilByDefault = use; }
 
     static TamoMaskSprite* create();
     static TamoMaskSprite* create(const std::string& file);
@@ -72,4 +73,6 @@ class TamoMaskSprite : public engine::Sprite {
     engine::RenderTexture* mRenderTexture = nullptr;  // retained; from the scene's pool
     bool mClearStart = false;
     bool mUseStencilMask;
+
+    static bool g_UseStencilByDefault;
 };

@@ -94,8 +94,7 @@ class TamoUtil {
     // --- language ---------------------------------------------------------------------------
 
     // A language code that overrides the device's; empty at start.
-    static std::string g_strSpecificLanguageCode;
-
+    static const std::string& getSpecificLanguageCode() { return g_strSpecificLanguageCode; }
     static void setCurrentLanguageCode(const std::string& code);
     // The override when set; otherwise the device language as one of "en", "zh", "fr", "it", "de",
     // "es", "nl", "ru", "ko", "ja", "hu", "pt", "ar", and "en" for any other.
@@ -120,6 +119,9 @@ class TamoUtil {
     static int random_int(int n);
     // (seconds × 1 000 000 + microseconds of the time of day) modulo n; leaves the generator alone.
     static int random_int_from_time(int n);
+
+  private:
+    static std::string g_strSpecificLanguageCode;
 };
 
 template <class T>

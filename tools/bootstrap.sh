@@ -18,8 +18,8 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   # bundled font fallback for tests
   fonts-nanum
-  # the chart and catalog linters
-  python3
+  # the chart and catalog linters, and the lint of the Python tools
+  python3 python3-pyflakes
   # content: songs rendered from MIDI with a General MIDI sound font, mastered and encoded with
   # ffmpeg, pictures drawn with PIL, narration from a natural voice, checks that listen (numpy),
   # tempo and onsets of imported recordings

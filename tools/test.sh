@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: formatting, content linters, unit, render, bridge and
-# scene tests, the browser build in a real browser, the same tests under the sanitizers, and a
-# bounded fuzzing run of every reader of outside data. Ends with one summary: each stage with its counts and time, the names of what
+# Builds everything and runs every test: formatting, the Python tools' lint, content linters,
+# unit, render, bridge and scene tests, the browser build in a real browser, the same tests under
+# the sanitizers, and a bounded fuzzing run of every reader of outside data. Ends with one summary: each stage with its counts and time, the names of what
 # failed, and a last line "N passed, N failed". Exits non-zero when anything failed.
 #
 # Each stage's full output stays above the summary; a failing build skips only the tests that
@@ -129,6 +129,11 @@ run_start=$SECONDS
 
 check_stage format bash tools/format.sh --check ||
   echo "format check failed: run 'bash tools/format.sh' and commit the result"
+
+# Debian's pyflakes over the Python tools and their tests: unused or undefined names, imports
+# that shadow, and the like. It needs no build.
+check_stage pyflakes /usr/bin/python3 -m pyflakes tools tests ||
+  echo "pyflakes found faults: '/usr/bin/python3 -m pyflakes tools tests' lists them"
 
 if build_preset dev; then
   for lint in tools/lint/*.sh; do

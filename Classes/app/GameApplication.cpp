@@ -45,7 +45,7 @@ std::string asText(const Json::Value& value) {
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
 
-GameApplication* GameApplication::sharedApplication() {
+GameApplication* GameApplication::getInstance() {
     return dynamic_cast<GameApplication*>(engine::Application::getInstance());
 }
 

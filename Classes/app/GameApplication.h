@@ -23,7 +23,7 @@ class GameApplication : public engine::Application {
     ~GameApplication() override;
 
     // The one application (null before the native entry made it).
-    static GameApplication* sharedApplication();
+    static GameApplication* getInstance();
 
     // Start-up: seeds the random numbers, attaches the GL view with the 2D projection, sets the
     // 960 x 640 show-all design resolution, the statistics display and the frame interval, and

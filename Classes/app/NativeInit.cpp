@@ -24,7 +24,7 @@ void nativeInit(int width, int height, const char* envJson) {
         engine::log::debug(kTag, "nativeInit : first..");
         sharedGLView()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         // The application lives until the process ends.
-        GameApplication* app = GameApplication::sharedApplication();
+        GameApplication* app = GameApplication::getInstance();
         if (!app) app = new GameApplication();
         app->setEnvJson(envJson ? envJson : "");
         app->run();

@@ -34,6 +34,7 @@ class BaseLayer : public engine::Layer, public BackBtnHandler {
   protected:
     BaseLayer() = default;
 
+  private:
     static BaseLayer* mCurrRunningLayer;  // not owned
     static std::string mCurrLayer;
     static std::string mPrevLayer;

@@ -34,7 +34,13 @@ class TamoSoundManager {
 
     static bool isSoundFileExist(const std::string& path);
 
-    static std::map<std::string, std::string> g_mapPath2NewPath;
+    // The (converted) effect paths loaded through this class and not yet unloaded.
+    static const std::set<std::string>& getLoadedEffectPaths() { return g_SoundManagerLoadedEffectPaths; }
+    // The (converted) path of the music last started through this class; empty at start.
+    static const std::string& getCurrentBGMPath() { return g_strCurrentBGMPath; }
+
+  private:
+    static std::map<std::string, std::string> g_mapPath2NewPath;  // requested -> used ("" no OGG)
     static std::set<std::string> g_SoundManagerLoadedEffectPaths;
     static std::string g_strCurrentBGMPath;
 };

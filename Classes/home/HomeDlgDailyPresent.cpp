@@ -14,7 +14,7 @@ engine::Sprite* HomeDlgDailyPresent::getDaySprite(int day, bool check) const {
 }
 
 void HomeDlgDailyPresent::setDay(int day) {
-    const int length = GlobalVars::AddManyPoint ? 5 : 3;
+    const int length = GlobalVars::isAddManyPoint() ? 5 : 3;
     for (int i = 1; i <= day; ++i) {
         engine::Sprite* daySprite = getDaySprite(i, false);
         engine::Sprite* check = getDaySprite(i, true);

@@ -62,7 +62,7 @@ engine::Point cellPosition(int column, int row) {
 }
 }  // namespace
 
-HomeMainLayer::HomeMainLayer() : mDailyPresentLength(GlobalVars::AddManyPoint ? 5 : 3) {}
+HomeMainLayer::HomeMainLayer() : mDailyPresentLength(GlobalVars::isAddManyPoint() ? 5 : 3) {}
 
 HomeMainLayer::~HomeMainLayer() {
     // A message-box answer arriving after this layer is gone must reach nobody.
@@ -242,7 +242,7 @@ void HomeMainLayer::checkTutorial() {
     UserInfoManager* user = UserInfoManager::Inst();
     if (user->getMainTutorialState() == UserInfoManager::kMainTutorialDone) {
         user->setMainTutorialState(UserInfoManager::kMainTutorialAcknowledged);
-        if (GlobalVars::AddManyPoint) user->addPoint(500);
+        if (GlobalVars::isAddManyPoint()) user->addPoint(500);
     }
     if (mLbTotalPoint) mLbTotalPoint->setPoint(user->getPoint(), false);
     switch (user->getFreeSongTutorialState()) {
@@ -261,8 +261,9 @@ void HomeMainLayer::checkTutorial() {
             break;
         }
         case UserInfoManager::kFreeSongTutorialStarted: {
-            const char* file = GlobalVars::AddManyPoint ? "home_dlg_freesongtutorial_finished.ccbi"
-                                                        : "home_dlg_freesongtutorial_finished_android.ccbi";
+            const char* file = GlobalVars::isAddManyPoint()
+                                   ? "home_dlg_freesongtutorial_finished.ccbi"
+                                   : "home_dlg_freesongtutorial_finished_android.ccbi";
             if (auto* box = dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(this, file)))
                 box->setHandler(FastDelegate<void(int)>(this, &HomeMainLayer::onDlgFreeSongTutorialFinished));
             break;
@@ -281,7 +282,7 @@ void HomeMainLayer::onDlgFreeSongTutorial(int result) {
 void HomeMainLayer::onDlgFreeSongTutorialFinished(int result) {
     if (result != 1) return;
     UserInfoManager::Inst()->setFreeSongTutorialState(UserInfoManager::kFreeSongTutorialRewarded);
-    addPointWithAni(GlobalVars::AddManyPoint ? 500 : 300);
+    addPointWithAni(GlobalVars::isAddManyPoint() ? 500 : 300);
     NuGamePush::sharedInstance()->registerServiceAtFirstTime();
     NuGamePush::sharedInstance()->registerService();
     setLatestDailyPresentDay();
@@ -307,9 +308,9 @@ int HomeMainLayer::getTodayDayNumber() {
 }
 
 int HomeMainLayer::getDailyPresentAmount(int day) {
-    const int length = GlobalVars::AddManyPoint ? 5 : 3;
+    const int length = GlobalVars::isAddManyPoint() ? 5 : 3;
     if (day < 1 || day > length) return 0;
-    return GlobalVars::AddManyPoint ? 400 + 100 * day : 100 * day;
+    return GlobalVars::isAddManyPoint() ? 400 + 100 * day : 100 * day;
 }
 
 void HomeMainLayer::showDailyPresentDlg() {
@@ -323,7 +324,7 @@ void HomeMainLayer::showDailyPresentDlg() {
     const int received = user->getDailyPresentDay();
     if (received >= mDailyPresentLength) return;
     const char* file =
-        GlobalVars::AddManyPoint ? "home_dlg_dailypresent.ccbi" : "home_dlg_dailypresent_android.ccbi";
+        GlobalVars::isAddManyPoint() ? "home_dlg_dailypresent.ccbi" : "home_dlg_dailypresent_android.ccbi";
     auto* dialog = dynamic_cast<HomeDlgDailyPresent*>(DlgMessageBox::createDialog(this, file));
     if (!dialog) return;
     dialog->setHandler(FastDelegate<void(int)>(this, &HomeMainLayer::onDlgDailyPresent));

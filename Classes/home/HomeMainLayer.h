@@ -42,7 +42,8 @@ class HomeMainLayer : public BaseLayer,
     static constexpr float kCellBox = 224.0f;
 
     // The page shown; kept across scene changes (not across runs of the program).
-    static int LastPageIdx;
+    static int getLastPageIdx() { return LastPageIdx; }
+    static void setLastPageIdx(int page) { LastPageIdx = page; }
 
     // The index of the last page: n / 8, less one when n is a multiple of 8 (-1 for no items).
     int getPageMaxIndex();
@@ -120,6 +121,7 @@ class HomeMainLayer : public BaseLayer,
     HomeMainLayer();
 
   private:
+    static int LastPageIdx;
     int mDailyPresentLength;
     HomeSongItemPanel* mGestureLayer = nullptr;  // not owned: a child while on stage
     engine::RefPtr<engine::LayerGradient> mSongItemPanel;

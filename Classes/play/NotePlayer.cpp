@@ -1,6 +1,5 @@
 #include "play/NotePlayer.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "engine/text/LabelTTF.h"
 #include "gameplay/GameScoreManager.h"
 #include "gameplay/ParentSettings.h"
+#include "play/DrumLook.h"
 #include "play/GameNoteCont.h"
 #include "play/GameNoteDrum.h"
 #include "play/GameNoteNormal.h"
@@ -78,13 +78,9 @@ void NotePlayer::resetCheerCountForTest() {
     NoteEffects::resetCheerCount();
 }
 
-bool NotePlayer::NoteOrder::operator()(const NoteNode* a, const NoteNode* b) const {
-    if (a->note.time != b->note.time) return a->note.time < b->note.time;
-    if (a->note.direction != b->note.direction) return a->note.direction < b->note.direction;
-    return std::less<const NoteNode*>()(a, b);
+NotePlayer::NotePlayer() {
+    judge.setListener(this);
 }
-
-NotePlayer::NotePlayer() = default;
 
 std::vector<NoteNode*> NotePlayer::getActiveNotes() const {
     std::vector<NoteNode*> records;
@@ -105,7 +101,7 @@ void NotePlayer::clearPlay() {
         if (record->view != nullptr) record->view->removeFromParentAndCleanup(true);
     activeNotes.clear();
     disposalNotes.clear();
-    hits.clear();
+    judge.clear();
     effects.clear();
     if (drumNote != nullptr) {
         drumNote->setNotePlayer(nullptr);
@@ -131,11 +127,6 @@ void NotePlayer::initPlayer() {
     chart.makeBonusNotes();
     calcScrollInfo();
     initPool();
-}
-
-bool NotePlayer::isDoubleNoteTouched(const Song::Note& a, const Song::Note& b) {
-    return a.timeSlot == b.timeSlot && a.type == b.type && a.category != kCategoryContinuous &&
-           b.category != kCategoryContinuous;
 }
 
 int NotePlayer::hitTypeAt(double distance, int outside) {
@@ -190,10 +181,14 @@ void NotePlayer::initPool() {
     clearPlay();
     effects.build(lineBaseLeft, lineBaseRight, effectParent);
 
-    engine::Node* drumNode = loadLayout("game_note_drum.ccbi");
+    // Easy's own drum, or the drummer's when content has no easy drum.
+    const char* drumFile = drum_look::layoutFor(getPlayItem().level);
+    engine::Node* drumNode = loadLayout(drumFile);
+    if (drumNode == nullptr && drumFile != drum_look::kDrumLayout)
+        drumNode = loadLayout(drumFile = drum_look::kDrumLayout);
     auto* drum = dynamic_cast<GameNoteDrum*>(drumNode);
     if (drumNode != nullptr && drum == nullptr)
-        engine::log::error(kTag, "\"game_note_drum.ccbi\" has no drum at its root; the play has no drum");
+        engine::log::error(kTag, "\"%s\" has no drum at its root; the play has no drum", drumFile);
     if (drum == nullptr) return;
     drum->retain();
     drumNote = drum;
@@ -206,62 +201,19 @@ void NotePlayer::initPool() {
 
 void NotePlayer::processNote(double playTime) {
     if (paused) return;
-    lastTime = now;
+    const double last = now;
     delta = playTime - now;
     now = playTime;
     horizon = playTime + travelTime;
 
-    // A tap's time lies between the last frame and this one; anything outside (a tap while
-    // paused, a clock that moved back) is taken at the nearer end.
-    const double from = std::min(lastTime, now);
-    for (LaneTap* tap : {&leftDown, &rightDown, &leftUp, &rightUp})
-        if (tap->at) tap->at = std::clamp(*tap->at, from, now);
-    frameLeftDown = leftDown;
-    frameRightDown = rightDown;
-    frameLeftUp = leftUp;
-    frameRightUp = rightUp;
-    leftDown = rightDown = leftUp = rightUp = LaneTap();
-    const bool lDown = frameLeftDown.on, rDown = frameRightDown.on, lUp = frameLeftUp.on,
-               rUp = frameRightUp.on;
-
+    judge.beginFrame(last, now, getJudging(), getLaneSpeed());
     updateNode();
-
-    bool leftHit = false, rightHit = false;
-    if (checkTwoHandsCollision(lDown, rDown)) {
-        leftHit = rightHit = true;
-    } else {
-        leftHit = checkcollision(Song::Direction::Left, lDown);
-        rightHit = checkcollision(Song::Direction::Right, rDown);
-        if (!leftHit && lUp) checkcollisionByUp(Song::Direction::Left, true);
-        if (!rightHit && rUp) checkcollisionByUp(Song::Direction::Right, true);
-    }
-    processHit(lDown, leftHit, rDown, rightHit);
-    // The notes a press of this frame could still reach fail now if it did not take them.
-    for (NoteNode* record : failsAfterJudging)
-        if (!record->fail && !record->finish && record->hitCnt == 0) failNote(record);
-    failsAfterJudging.clear();
-    frameLeftDown = frameRightDown = frameLeftUp = frameRightUp = LaneTap();
+    const NoteJudge::LaneHits hit = judge.judgeTaps(activeNotes);
+    processHit(judge.pressed(Song::Direction::Left), hit.left, judge.pressed(Song::Direction::Right),
+               hit.right);
+    judge.endFrame();
 
     chart.takeDue(now, horizon, *this);
-}
-
-const NotePlayer::LaneTap& NotePlayer::pressOf(int direction) const {
-    return isLeftLane(direction) ? frameLeftDown : frameRightDown;
-}
-
-int NotePlayer::pressHitType(const NoteNode& record, std::optional<double> at) const {
-    if (!at) return record.checkHitType();
-    // Where the note stood on its lane at the tap's moment: on the line at its chart time,
-    // moving at the lane's speed.
-    const double y = kHitLineY + getLaneSpeed() * (record.note.time - *at);
-    return getJudging().pressAt(y);
-}
-
-bool NotePlayer::pressedBeforeItFailed(const NoteNode& record) const {
-    const LaneTap& press = pressOf(record.note.direction);
-    if (!press.on || !press.at) return false;
-    const double y = kHitLineY + getLaneSpeed() * (record.note.time - *press.at);
-    return y >= g_judging.failLineY();
 }
 
 engine::Node* NotePlayer::placeView(engine::Node* view, const Song::Note& note) {
@@ -307,12 +259,8 @@ void NotePlayer::spawnDrum(const Song::Note& first, const Song::Note& second) {
     showDrumNoteListener();
 }
 
-void NotePlayer::failNote(NoteNode* record) {
-    record->setFail();
-    if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) normal->setFail();
-    if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) cont->setFail();
-    if (scoreManager != nullptr) scoreManager->resetCombo();
-    showNoteFailEffect(record->note);
+void NotePlayer::noteMissed(NoteNode& record) {
+    showNoteFailEffect(record.note);
 }
 
 void NotePlayer::updateNode() {
@@ -325,31 +273,11 @@ void NotePlayer::updateNode() {
         if (auto* cont = dynamic_cast<GameNoteCont*>(record->view);
             cont != nullptr && record->note.category == kCategoryContinuous) {
             if (record->canMove) cont->setPositionY(y);
-            if (record->hitCnt == 0 && record->isReadyToFail(g_judging.failLineY())) {
-                if (pressedBeforeItFailed(*record))
-                    failsAfterJudging.push_back(record);
-                else
-                    failNote(record);
-            }
-            if (record->hitCnt == 1 && !record->fail) {
-                cont->setIdentyChangePos(v * delta);
-                cont->setTouchedTime(record->touchKeepTime);
-                if (cont->isReadyToFail()) {
-                    record->setFail();
-                    cont->setFailAfterTimeOver();
-                    if (scoreManager != nullptr) scoreManager->resetCombo();
-                    showNoteFailEffect(record->note);
-                }
-            }
+            judge.letPass(*record, cont, v * delta);
             if (cont->isReadyToRelease()) disposalNotes.insert(record);
         } else if (auto* normal = dynamic_cast<GameNoteNormal*>(record->view)) {
             if (record->canMove) normal->setPositionY(y);
-            if (record->isReadyToFail(g_judging.failLineY())) {
-                if (pressedBeforeItFailed(*record))
-                    failsAfterJudging.push_back(record);
-                else
-                    failNote(record);
-            }
+            judge.letPass(*record, nullptr, v * delta);
             // Only a failed note leaves at the bottom: where judging reaches below the screen,
             // a note still goes out as a miss.
             if (record->fail && normal->getPositionY() + 66.0f < 0.0f) disposalNotes.insert(record);
@@ -393,26 +321,20 @@ void NotePlayer::setFever(bool on) {
     }
 }
 
-void NotePlayer::touchController(Song::Direction lane, unsigned event, std::optional<double> playTime) {
-    const bool left = lane == Song::Direction::Left;
-    if (event == kEventTouchDown) (left ? leftDown : rightDown).set(playTime);
-    if (event == kEventTouchUpInside) (left ? leftUp : rightUp).set(playTime);
-}
-
 void NotePlayer::touchLeftController(unsigned event) {
-    touchController(Song::Direction::Left, event, std::nullopt);
+    judge.touch(Song::Direction::Left, event, std::nullopt);
 }
 
 void NotePlayer::touchRightController(unsigned event) {
-    touchController(Song::Direction::Right, event, std::nullopt);
+    judge.touch(Song::Direction::Right, event, std::nullopt);
 }
 
 void NotePlayer::touchLeftController(unsigned event, double playTime) {
-    touchController(Song::Direction::Left, event, playTime);
+    judge.touch(Song::Direction::Left, event, playTime);
 }
 
 void NotePlayer::touchRightController(unsigned event, double playTime) {
-    touchController(Song::Direction::Right, event, playTime);
+    judge.touch(Song::Direction::Right, event, playTime);
 }
 
 void NotePlayer::processDrumHit() {
@@ -424,120 +346,14 @@ void NotePlayer::removeDrumNotes() {
     if (drumNote != nullptr) drumNote->setVisible(false);
 }
 
-bool NotePlayer::checkTwoHandsCollision(bool lDown, bool rDown) {
-    if (!lDown || !rDown) return false;
-    std::vector<HitNote> found;
-    for (const auto& owned : activeNotes) {
-        NoteNode* record = owned.get();
-        if (record->fail || record->finish || record->note.category == kCategoryContinuous) continue;
-        const int hitType = pressHitType(*record, pressOf(record->note.direction).at);
-        if (hitType != HitNone) found.push_back({record, hitType});
-    }
-    if (found.size() != 2 || !isDoubleNoteTouched(found[0].node->note, found[1].node->note)) return false;
-    for (HitNote& hit : found) {
-        if (hit.node->addHitCnt()) {
-            hit.node->setCanMove(false);
-            hit.node->setFinish();
-            hits.push_back(hit);
-        }
-    }
-    return true;
-}
-
-bool NotePlayer::checkcollision(Song::Direction lane, bool down) {
-    if (!down) return false;
-    const bool left = lane == Song::Direction::Left;
-    for (const auto& owned : activeNotes) {
-        NoteNode* record = owned.get();
-        if (record->fail || record->finish) continue;
-        if (isLeftLane(record->note.direction) != left) continue;
-        // A held note is already taken; a new press belongs to the next note of the lane.
-        if (record->note.category == kCategoryContinuous && record->hitCnt == 1) continue;
-        const std::optional<double> at = pressOf(record->note.direction).at;
-        const int hitType = pressHitType(*record, at);
-        if (hitType != HitGood && hitType != HitPerfect) continue;
-        const bool complete = record->addHitCnt();
-        hits.push_back({record, hitType});
-        record->setCanMove(false);
-        if (at)
-            engine::log::debug(kTag, "a press at %.4f s took the note of %.4f s, %+.1f ms off: %s", *at,
-                               record->note.time, (*at - record->note.time) * 1000.0,
-                               hitType == HitPerfect ? "perfect" : "good");
-        if (record->note.category == kCategoryContinuous && record->hitCnt == 1) {
-            if (auto* cont = dynamic_cast<GameNoteCont*>(record->view)) {
-                cont->showCover();
-                // Held since the tap: the hold has already run that long.
-                if (at && *at < now) {
-                    record->touchKeepTime = now - *at;
-                    cont->setIdentyChangePos(getLaneSpeed() * (now - *at));
-                    cont->setTouchedTime(record->touchKeepTime);
-                }
-            }
-        } else if (complete) {
-            record->setFinish();
-        }
-        return true;
-    }
-    return false;
-}
-
-bool NotePlayer::checkcollisionByUp(Song::Direction lane, bool up) {
-    if (!up) return false;
-    const bool left = lane == Song::Direction::Left;
-    for (const auto& owned : activeNotes) {
-        NoteNode* record = owned.get();
-        if (record->fail || record->finish || isLeftLane(record->note.direction) != left) continue;
-        if (record->note.category != kCategoryContinuous || record->hitCnt != 1) continue;
-        auto* cont = dynamic_cast<GameNoteCont*>(record->view);
-        if (cont == nullptr) continue;
-        // Released before this frame: the tail stood that much higher then.
-        const LaneTap& release = left ? frameLeftUp : frameRightUp;
-        const double earlier = release.at ? getLaneSpeed() * (now - *release.at) : 0.0;
-        const int hitType = earlier > 0.0 ? cont->checkUpHitType(earlier) : record->checkUpHitType();
-        if (hitType == HitMiss) {
-            record->setFail();
-            record->setCanMove(true);
-            cont->setFail();
-            if (scoreManager != nullptr) scoreManager->resetCombo();
-            showNoteFailEffect(record->note);
-        } else if (record->addHitCnt()) {
-            record->setCanMove(false);
-            record->setFinish();
-            hits.push_back({record, hitType});
-        }
-    }
-    return false;
-}
-
 void NotePlayer::processHit(bool lDown, bool leftHit, bool rDown, bool rightHit) {
-    if (scoreManager == nullptr) {
-        hits.clear();
-        return;
-    }
-    if (hits.empty()) {
+    if (scoreManager == nullptr) return;
+    if (judge.getHits().empty()) {
         processDefaultNoteLineAnimation(lDown, leftHit, rDown, rightHit);
         return;
     }
-    // Every hit scores; of a double note (one note in each lane at one slot) only the first adds
-    // a combo step, however many hits the frame holds.
-    std::vector<bool> paired(hits.size(), false);
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        bool noCombo = false;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (paired[j]) continue;
-            const Song::Note& a = hits[j].node->note;
-            const Song::Note& b = hits[i].node->note;
-            if (isLeftLane(a.direction) != isLeftLane(b.direction) && isDoubleNoteTouched(a, b)) {
-                paired[j] = paired[i] = true;
-                noCombo = true;
-                break;
-            }
-        }
-        scoreManager->addScoreByNote(hits[i].node->note, hits[i].hitType, false, noCombo);
-    }
-    for (HitNote& hit : hits)
+    for (HitNote hit : judge.scoreHits())
         showNoteTouchEffect(hit);
-    hits.clear();
 }
 
 void NotePlayer::processDefaultNoteLineAnimation(bool lDown, bool leftHit, bool rDown, bool rightHit) {

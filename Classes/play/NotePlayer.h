@@ -10,8 +10,9 @@
 // screen; a tap that carries its own time is judged against the chart time itself.
 //
 // It hands its work to parts with one job each: the chart's working copy and what of it is due
-// (NoteChart), the rules of judging (Judging), the effect pools and note sounds (NoteEffects);
-// it keeps the records on screen, moves them, runs the judging passes and scores the hits.
+// (NoteChart), the rules of judging (Judging), the judging passes of a frame and the score of
+// their hits (NoteJudge), the effect pools and note sounds (NoteEffects); it keeps the records on
+// screen, moves them, runs its parts in the frame's order and shows what the judge decided.
 //
 // It also keeps the play selection (gameplay/PlaySelection.h), class-wide so that the home
 // screen can set it before the play screen exists; the play screen, the note views and the
@@ -34,6 +35,7 @@
 #include "gameplay/Song.h"
 #include "play/NoteChart.h"
 #include "play/NoteEffects.h"
+#include "play/NoteJudge.h"
 #include "play/NoteNode.h"
 
 namespace engine {
@@ -43,7 +45,7 @@ class Node;
 class GameNoteDrum;
 class GameScoreManager;
 
-class NotePlayer : private NoteChart::Spawner {
+class NotePlayer : private NoteChart::Spawner, private NoteJudge::Listener {
   public:
     // Play-area geometry, in design points.
     static constexpr float kLeftLaneX = 149.0f;
@@ -59,8 +61,8 @@ class NotePlayer : private NoteChart::Spawner {
     static Judging getJudging();
 
     // Button events the lanes act on: pressed, and released inside the button.
-    static constexpr unsigned kEventTouchDown = 1;
-    static constexpr unsigned kEventTouchUpInside = 32;
+    static constexpr unsigned kEventTouchDown = NoteJudge::kEventTouchDown;
+    static constexpr unsigned kEventTouchUpInside = NoteJudge::kEventTouchUpInside;
 
     // Loads a layout file into a node tree; null when the file cannot be read.
     using LayoutLoader = FastDelegate<engine::Node*(const char*)>;
@@ -85,7 +87,10 @@ class NotePlayer : private NoteChart::Spawner {
     NotePlayer(const NotePlayer&) = delete;
     NotePlayer& operator=(const NotePlayer&) = delete;
 
-    void setGameScoreManager(GameScoreManager* manager) { scoreManager = manager; }
+    void setGameScoreManager(GameScoreManager* manager) {
+        scoreManager = manager;
+        judge.setScoreManager(manager);
+    }
     void setParentNodes(engine::Node* noteParent, engine::Node* effectParent);
     void setNoteLineBase(engine::Node* left, engine::Node* right);
     // Prepares a play: the chart's working copy, the bonus notes, the scroll speed, the pools.
@@ -119,18 +124,15 @@ class NotePlayer : private NoteChart::Spawner {
     // Hides the drum when its section is over.
     void removeDrumNotes();
 
-    // --- judgement (one frame's passes; each accepted hit goes to `hits`) ---------------------
-    bool checkTwoHandsCollision(bool leftDown, bool rightDown);
-    bool checkcollision(Song::Direction lane, bool down);
-    bool checkcollisionByUp(Song::Direction lane, bool up);
-    // The press judgement of a record for a press of its lane at the frame (no time) or at a
-    // play-clock time: 3, 2 or 0.
-    int pressHitType(const NoteNode& record, std::optional<double> at) const;
-    static bool isDoubleNoteTouched(const Song::Note& a, const Song::Note& b);
+    // --- judgement (the judge's passes, NoteJudge) ----------------------------------------------
+    static bool isDoubleNoteTouched(const Song::Note& a, const Song::Note& b) {
+        return NoteJudge::isDoubleNoteTouched(a, b);
+    }
     // The hit type of a note `distance` points from where it is judged: 3 (perfect) or 2 (good)
     // inside the windows, which widen with the scroll speed (30/60 at 1x, 37.5/75 at 2x, 45/90
     // at 3x), or in gentle judging span 0.1 s and 0.2 s of the lane's travel; `outside` beyond.
     static int hitTypeAt(double distance, int outside);
+    // Shows the frame's hits, scored by the judge, or flashes the lanes pressed in vain.
     void processHit(bool leftDown, bool leftHit, bool rightDown, bool rightHit);
     void processDefaultNoteLineAnimation(bool leftDown, bool leftHit, bool rightDown, bool rightHit);
 
@@ -175,25 +177,11 @@ class NotePlayer : private NoteChart::Spawner {
     static double speedFromSpeed(int speed);
 
   private:
-    // Orders records by their note's time, then lane: the earlier note of a lane is judged first.
-    // Owned and borrowed records compare alike, so an owned record can be found by its pointer.
-    struct NoteOrder {
-        using is_transparent = void;
-        bool operator()(const NoteNode* a, const NoteNode* b) const;
-        bool operator()(const std::unique_ptr<NoteNode>& a, const std::unique_ptr<NoteNode>& b) const {
-            return (*this)(a.get(), b.get());
-        }
-        bool operator()(const std::unique_ptr<NoteNode>& a, const NoteNode* b) const {
-            return (*this)(a.get(), b);
-        }
-        bool operator()(const NoteNode* a, const std::unique_ptr<NoteNode>& b) const {
-            return (*this)(a, b.get());
-        }
-    };
-    // The records on screen, owned by the player; the views are the scene graph's.
-    using OwnedNoteSet = std::set<std::unique_ptr<NoteNode>, NoteOrder>;
+    // The records on screen, owned by the player, in judging order; the views are the scene
+    // graph's.
+    using OwnedNoteSet = NoteJudge::Records;
     // Records borrowed from the owned set.
-    using NoteSet = std::set<NoteNode*, NoteOrder>;
+    using NoteSet = std::set<NoteNode*, NoteJudge::NoteOrder>;
 
     void calcScrollInfo();
     void initPool();
@@ -204,22 +192,10 @@ class NotePlayer : private NoteChart::Spawner {
     void updateNode();
     void removeDisposalNotes();
     void showNoteTest();
-    void failNote(NoteNode* record);
+    // The judge's miss: the view's fail look is set, the effect and sound shown (NoteJudge::Listener).
+    void noteMissed(NoteNode& record) override;
     engine::Node* placeView(engine::Node* view, const Song::Note& note);
     void clearPlay();
-    // A lane's tap of this frame: whether it came and when (no time: at the frame).
-    struct LaneTap {
-        bool on = false;
-        std::optional<double> at;
-        void set(std::optional<double> time) {
-            if (!on) at = time;
-            on = true;
-        }
-    };
-    void touchController(Song::Direction lane, unsigned event, std::optional<double> playTime);
-    const LaneTap& pressOf(int direction) const;
-    // A note below the fail line that a press of this frame in its lane reached in time.
-    bool pressedBeforeItFailed(const NoteNode& record) const;
 
     engine::Node* noteParent = nullptr;        // not owned
     engine::Node* effectParent = nullptr;      // not owned
@@ -231,19 +207,14 @@ class NotePlayer : private NoteChart::Spawner {
     GameScoreManager* scoreManager = nullptr;  // not owned
     OwnedNoteSet activeNotes;
     NoteSet disposalNotes;
-    std::vector<HitNote> hits;
+    // The judging passes, their taps and hits.
+    NoteJudge judge;
     // The chart's working copy and what of it has appeared.
     NoteChart chart;
     // The pools of effects and the note sounds.
     NoteEffects effects;
     int testCount = 0;
     int mDrumHits = 0;
-    // Taps since the last frame, and those this frame judges.
-    LaneTap leftDown, rightDown, leftUp, rightUp;
-    LaneTap frameLeftDown, frameRightDown, frameLeftUp, frameRightUp;
-    // Notes whose fail waits for this frame's presses.
-    std::vector<NoteNode*> failsAfterJudging;
-    double lastTime = 0.0;  // the play time of the frame before the one being run
     bool paused = true;
     bool fever = false;
     double secondsPerBeat = 0.0;

@@ -137,7 +137,7 @@ void TitleMainLayer::moveToNextScene() {
             store->setBool("checkExistingUser", true);
             store->setBool("addManyPoint", tutorialDone);
         }
-        GlobalVars::AddManyPoint = store->getBool("addManyPoint", false);
+        GlobalVars::setAddManyPoint(store->getBool("addManyPoint", false));
     }
 
     engine::Scene* scene = engine::Scene::create();

@@ -105,7 +105,7 @@ void TutorialMainLayer::removeSpriteByFade(engine::Sprite*) {
 // --- leaving --------------------------------------------------------------------------------
 
 void TutorialMainLayer::showConfirmDialog() {
-    if (GlobalVars::AddManyPoint) {
+    if (GlobalVars::isAddManyPoint()) {
         engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
         auto* dialog =
             dynamic_cast<DlgMessageBox*>(DlgMessageBox::createDialog(this, "tutorial_dlg_complete.ccbi"));

@@ -23,13 +23,18 @@ constexpr std::size_t kPrefillFrames = 2048;
 AudioPlayer::AudioPlayer() = default;
 
 AudioPlayer::~AudioPlayer() {
+    leaveBus();
+}
+
+void AudioPlayer::leaveBus() {
     release();
-    if (mRegistered) MixBus::instance()->remove(this);
+    if (mRegistered) MixBus::getInstance()->remove(this);
+    mRegistered = false;
 }
 
 bool AudioPlayer::play(const std::string& path, bool loop) {
     release();
-    MixBus* bus = MixBus::instance();
+    MixBus* bus = MixBus::getInstance();
     if (!bus) {
         engine::log::error(kTag, "cannot play '%s': no audio device", path.c_str());
         return false;
@@ -242,7 +247,7 @@ double AudioPlayer::getTotalPlayTime() const {
 double AudioPlayer::heardSeconds(double steadyNow) const {
     if (mFramesSent == 0) return 0.0;
     if (mPaused) return mHeardFloor;
-    MixBus* bus = MixBus::instance();
+    MixBus* bus = MixBus::getInstance();
     const double latency = bus ? bus->latencySeconds() : 0.0;
     // Up to one buffer either side of the last one, so a moment just before it reads right too.
     const double ramp = std::clamp(steadyNow - mMixedAt, -secondsOf(mLastMixed), secondsOf(mLastMixed));

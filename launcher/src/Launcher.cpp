@@ -26,6 +26,7 @@
 #include "common/UserInfoManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/FixedStepClock.h"
@@ -51,6 +52,7 @@
 #include "launcher/PlayStarter.h"
 #include "launcher/PlayStats.h"
 #include "launcher/PlaySummaryJson.h"
+#include "launcher/WindowEvents.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/GameMoviePlayerForAndroid.h"
@@ -220,10 +222,10 @@ struct Launcher::State : FrameStages {
     int prepareData();
     int openSurface();
     int addSearchPaths();
+    int startServices();
     int setUpMediaAndClock();
     int startGame();
     int beginRequestedRun();
-    void routeWindowEvents();
     bool startHost();
     std::string environmentJson() const;
 
@@ -236,6 +238,10 @@ struct Launcher::State : FrameStages {
     bool wantsToStop() const override { return stop || router.isQuitRequested(); }
 
     void finish();
+    // The end of the run, in its order: the launcher's players leave the sound hook and its GL
+    // objects go, then the engine's services are torn down in theirs (engine/base/Services.h)
+    // while the GL context is still current; the window and its context go last.
+    void shutDown();
     void failedOutput(const char* what, const std::string& file);
     void addSongTimeEvents();
     void waitForPatching();
@@ -343,7 +349,7 @@ std::string Launcher::State::clockSummary() const {
         return sizes.empty() ? -1.0
                              : sizes[std::min(sizes.size() - 1, std::size_t(q * double(sizes.size())))];
     };
-    MixBus* bus = MixBus::instance();
+    MixBus* bus = MixBus::getInstance();
     char text[256];
     std::snprintf(text, sizeof text,
                   " audio_latency_ms=%.1f clock_frames=%zu clock_err_p50_ms=%.3f clock_err_p99_ms=%.3f "
@@ -357,7 +363,17 @@ Launcher::Launcher(LaunchOptions options) : mState(std::make_unique<State>()) {
     mState->options = std::move(options);
 }
 
-Launcher::~Launcher() = default;
+Launcher::~Launcher() {
+    mState->shutDown();
+}
+
+void Launcher::State::shutDown() {
+    media.close();
+    overlay.clear();
+    engine::Director::getInstance()->setRenderer(nullptr);
+    renderer.reset();
+    engine::Services::end();
+}
 
 double Launcher::getStartupSeconds() const {
     return mState->startupSeconds;
@@ -414,12 +430,14 @@ int Launcher::State::start() {
         makeParentFolders(options.logFile);
         engine::log::setFile(options.logFile);
     }
-    for (int (State::*step)() : {&State::prepareData, &State::openSurface, &State::addSearchPaths,
-                                 &State::setUpMediaAndClock, &State::startGame, &State::beginRequestedRun}) {
+    for (int (State::*step)() :
+         {&State::prepareData, &State::openSurface, &State::startServices, &State::addSearchPaths,
+          &State::setUpMediaAndClock, &State::startGame, &State::beginRequestedRun}) {
         const int code = (this->*step)();
         if (code != kExitOk || stop) return code;
     }
-    routeWindowEvents();
+    // The window's events: background and foreground reach the app, a resize the renderer.
+    routeWindowEvents(router, view(), *clock, *renderer, mapper);
     nextFrameAt = std::chrono::steady_clock::now();
     return kExitOk;
 }
@@ -487,6 +505,12 @@ int Launcher::State::openSurface() {
     mapper.setPixelRatio(windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth)
                                          : 1.0f);
     mapper.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    return kExitOk;
+}
+
+// The engine's services, in their order, once the surface and the drivers are chosen.
+int Launcher::State::startServices() {
+    engine::Services::start();
     return kExitOk;
 }
 
@@ -610,23 +634,6 @@ int Launcher::State::beginRequestedRun() {
         engine::log::info(kTag, "no display and no input script: the run ends at the play's result");
     }
     return kExitOk;
-}
-
-// The window's events: background and foreground reach the app, a resize the renderer.
-void Launcher::State::routeWindowEvents() {
-    router.setView(view());
-    router.onBackground = [] {
-        if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
-    };
-    router.onForeground = [this] {
-        clock->reset();
-        if (GameApplication* app = GameApplication::sharedApplication())
-            app->applicationWillEnterForeground();
-    };
-    router.onResize = [this](float w, float h) {
-        renderer->setFrameSize(static_cast<int>(w), static_cast<int>(h));
-        mapper.setFrameSize(w, h);
-    };
 }
 
 bool Launcher::State::startHost() {

@@ -79,6 +79,12 @@ MediaServices::~MediaServices() {
     if (g_current == this) g_current = nullptr;
 }
 
+void MediaServices::close() {
+    mAudio.leaveBus();
+    mMovie.close();
+    mMovieShowing = false;
+}
+
 MediaServices* MediaServices::current() {
     return g_current;
 }

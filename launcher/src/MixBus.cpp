@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 #include "engine/platform/SteadyClock.h"
 
 namespace launcher {
@@ -21,7 +22,10 @@ int MixFormat::bytesPerFrame() const {
     return 0;
 }
 
-MixBus* MixBus::instance() {
+// Made on first use and torn down with the engine's services, before the audio engine: the hook
+// is taken off under the device's lock, so the audio thread never calls a freed bus.
+MixBus* MixBus::getInstance() {
+    engine::Services::checkReachable("MixBus");
     static MixBus* bus = []() -> MixBus* {
         engine::AudioEngine* audio = engine::AudioEngine::getInstance();
         if (!audio->isReady()) {
@@ -34,7 +38,7 @@ MixBus* MixBus::instance() {
             engine::log::error(kTag, "the mixer is not open: %s", Mix_GetError());
             return nullptr;
         }
-        MixBus* made = new MixBus();  // lives until the process ends, as the audio thread may call it
+        MixBus* made = new MixBus();
         made->mFormat.frequency = frequency;
         made->mFormat.format = format;
         made->mFormat.channels = channels;
@@ -44,6 +48,10 @@ MixBus* MixBus::instance() {
             return nullptr;
         }
         Mix_SetPostMix(&MixBus::postMix, made);
+        engine::Services::add("MixBus", made, [](void* self) {
+            Mix_SetPostMix(nullptr, nullptr);
+            delete static_cast<MixBus*>(self);
+        });
         return made;
     }();
     return bus;

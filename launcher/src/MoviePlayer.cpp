@@ -139,7 +139,7 @@ void MoviePlayer::play() {
     if (mState != State::Ready) return;
     mState = State::Playing;
     if (mAudio && mSoundEnabled) {
-        MixBus* bus = MixBus::instance();
+        MixBus* bus = MixBus::getInstance();
         if (bus) {
             mMixFormat = bus->format();
             AVChannelLayout out;
@@ -162,7 +162,7 @@ void MoviePlayer::play() {
 
 void MoviePlayer::close() {
     if (mRegistered) {
-        MixBus::instance()->remove(this);
+        MixBus::getInstance()->remove(this);
         mRegistered = false;
     }
     {
@@ -210,7 +210,7 @@ void MoviePlayer::advance(double seconds) {
         mTime = std::min(mTime, mDuration);
         mState = State::Finished;
         if (mRegistered) {
-            MixBus::instance()->remove(this);
+            MixBus::getInstance()->remove(this);
             mRegistered = false;
         }
     }

@@ -288,7 +288,7 @@ TEST_F(BridgeMechanismTest, MessageBoxesTakeSequenceIdsAndAnswerTheirOwnHandlers
     const std::string cls = std::string(kHost) + "NuGameMsgBox";
     NuGameMsgBox* box = NuGameMsgBox::sharedInstance();
     Answers first, second, gone;
-    int before = NuGameMsgBox::g_iCurrentSeqId;
+    int before = NuGameMsgBox::getCurrentSeqId();
     box->show(&first, 1, "Sibling", "Get it?", "OK", "Later", nullptr);
     box->show(&second, 2, "T", "M", nullptr);
     box->show(&gone, 3, "T", "M", "Only", nullptr);

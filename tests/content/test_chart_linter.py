@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PACK = os.path.join(REPO, "tools", "pack", "pack.py")
+PACK = ["-m", "tools.pack.pack"]  # run with tools/ on the module path (ctest sets it)
 CHARTS_SH = os.path.join(REPO, "tools", "lint", "charts.sh")
 SONG_ID = "demo"
 SONG_SECONDS = 12
@@ -148,7 +148,7 @@ class ChartLinterTest(unittest.TestCase):
         if catalog:
             with open(os.path.join(root, "pack.json"), "w") as f:
                 json.dump({"items": [{"id": SONG_ID, "title": "Demo"}]}, f)
-            built = run([sys.executable, PACK, "build", "--root", root])
+            built = run([sys.executable] + PACK + ["build", "--root", root])
             self.assertEqual(built.returncode, 0, built.stderr)
         return root, path
 
@@ -210,7 +210,7 @@ class ChartLinterTest(unittest.TestCase):
         song = os.path.join(root, "songs", SONG_ID, "song.mp3")
         no_tools = os.path.join(self.tmp, "empty-bin")
         os.makedirs(no_tools, exist_ok=True)
-        without_ffprobe = run([sys.executable, PACK, "check-charts", "--root", root], env=dict(os.environ, PATH=no_tools))
+        without_ffprobe = run([sys.executable] + PACK + ["check-charts", "--root", root], env=dict(os.environ, PATH=no_tools))
         self.assertEqual(without_ffprobe.returncode, 1)
         self.assertIn("error: %s: ffprobe is not installed, so the length of %s cannot be measured" % (path, song),
                       without_ffprobe.stderr)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The listening check against small songs made here: a tune of tones over a kick and a hi-hat,
-with a chart of the tune's notes, encoded to MP3 by ffmpeg like the real songs. Two such songs
-pass; each case breaks one thing and must be refused with its message.
+"""The listening check against small songs made here: a tune of tones over a kick and a hi-hat
+from 2.5 s on (within a second of the earliest moment a note may come), with a chart of the
+tune's notes, encoded to MP3 by ffmpeg like the real songs. Two such songs pass; each case
+breaks one thing and must be refused with its message.
 """
 
 import hashlib
@@ -9,16 +10,15 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
 import numpy as np
 
+from tools.content import audiofile, chartcodes
+
 REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LISTEN_SH = os.path.join(REPO, "tools", "lint", "listen.sh")
-sys.path.insert(0, os.path.join(REPO, "tools", "check"))
-import listen  # noqa: E402
 
 SR = 22050
 SECONDS = 16.0
@@ -66,7 +66,7 @@ def song(bpm, steps, seed, melody=True):
 
 
 def chart(sid, level, taps, bpm):
-    word = listen.LEVELS[level]
+    word = chartcodes.LEVEL_NAMES[level]
     notes = [{"d": 1 + k % 2, "c": 1, "t": 1, "f": int(round(s * bpm / 60 * 12)), "s": round(s, 4)} for k, s in enumerate(taps)]
     return {"note_info": {"id": "%s_%s" % (sid, word), "beat": 4, "bpm": bpm, "song_length": SECONDS,
                           "start_interpolation": 0, "notes": notes}}
@@ -94,7 +94,7 @@ def encode(x, path, lufs=-16.0, start=0.0, length=None):
     gain = 0.0
     for _ in range(2):  # the encoder moves the loudness a little: measure the MP3 and once more
         run(["-af", "volume=%.2fdB" % gain, "-ar", "44100", "-ac", "2", "-c:a", "libmp3lame", "-b:a", "160k", path], raw)
-        gain += lufs - listen.loudness(path)[0]
+        gain += lufs - audiofile.loudness(path)[0]
 
 
 # Two songs that differ in tempo and tune.
@@ -110,9 +110,10 @@ class ListenTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.tmp)
 
-    def make_root(self, alpha=None, shift=0.0, lufs=-16.0, copy_beta=False):
+    def make_root(self, alpha=None, shift=0.0, lufs=-16.0, copy_beta=False, start=0.0):
         """A content root of the two songs; alpha(samples) may change the first one's sound,
-        shift moves its charts' notes later, copy_beta makes the second song the first again."""
+        shift moves its charts' notes later, start leaves out its charts' notes before that
+        second, copy_beta makes the second song the first again."""
         root = tempfile.mkdtemp(dir=self.tmp)
         made = {}
         for sid, (bpm, steps, seed) in SONGS.items():
@@ -128,9 +129,9 @@ class ListenTest(unittest.TestCase):
             encode(x, os.path.join(folder, "song.mp3"), level)
             encode(x, os.path.join(folder, "preview.mp3"), -15.8 if copy_beta and sid == "beta" else -16.0,
                    start=2.0, length=12.0)
-            for level in listen.LEVELS:
-                moved = [t + shift for t in taps] if sid == "alpha" else taps
-                with open(os.path.join(folder, "%s_%s.json" % (sid, listen.LEVELS[level])), "w") as f:
+            for level in chartcodes.LEVEL_NAMES:
+                moved = [t + shift for t in taps if t >= start] if sid == "alpha" else taps
+                with open(os.path.join(folder, "%s_%s.json" % (sid, chartcodes.LEVEL_NAMES[level])), "w") as f:
                     json.dump(chart(sid, level, moved[::4 - level], bpm), f)
             made[sid] = folder
         return root, made
@@ -159,6 +160,9 @@ class ListenTest(unittest.TestCase):
             ("a tune that is not there", dict(alpha=silent_tune), hard + ": 23 of 23 taps fall on no pitched sound"),
             ("notes 60 ms after the sound", dict(shift=0.06),
              hard + ": only 0 of 23 taps (0%) have an onset in the song within 35 ms; at least 90% must"),
+            ("a first note long after the count-in", dict(start=4.0),
+             hard + ": the first note comes at 4.00 s, more than 1 s after the earliest moment a note can"
+             " (2.00 s at 1x)"),
             ("a song not loudness-normalised", dict(lufs=-19.0), "songs/alpha/song.mp3: the song's loudness is -19.0 LUFS"),
             ("a peak over -1 dBTP", dict(alpha=clipped), "songs/alpha/song.mp3: the song's true peak is"),
             ("two songs that are one", dict(copy_beta=True), "alpha and beta sound the same (songs "),

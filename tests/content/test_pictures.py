@@ -3,12 +3,11 @@
 string tables, fonts and pictures."""
 
 import os
-import sys
 import unittest
 
+from tools.content import art
+
 REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-import art  # noqa: E402
 
 
 def near(pixel, colour, tolerance=40):
@@ -34,7 +33,7 @@ class DrumMotif(unittest.TestCase):
 
 class SpeedButtons(unittest.TestCase):
     def test_the_chevrons_keep_clear_of_their_digit(self):
-        import make_images
+        from tools.content import make_images
         for n in (1, 2, 3):
             with self.subTest(speed=n):
                 img = make_images.frame(124, 84, make_images.speed_button(n, False))
@@ -82,7 +81,7 @@ def slivers(img, below=250):
 
 class BigWords(unittest.TestCase):
     def test_the_big_words_have_no_see_through_sliver_inside_their_outline(self):
-        import make_images
+        from tools.content import make_images
         for name, w, h, size, colour in (("word_go", 360, 160, 130, "green"), ("word_ready", 360, 120, 90, "orange"),
                                          ("word_fever", 460, 100, 76, "pink")):
             with self.subTest(word=name):
@@ -92,7 +91,7 @@ class BigWords(unittest.TestCase):
 
 class Toggles(unittest.TestCase):
     def test_on_and_off_differ_in_colour_and_in_where_the_knob_is(self):
-        import make_images
+        from tools.content import make_images
         on = make_images.frame(200, 60, make_images.toggle(True))
         off = make_images.frame(200, 60, make_images.toggle(False))
         green, grey = art.rgba("green"), art.rgba("grey")
@@ -114,7 +113,7 @@ class Toggles(unittest.TestCase):
 
 class BadgeWords(unittest.TestCase):
     def test_every_word_fits_its_badge_at_its_size_in_every_language(self):
-        import make_images
+        from tools.content import make_images
         drawn = make_images.badge_words()
         self.assertEqual({language for _, language, *_ in drawn}, {"en", "ko", "ja"})
         for picture, language, text, size, box_w, box_h, w, h in drawn:
@@ -135,7 +134,7 @@ class Languages(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        import make_strings
+        from tools.content import make_strings
         cls.en, cls.ko, cls.ja = make_strings.tables()
         cls.assets = os.path.join(REPO, "assets")
 
@@ -176,7 +175,7 @@ class Languages(unittest.TestCase):
                     self.assertIn(ord(letter), chars)
 
     def test_every_picture_with_words_has_a_korean_and_a_japanese_one(self):
-        import make_images
+        from tools.content import make_images
         english, worded = make_images.language_sheets()
         self.assertIn("game", worded)
         for code in ("ko", "ja"):

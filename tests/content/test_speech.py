@@ -5,12 +5,11 @@ The check itself must refuse lines that do not say what they should.
 """
 
 import os
-import sys
 import unittest
 
+from tools.check import speech
+
 REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "tools", "check"))
-import speech  # noqa: E402
 
 SOUNDS = os.path.join(REPO, "assets", "sounds")
 

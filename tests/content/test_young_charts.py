@@ -3,24 +3,23 @@
 repeated note stays in its lane and the lanes follow the tune (lane and pitch correlate by at
 least 0.6), checked on small melodies through the chart maker and on every shipped easy chart
 against the notes of its song's arrangement. Every level drums in the song's drum break, starts
-on the intro's first chord, within a second of the earliest moment a note may come (unless the
-count-in itself runs longer), and holds the last chord to within 3 s of the song's end.
+on the intro's first chord, within a second of the earliest moment a note may come, and holds
+the last chord to within 3 s of the song's end.
 """
 
 import json
 import os
-import sys
 import unittest
 
+from tools.content import chartcodes, chartmaker
+from tools.content import make_songs
+from tools.content import midi
+from tools.content.melodies import SONGS
+
 REPO = os.environ.get("BEATLING_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-import chartmaker  # noqa: E402
-import make_songs  # noqa: E402
-import midi  # noqa: E402
-from melodies import SONGS  # noqa: E402
 
 MIN_CORRELATION = 0.6
-EARLIEST_NOTE = chartmaker.R.FIRST_NOTE_AFTER  # no note may come sooner (the chart linter's rule)
+EARLIEST_NOTE = chartcodes.FIRST_NOTE_AFTER  # no note may come sooner (the chart linter's rule)
 MAX_SILENT_TAIL = 3.0
 # Songs whose easy lanes cannot follow the tune that closely within easy's other rules, and why.
 LOWER_CORRELATION = {
@@ -61,12 +60,12 @@ def faults(taps, min_correlation=MIN_CORRELATION):
 def chart_taps(notes, pitch_at):
     lanes, holding = {}, set()
     for n in notes:
-        if n["c"] == 300:  # a held note counts once, at its press
+        if n["c"] == chartcodes.HELD:  # a held note counts once, at its press
             if n["d"] in holding:
                 holding.discard(n["d"])
                 continue
             holding.add(n["d"])
-        if n["c"] in (1, 100, 300):
+        if n["c"] in chartcodes.LANE_CATEGORIES:
             lanes.setdefault(n["f"], []).append(n["d"])
     return [(ds[0], pitch_at[f]) for f, ds in sorted(lanes.items()) if len(ds) == 1]
 
@@ -114,7 +113,7 @@ class ShippedCharts(unittest.TestCase):
                     path = os.path.join(REPO, "content", "songs", song["id"], "%s_%s.json" % (song["id"], level))
                     with open(path) as f:
                         notes = json.load(f)["note_info"]["notes"]
-                    marks = sorted({n["s"] for n in notes if n["c"] == 200})
+                    marks = sorted({n["s"] for n in notes if n["c"] == chartcodes.DRUM})
                     sections = list(zip(marks[0::2], marks[1::2]))
                     for a, b in breaks:
                         inside = [(s, e) for s, e in sections if a - 1e-3 <= s and e <= b + 1e-3]
@@ -122,7 +121,7 @@ class ShippedCharts(unittest.TestCase):
                         s, e = inside[0]
                         self.assertGreaterEqual(e - s, chartmaker.R.DRUM_MIN)
                         # the drum takes the break: no lane note sounds in it
-                        self.assertEqual([n for n in notes if n["c"] != 200 and s <= n["s"] <= e], [])
+                        self.assertEqual([n for n in notes if n["c"] != chartcodes.DRUM and s <= n["s"] <= e], [])
 
     def test_every_level_starts_early_and_ends_late(self):
         for song in SONGS:
@@ -135,7 +134,7 @@ class ShippedCharts(unittest.TestCase):
                         info = json.load(f)["note_info"]
                     times = [n["s"] for n in info["notes"]]
                     self.assertAlmostEqual(min(times), first_chord, delta=0.01)
-                    self.assertLessEqual(min(times), max(EARLIEST_NOTE + 1.0, first_chord) + 0.01)
+                    self.assertLessEqual(min(times), EARLIEST_NOTE + 1.0 + 0.01)
                     self.assertLessEqual(info["song_length"] - max(times), MAX_SILENT_TAIL)
 
     def test_every_easy_chart(self):

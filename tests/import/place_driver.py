@@ -16,9 +16,9 @@ import sys
 import tempfile
 import time
 
+from tools.content import importer
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools", "content"))
-import importer  # noqa: E402
 
 
 def song_copy(template, template_id, song_id, into):

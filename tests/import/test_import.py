@@ -21,13 +21,14 @@ import wave
 import mido
 import numpy as np
 
+import fixtures
+from tools.content import audiofile, chartcodes
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 IMPORT = os.path.join(REPO, "tools", "import.sh")
 CHARTS_LINT = os.path.join(REPO, "tools", "lint", "charts.sh")
 CATALOG_LINT = os.path.join(REPO, "tools", "lint", "catalog.sh")
-sys.path.insert(0, HERE)
-import fixtures  # noqa: E402
 
 LAUNCHER = None
 LEVELS = ("easy", "normal", "hard")
@@ -69,9 +70,9 @@ def taps(info):
     """The notes a player presses: normal and special notes and the presses of held notes."""
     out, holding = [], set()
     for n in info["notes"]:
-        if n["c"] == 200:
+        if n["c"] == chartcodes.DRUM:
             continue
-        if n["c"] == 300:
+        if n["c"] == chartcodes.HELD:
             if n["d"] in holding:
                 holding.discard(n["d"])
                 continue
@@ -87,10 +88,8 @@ def distances(notes, times):
 
 def first_sound(path, floor_db=-40.0):
     """Seconds from the start of an audio file to its first sample above floor_db of its peak."""
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-ac", "1", "-ar", "44100", "-f", "f32le", "-"],
-                         capture_output=True, check=True).stdout
-    x = np.abs(np.frombuffer(raw, dtype="<f4"))
-    return int(np.argmax(x > x.max() * 10 ** (floor_db / 20))) / 44100.0
+    x = np.abs(audiofile.decode(path, channels=1)[:, 0])
+    return int(np.argmax(x > x.max() * 10 ** (floor_db / 20))) / float(audiofile.RATE)
 
 
 def play(root, song_id, level, data):
@@ -154,8 +153,7 @@ class ImportedSongs(unittest.TestCase):
         """Its icon differs from every other song's, demo or imported, and the same title always
         gives the same pictures."""
         from PIL import Image
-        sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-        import import_art
+        from tools.content import import_art
 
         def pixels(path):
             with Image.open(path) as im:
@@ -254,8 +252,7 @@ class ImportedSongs(unittest.TestCase):
     def test_songs_and_previews_are_mastered_like_the_demo_songs(self):
         # The recording's plucks have attacks sharp enough to overshoot the encoder's headroom:
         # the ceiling must still hold, with the loudness on target.
-        sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-        import audio  # noqa: E402
+        from tools.content import audio
         for song_id in self.results:
             for name in ("song.mp3", "preview.mp3"):
                 lufs, peak = audio.loudness(os.path.join(self.root, "songs", song_id, name))
@@ -280,8 +277,7 @@ class MelodyChoice(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-        import import_midi
+        from tools.content import import_midi
         cls.m = import_midi
         cls.tmp = tempfile.mkdtemp(prefix="import-test-")
 
@@ -412,7 +408,7 @@ class BadInput(unittest.TestCase):
         with open(os.path.join(root, "pack.json"), "w") as fh:
             json.dump({"app_pref": pref, "items": [{"id": "taken", "title": "Taken", "artist": "", "point": 0,
                                                     "item_mark": ""}]}, fh)
-        subprocess.run([sys.executable, os.path.join(REPO, "tools", "pack", "pack.py"), "build", "--root", root],
+        subprocess.run([sys.executable, "-m", "tools.pack.pack", "build", "--root", root],
                        check=True)
         return root
 
@@ -490,7 +486,7 @@ class BadInput(unittest.TestCase):
         info["notes"].insert(0, {"d": 1, "c": 1, "t": 1, "f": 12, "s": round(12 * 60 / (info["bpm"] * 12), 4)})
         with open(p, "w") as fh:
             json.dump(doc, fh)
-        subprocess.run([sys.executable, os.path.join(REPO, "tools", "pack", "pack.py"), "build", "--root", root],
+        subprocess.run([sys.executable, "-m", "tools.pack.pack", "build", "--root", root],
                        check=True)
         # everything is made and only the linters, run on the result, find the fault
         self.refused([os.path.join(self.files, "tune.mid"), "--id", "newsong", "--title", "New", "--into", root],

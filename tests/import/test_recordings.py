@@ -21,12 +21,12 @@ import unittest
 
 import numpy as np
 
+import fixtures
+from tools.content import chartcodes
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 IMPORT = os.path.join(REPO, "tools", "import.sh")
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-import fixtures  # noqa: E402
 
 LEVELS = ("easy", "normal", "hard")
 TABLE = False
@@ -50,9 +50,9 @@ def presses(chart):
     """The moments a player presses: lane notes and the heads of held notes."""
     out, holding = [], set()
     for n in chart["note_info"]["notes"]:
-        if n["c"] == 200:
+        if n["c"] == chartcodes.DRUM:
             continue
-        if n["c"] == 300:
+        if n["c"] == chartcodes.HELD:
             if n["d"] in holding:
                 holding.discard(n["d"])
                 continue
@@ -65,7 +65,7 @@ def doubles(chart):
     """The moments of the double notes: two lane notes in one time slot."""
     slots = {}
     for n in chart["note_info"]["notes"]:
-        if n["c"] in (1, 100):
+        if n["c"] in chartcodes.TAPS:
             slots.setdefault(n["f"], []).append(n["s"])
     return [v[0] for v in slots.values() if len(v) == 2]
 
@@ -91,8 +91,7 @@ class RecordingsMeasured(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="import-recordings-")
-        sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-        import audio
+        from tools.content import audio
         cls.rows = []
         for k, (name, kind, bpm, drift, swing, steady) in enumerate(CASES):
             wav = os.path.join(cls.tmp, "case%d.wav" % k)

@@ -20,16 +20,15 @@ import tempfile
 import time
 import unittest
 
+import fixtures
+from tools.content import import_root
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 IMPORT = os.path.join(REPO, "tools", "import.sh")
 DRIVER = os.path.join(HERE, "place_driver.py")
-PACK = os.path.join(REPO, "tools", "pack", "pack.py")
+PACK = ["-m", "tools.pack.pack"]  # run with tools/ on the module path (ctest sets it)
 CHARTS_LINT = os.path.join(REPO, "tools", "lint", "charts.sh")
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-import fixtures  # noqa: E402
-import import_root  # noqa: E402
 
 LAUNCHER = None
 DEMO_ONLY = ("no song costs points", "no song carries the mark")
@@ -94,7 +93,7 @@ def root_problems(root):
         out.append("pack.json lists %s, catalog.json %s" % (pack, cat))
     if sorted(pack) != folders:
         out.append("pack.json lists %s, songs/ holds %s" % (sorted(pack), folders))
-    r = subprocess.run([sys.executable, PACK, "check-catalog", "--root", root], capture_output=True, text=True)
+    r = subprocess.run([sys.executable] + PACK + ["check-catalog", "--root", root], capture_output=True, text=True)
     out += [ln for ln in r.stderr.splitlines() if ln.strip() and not any(d in ln for d in DEMO_ONLY)]
     r = subprocess.run(["bash", CHARTS_LINT], capture_output=True, text=True, env=dict(os.environ, CONTENT_ROOT=root))
     if r.returncode:
@@ -178,7 +177,7 @@ class Library(Scratch):
         pack["items"] = pack["items"][:-1]
         with open(os.path.join(content, "pack.json"), "w") as f:
             json.dump(pack, f)
-        subprocess.run([sys.executable, PACK, "build", "--root", content], check=True)
+        subprocess.run([sys.executable] + PACK + ["build", "--root", content], check=True)
         s = self.play(data, "mytune", "--content", content)
         self.assertEqual((s["song"], s["miss"]), ("mytune", 0))
         # the XDG data home is the default, as for the launcher

@@ -2,7 +2,7 @@
 """Plays every song of a content folder at every level and speed with the autoplay bot and
 fails unless every judgement of every play is perfect.
 
-Usage: tools/bench/autoplay_all.py [--build DIR] [--content DIR] [--jobs N] [SONG ...]
+Usage: python3 -m tools.bench.autoplay_all [--build DIR] [--content DIR] [--jobs N] [SONG ...]
 (defaults: build/dev, content, 6 jobs, every song of the catalog). Headless, fixed-step,
 without drawing; each play has its own data folder, so runs do not share progress.
 A play's expected judgements come from its chart: one per normal or special note (a double
@@ -17,16 +17,18 @@ import subprocess
 import sys
 import tempfile
 
+from tools.content import chartcodes
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-LEVELS = ("easy", "normal", "hard")
+LEVELS = tuple(chartcodes.LEVEL_NAMES.values())
 SPEEDS = (1, 2, 3)
 
 
 def expected_judgements(chart_path):
     with open(chart_path) as f:
         notes = json.load(f)["note_info"]["notes"]
-    return sum(1 for n in notes if n["c"] in (1, 100, 300))
+    return sum(1 for n in notes if n["c"] in chartcodes.LANE_CATEGORIES)
 
 
 def play(launcher, content, song, level, speed, work):

@@ -7,7 +7,7 @@ moments, on the same monotonic clock). The difference is xdotool's own start-up 
 of the judging; its spread, and whether it follows where in its frame the key went, is the
 measure. Prints every press and the summary.
 
-    tools/bench/window_timing.py [BUILD_DIR] [SONG] [LEVEL]   (defaults: build/dev twinkle easy)
+    python3 -m tools.bench.window_timing [BUILD_DIR] [SONG] [LEVEL]   (defaults: build/dev twinkle easy)
 """
 
 import json
@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+from tools.content import chartcodes
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -30,7 +32,7 @@ def main():
     level = sys.argv[3] if len(sys.argv) > 3 else "easy"
     launcher = os.path.join(build, "launcher", "beatling")
     with open(os.path.join(ROOT, "content", "songs", song, "%s_%s.json" % (song, level))) as f:
-        notes = [n for n in json.load(f)["note_info"]["notes"] if n["c"] == 1]
+        notes = [n for n in json.load(f)["note_info"]["notes"] if n["c"] == chartcodes.NORMAL]
     work = tempfile.mkdtemp(prefix="beatling-timing-")
     xvfb = game = None
     try:

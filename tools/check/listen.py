@@ -6,6 +6,8 @@ For every song of the catalog (or every songs/<id>/ folder when there is no cata
     pitched sound: a child taps to the melody, and a tap on nothing but drums or silence is a
     tap on a note nobody hears;
   - at least ONSET_SHARE of each level's taps must have an audio onset within ONSET_WINDOW;
+  - each level's first note must come within FIRST_NOTE_SPARE of the earliest moment a note can
+    have scrolled in, at every scroll speed: a child waits for no note through a long count-in;
   - no two songs and no two previews may sound the same (compared on the decoded sound, so a
     copy encoded again is still caught);
   - songs and previews must be loudness-normalised: integrated loudness within LOUDNESS_TOLERANCE
@@ -13,20 +15,21 @@ For every song of the catalog (or every songs/<id>/ folder when there is no cata
 
 Prints one line per song and then every fault; the exit status is 1 when there is one.
 
-    listen.py [CONTENT_ROOT]        (default: the repository's content/)
+    python3 -m tools.check.listen [CONTENT_ROOT]        (default: the repository's content/)
 """
 
 import json
 import os
-import re
-import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
+from tools.content import audiofile, chartcodes
+from tools.content.audiofile import loudness
+from tools.content.chartcodes import LEVEL_NAMES
+
 ROOT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content")
-LEVELS = {1: "easy", 2: "normal", 3: "hard"}
 SR = 22050
 
 ONSET_WINDOW = 0.035  # seconds either side of a tap
@@ -48,6 +51,36 @@ PITCH_BAND = (180.0, 5000.0)
 PITCHED_SHARE = 0.35
 PITCHED_LEVEL = 20.0
 
+# The earliest moment a note can come: not in a song's first FIRST_NOTE_AFTER seconds (the chart
+# linter's rule), and not before it has scrolled from the top of the screen to the hit line. The
+# scroll is the game's: a beat factor by the chart's "beat", four beats a screen, faster by the
+# speed factor, and the hit line 150 points above the bottom of a 640-point screen.
+FIRST_NOTE_AFTER = 2.0
+FIRST_NOTE_SPARE = 1.0
+BEAT_FACTORS = {2: 1.2999999523162842, 4: 1.600000023841858, 8: 1.899999976158142}
+SPEED_FACTORS = {1: 1.0, 2: 1.5, 3: 2.0}
+
+
+def travel_time(bpm, beat, speed):
+    """Seconds a note takes from the top of the screen to the hit line."""
+    seconds_per_beat = 60.0 / bpm / BEAT_FACTORS.get(beat, 1.0)
+    return seconds_per_beat * (640 // 132) / SPEED_FACTORS[speed] * (1.0 - 150.0 / 640.0)
+
+
+def late_first_note(info):
+    """(first note's second, earliest moment, speed) when the first note comes more than
+    FIRST_NOTE_SPARE after the earliest moment at some speed, else None."""
+    times = [float(n["s"]) for n in info.get("notes", []) if "s" in n]
+    if not times:
+        return None
+    first = min(times)
+    for speed in sorted(SPEED_FACTORS):
+        earliest = max(FIRST_NOTE_AFTER, travel_time(float(info["bpm"]), int(info.get("beat", 4)), speed))
+        if first > earliest + FIRST_NOTE_SPARE + 1e-6:
+            return first, earliest, speed
+    return None
+
+
 # Spectral flux for onsets: short frames for timing, log magnitudes so that a quiet note
 # among loud drums still counts.
 FLUX_FRAME = 512
@@ -55,23 +88,8 @@ FLUX_HOP = 128
 
 
 def decode(path):
-    run = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-ac", "1", "-ar", str(SR), "-f", "f32le", "-"],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if run.returncode != 0:
-        raise ValueError("cannot decode %s: %s" % (path, run.stderr.decode(errors="replace").strip()))
-    return np.frombuffer(run.stdout, np.float32).astype(np.float64)
-
-
-def loudness(path):
-    """(integrated LUFS, true peak dBTP) by ffmpeg's EBU R128 meter."""
-    run = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", path, "-af", "ebur128=peak=true", "-f", "null", "-"],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    summary = run.stderr[run.stderr.rfind("Summary:"):]
-    i = re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary)
-    p = re.search(r"Peak:\s+(-?[\d.]+|-inf) dBFS", summary)
-    if run.returncode != 0 or not i or not p:
-        raise ValueError("cannot measure the loudness of %s" % path)
-    return float(i.group(1)), float(p.group(1))
+    """The file as mono float64 samples at SR (an AudioError, a ValueError, when it cannot be read)."""
+    return audiofile.decode(path, channels=1, rate=SR)[:, 0].astype(np.float64)
 
 
 def frames(x, size, hop):
@@ -173,7 +191,7 @@ def find_songs(root):
     base = os.path.join(root, "songs")
     for sid in sorted(os.listdir(base)) if os.path.isdir(base) else []:
         folder = os.path.join(base, sid)
-        charts = {lv: os.path.join(folder, "%s_%s.json" % (sid, w)) for lv, w in LEVELS.items()
+        charts = {lv: os.path.join(folder, "%s_%s.json" % (sid, w)) for lv, w in LEVEL_NAMES.items()
                   if os.path.isfile(os.path.join(folder, "%s_%s.json" % (sid, w)))}
         songs.append((sid, os.path.join(folder, "song.mp3"), os.path.join(folder, "preview.mp3"), charts))
     return songs
@@ -183,15 +201,7 @@ def tap_times(chart_path):
     """(note index, second) of every press a chart asks for: normal and special notes, and the
     first end of each held note (the second is a release)."""
     notes = load_json(chart_path)["note_info"]["notes"]
-    taps, held = [], {1: 0, 2: 0}
-    for i, n in enumerate(notes):
-        if n.get("c") in (1, 100):
-            taps.append((i, float(n["s"])))
-        elif n.get("c") == 300:
-            if held.get(n.get("d"), 0) % 2 == 0:
-                taps.append((i, float(n["s"])))
-            held[n.get("d")] = held.get(n.get("d"), 0) + 1
-    return taps
+    return [(i, float(notes[i]["s"])) for i in chartcodes.presses(notes)]
 
 
 def listen_song(entry):
@@ -210,9 +220,13 @@ def listen_song(entry):
         path = charts[level]
         try:
             taps = tap_times(path)
+            late = late_first_note(load_json(path)["note_info"])
         except (OSError, ValueError, KeyError, TypeError) as e:
             faults.append("%s: cannot read the chart: %s" % (path, e))
             continue
+        if late:
+            faults.append("%s: the first note comes at %.2f s, more than %.0f s after the earliest moment a note can"
+                          " (%.2f s at %dx)" % (path, late[0], FIRST_NOTE_SPARE, late[1], late[2]))
         heard, tuned, unpitched = 0, 0, []
         for i, t in taps:
             near = onsets[np.searchsorted(onsets, t - ONSET_WINDOW):np.searchsorted(onsets, t + ONSET_WINDOW, side="right")]
@@ -223,7 +237,8 @@ def listen_song(entry):
                 unpitched.append("note %d at %.3f s (%s)" % (i, t, "no tone" if share == 0 else
                                  "tones %.0f%% of the sound, %.0f dB under the song" % (100 * share, -level_db)))
         n = len(taps)
-        row["levels"][level] = (n, heard / n if n else 1.0, tuned / n if n else 1.0)
+        first = min(t for _, t in taps) if taps else 0.0
+        row["levels"][level] = (n, heard / n if n else 1.0, tuned / n if n else 1.0, first)
         if n and heard / n < ONSET_SHARE:
             faults.append("%s: only %d of %d taps (%.0f%%) have an onset in the song within %.0f ms; at least %.0f%% must"
                           % (path, heard, n, 100.0 * heard / n, 1000 * ONSET_WINDOW, 100 * ONSET_SHARE))
@@ -247,14 +262,17 @@ def main(argv):
     with ThreadPoolExecutor(max_workers=max(1, min(4, os.cpu_count() or 1))) as pool:
         results = list(pool.map(listen_song, songs))
     faults = []
-    print("%-14s %-16s %-20s %-20s %-13s %s" % ("song", "taps e/n/h", "on an onset e/n/h", "pitched e/n/h", "song LUFS/TP", "preview LUFS/TP"))
+    print("%-14s %-16s %-20s %-20s %-20s %-13s %s" % ("song", "taps e/n/h", "on an onset e/n/h", "pitched e/n/h",
+                                                      "first tap e/n/h", "song LUFS/TP", "preview LUFS/TP"))
     for row, song_faults, _, _ in results:
         lv = row["levels"]
-        cells = [" / ".join(str(lv[k][0]) if k in lv else "-" for k in LEVELS),
-                 " / ".join("%3.0f%%" % (100 * lv[k][1]) if k in lv else "-" for k in LEVELS),
-                 " / ".join("%3.0f%%" % (100 * lv[k][2]) if k in lv else "-" for k in LEVELS)]
+        cells = [" / ".join(str(lv[k][0]) if k in lv else "-" for k in LEVEL_NAMES),
+                 " / ".join("%3.0f%%" % (100 * lv[k][1]) if k in lv else "-" for k in LEVEL_NAMES),
+                 " / ".join("%3.0f%%" % (100 * lv[k][2]) if k in lv else "-" for k in LEVEL_NAMES),
+                 " / ".join("%.2f" % lv[k][3] if k in lv else "-" for k in LEVEL_NAMES)]
         loud = ["%.1f / %.1f" % row[k] if k in row else "-" for k in ("song_loudness", "preview_loudness")]
-        print("%-14s %-16s %-20s %-20s %-13s %s" % (row["id"], cells[0], cells[1], cells[2], loud[0], loud[1]))
+        print("%-14s %-16s %-20s %-20s %-20s %-13s %s" % (row["id"], cells[0], cells[1], cells[2], cells[3], loud[0],
+                                                          loud[1]))
         faults += song_faults
     for kind, k, col in (("songs", 1, 2), ("previews", 2, 3)):
         for a in range(len(songs)):

@@ -6,7 +6,7 @@ Runs every generator (the songs generator on a sample of songs) into a temporary
 differs, that a generator writes but nobody committed, or that is committed in a generator's
 folders but no longer written is named. The tree is removed afterwards.
 
-    regen.py [--songs ID,ID...] [--only NAME,NAME...] [--keep DIR]
+    python3 -m tools.check.regen [--songs ID,ID...] [--only NAME,NAME...] [--keep DIR]
 """
 
 import argparse
@@ -27,14 +27,14 @@ SAMPLE_SONGS = ("twinkle",)
 def generators(songs):
     """(name, command, patterns of the committed files it owns)."""
     return [
-        ("images", [PY, "tools/content/make_images.py"], ["assets/images/*", "assets/fonts/*.fnt", "assets/fonts/*.png",
+        ("images", [PY, "-m", "tools.content.make_images"], ["assets/images/*", "assets/fonts/*.fnt", "assets/fonts/*.png",
                                                           "assets/fonts/*/*.fnt", "assets/fonts/*/*.png"]),
-        ("fonts", [PY, "tools/content/make_fonts.py"], ["assets/fonts/*.otf"]),
-        ("layouts", [PY, "tools/content/make_layouts.py"], ["assets/*.ccbi"]),
-        ("strings", [PY, "tools/content/make_strings.py"], ["assets/strings/*"]),
-        ("sounds", [PY, "tools/content/make_sounds.py"], ["assets/sounds/*"]),
-        ("movies", [PY, "tools/content/make_movies.py"], ["assets/movies/*"]),
-        ("songs", [PY, "tools/content/make_songs.py"] + list(songs), ["content/songs/%s/*" % s for s in songs]),
+        ("fonts", [PY, "-m", "tools.content.make_fonts"], ["assets/fonts/*.otf"]),
+        ("layouts", [PY, "-m", "tools.content.make_layouts"], ["assets/*.ccbi"]),
+        ("strings", [PY, "-m", "tools.content.make_strings"], ["assets/strings/*"]),
+        ("sounds", [PY, "-m", "tools.content.make_sounds"], ["assets/sounds/*"]),
+        ("movies", [PY, "-m", "tools.content.make_movies"], ["assets/movies/*"]),
+        ("songs", [PY, "-m", "tools.content.make_songs"] + list(songs), ["content/songs/%s/*" % s for s in songs]),
     ]
 
 
@@ -120,13 +120,13 @@ def main(argv):
                 shutil.copytree(songs_tree, os.path.join(pack, "content", "songs"), dirs_exist_ok=True)
             t = time.monotonic()
             with open(os.path.join(logs, "catalog.log"), "wb") as log:
-                rc = subprocess.run([sys.executable, "tools/pack/pack.py", "build", "--root", os.path.join(pack, "content")],
+                rc = subprocess.run([sys.executable, "-m", "tools.pack.pack", "build", "--root", os.path.join(pack, "content")],
                                     cwd=REPO, stdout=log, stderr=subprocess.STDOUT).returncode
             catalog_tree = os.path.join(work, "catalog")
             os.makedirs(os.path.join(catalog_tree, "content"))
             if rc == 0:
                 shutil.copy(os.path.join(pack, "content", "catalog.json"), os.path.join(catalog_tree, "content", "catalog.json"))
-            gens.append(("catalog", ["tools/pack/pack.py", "build"], ["content/catalog.json"]))
+            gens.append(("catalog", [PY, "-m", "tools.pack.pack", "build"], ["content/catalog.json"]))
             trees["catalog"] = catalog_tree
             results["catalog"] = (rc, time.monotonic() - t)
         total = time.monotonic() - start
@@ -134,7 +134,7 @@ def main(argv):
         committed = committed_files()
         for name, cmd, owned in gens:
             rc, seconds = results[name]
-            what = " ".join(os.path.basename(c) if c.startswith(("/", "tools")) else c for c in cmd[1 if cmd[0] == PY else 0:])
+            what = " ".join([cmd[2].rsplit(".", 1)[-1] + ".py"] + cmd[3:])
             if rc != 0:
                 with open(os.path.join(logs, name + ".log"), errors="replace") as f:
                     tail = f.read().splitlines()[-15:]

@@ -11,7 +11,7 @@ ships, and each transcript is compared with the words of the line.
 Prints one line per voice line (what was said, what was heard, its errors) and the totals; the
 exit status is 1 when a limit is passed or a line cannot be heard at all.
 
-    speech.py [SOUNDS_DIR]        (default: the repository's assets/sounds/)
+    python3 -m tools.check.speech [SOUNDS_DIR]        (default: the repository's assets/sounds/)
 """
 
 import os
@@ -21,9 +21,9 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+from tools.content import voices
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "tools", "content"))
-import voices  # noqa: E402
 
 SOUNDS = os.path.join(REPO, "assets", "sounds")
 MODEL = "/usr/share/pocketsphinx/model/en-us"

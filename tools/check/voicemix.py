@@ -6,7 +6,7 @@ mixed as the device gets them), then give the recording and the song:
 
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=play.raw beatling --headless --no-draw \\
         --data-dir DIR --play popweasel --level hard --autoplay --until-result
-    voicemix.py play.raw content/songs/popweasel/song.mp3
+    python3 -m tools.check.voicemix play.raw content/songs/popweasel/song.mp3
 
 (DIR holds a player with the points the song costs: docs/voices.md shows one.)
 
@@ -28,9 +28,11 @@ import tempfile
 
 import numpy as np
 
+from tools.content import audiofile
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SOUNDS = os.path.join(REPO, "assets", "sounds")
-SR = 44100
+SR = audiofile.RATE  # the rate the game opens its device at, which the recording keeps
 STEP = 0.05
 # the lines a play says: the cheers, the calls and the result voices
 VOICES = ["game_cheer%d" % k for k in range(1, 9)] + ["game_dlg_result_voice_%d" % k for k in range(1, 7)] + [
@@ -38,9 +40,7 @@ VOICES = ["game_cheer%d" % k for k in range(1, 9)] + ["game_dlg_result_voice_%d"
 
 
 def decode(path):
-    run = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-ac", "1", "-ar", str(SR), "-f", "f32le", "-"],
-                         stdout=subprocess.PIPE, check=True)
-    return np.frombuffer(run.stdout, np.float32).astype(np.float64)
+    return audiofile.decode(path, channels=1, rate=SR)[:, 0].astype(np.float64)
 
 
 def read_raw(path):

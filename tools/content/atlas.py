@@ -4,7 +4,7 @@ import os
 
 from PIL import Image
 
-import art
+from tools.content import art
 
 PAD = 2
 

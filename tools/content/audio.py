@@ -12,10 +12,9 @@ import os
 import re
 import subprocess
 
-import numpy as np
+from tools.content.audiofile import RATE, decode, loudness
 
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
-RATE = 44100
 # Synth gain: loud enough to keep the 16-bit render well above its noise, low enough that a
 # full arrangement never clips before mastering brings it to the target.
 SYNTH_GAIN = 0.4
@@ -130,32 +129,9 @@ def _write(wav_in, out_path, filters, bitrate):
          + _encode_args(out_path, bitrate) + [out_path])
 
 
-def loudness(path):
-    """(integrated loudness in LUFS, true peak in dBTP) of an audio file."""
-    err = _run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af", "ebur128=peak=true", "-f", "null", "-"],
-               capture=True)
-    summary = err[err.rfind("Summary:"):]
-    i = re.search(r"I:\s+(-?[\d.]+|-inf) LUFS", summary)
-    tp = re.search(r"True peak:\s+Peak:\s+(-?[\d.]+|-inf) dBFS", summary)
-    if not i or not tp:
-        raise RuntimeError("ffmpeg ebur128 printed no summary for %s" % path)
-    return float(i.group(1)), float(tp.group(1))
-
-
-def decode(path, rate=RATE):
-    """The file's samples as float32, shape (frames, channels), and the sample rate."""
-    probe = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                            "stream=channels", "-of", "csv=p=0", path], check=True, stdout=subprocess.PIPE)
-    channels = int(probe.stdout.decode().strip().split(",")[0] or 1)
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "f32le", "-ac", str(channels), "-ar", str(rate),
-                          "-"], check=True, stdout=subprocess.PIPE).stdout
-    return np.frombuffer(raw, dtype=np.float32).reshape(-1, channels), rate
-
-
 def duration(path):
     """The decoded length of an audio file in seconds (what a player really plays)."""
-    samples, rate = decode(path)
-    return len(samples) / float(rate)
+    return len(decode(path)) / float(RATE)
 
 
 if __name__ == "__main__":

@@ -21,14 +21,14 @@ from phrase to phrase.
 import json
 import math
 
-LEVEL_NAMES = {1: "easy", 2: "normal", 3: "hard"}
-SLOTS_PER_BEAT = 12
+from tools.content import chartcodes
+from tools.content.chartcodes import LEVEL_NAMES, SLOTS_PER_BEAT
 
 
 class level_rules:
     """The numbers behind the three levels (seconds unless said otherwise)."""
 
-    FIRST_NOTE_AFTER = 2.0
+    FIRST_NOTE_AFTER = chartcodes.FIRST_NOTE_AFTER
     EASY_MIN_GAP = 0.9  # between any two taps: about one a second
     EASY_LANE_CHANGES = 0.5  # at most this share of easy's consecutive taps change lane
     NORMAL_MIN_GAP = 0.36  # between any two taps
@@ -152,7 +152,7 @@ def _lane_changes(notes):
     """Share of consecutive taps (in time order, doubles left out) that change lane."""
     by_slot = {}
     for n in notes:
-        if n["c"] in (1, 100) or (n["c"] == 300 and n.get("_start")):
+        if n["c"] in chartcodes.TAPS or (n["c"] == chartcodes.HELD and n.get("_start")):
             by_slot.setdefault(n["f"], []).append(n["d"])
     lanes = [ds[0] for _, ds in sorted(by_slot.items()) if len(ds) == 1]
     steps = list(zip(lanes, lanes[1:]))
@@ -245,7 +245,7 @@ def _unpitched_lanes(items):
 
 def _share(notes):
     """Share of the right lane among the lane notes (held notes once, doubles in both lanes)."""
-    counted = [n for n in notes if n["c"] in (1, 100) or (n["c"] == 300 and n.get("_start"))]
+    counted = [n for n in notes if n["c"] in chartcodes.TAPS or (n["c"] == chartcodes.HELD and n.get("_start"))]
     right = sum(1 for n in counted if n["d"] == 2)
     return right / float(len(counted)) if counted else 0.5
 
@@ -277,7 +277,7 @@ def _resolve(items, bpm, min_gap, lane_gap, drum_windows):
         if kind == "double":
             if free(1) and free(2):
                 for lane in (1, 2):
-                    notes.append({"d": lane, "c": 1, "t": it["look"], "f": it["f"], "s": s})
+                    notes.append({"d": lane, "c": chartcodes.NORMAL, "t": it["look"], "f": it["f"], "s": s})
                     last_tap[lane] = s
                 last_any = s
                 continue
@@ -290,15 +290,15 @@ def _resolve(items, bpm, min_gap, lane_gap, drum_windows):
                 continue
         if kind == "held":
             end_f = it["end_f"]
-            notes.append({"d": lane, "c": 300, "t": 300, "f": it["f"], "s": s, "_start": True})
-            notes.append({"d": lane, "c": 300, "t": 300, "f": end_f, "s": end_s})
+            notes.append({"d": lane, "c": chartcodes.HELD, "t": chartcodes.HELD, "f": it["f"], "s": s, "_start": True})
+            notes.append({"d": lane, "c": chartcodes.HELD, "t": chartcodes.HELD, "f": end_f, "s": end_s})
             busy[lane] = end_s
             last_tap[lane] = end_s
         elif kind == "special":
-            notes.append({"d": lane, "c": 100, "t": it["look"], "f": it["f"], "s": s})
+            notes.append({"d": lane, "c": chartcodes.SPECIAL, "t": it["look"], "f": it["f"], "s": s})
             last_tap[lane] = s
         else:
-            notes.append({"d": lane, "c": 1, "t": it["look"], "f": it["f"], "s": s})
+            notes.append({"d": lane, "c": chartcodes.NORMAL, "t": it["look"], "f": it["f"], "s": s})
             last_tap[lane] = s
         last_any = s
     return notes
@@ -307,8 +307,8 @@ def _resolve(items, bpm, min_gap, lane_gap, drum_windows):
 def _finish(notes, drum_windows, bpm):
     for a, b in drum_windows:
         fa, fb = slot_of(a, bpm), slot_of(b, bpm)
-        notes.append({"d": 1, "c": 200, "t": 200, "f": fa, "s": seconds_of(fa, bpm)})
-        notes.append({"d": 1, "c": 200, "t": 200, "f": fb, "s": seconds_of(fb, bpm)})
+        notes.append({"d": 1, "c": chartcodes.DRUM, "t": chartcodes.DRUM, "f": fa, "s": seconds_of(fa, bpm)})
+        notes.append({"d": 1, "c": chartcodes.DRUM, "t": chartcodes.DRUM, "f": fb, "s": seconds_of(fb, bpm)})
     notes.sort(key=lambda n: (n["f"], n["d"], n["c"]))
     return [{k: n[k] for k in ("d", "c", "t", "f", "s")} for n in notes]
 
@@ -360,8 +360,8 @@ def _best_lanes(build, pitches):
 
 
 def _taps(notes):
-    held = [n for n in notes if n["c"] == 300]
-    return len({n["f"] for n in notes if n["c"] in (1, 100)}) + len(held) // 2
+    held = [n for n in notes if n["c"] == chartcodes.HELD]
+    return len({n["f"] for n in notes if n["c"] in chartcodes.TAPS}) + len(held) // 2
 
 
 # ---------------------------------------------------------------- the levels
@@ -487,7 +487,7 @@ def _hard(mel, accomp, bpm, min_gap):
             if p not in peaks or item["pitch"] > peaks[p]["pitch"]:
                 peaks[p] = item
     for k, item in enumerate(sorted(peaks.values(), key=lambda it: it["f"])):
-        item.update(kind="special", look=100 if k % 2 == 0 else 101)
+        item.update(kind="special", look=chartcodes.HEART if k % 2 == 0 else chartcodes.STAR)
     # accompaniment accents that sound while the melody holds or rests: taps of the free hand
     mel_f = [n["f"] for n in mel]
     for a in accomp:
@@ -551,7 +551,7 @@ def _build(items, split, even, bpm, min_gap, lane_gap, drums):
     return _resolve(work, bpm, min_gap, lane_gap, drums)
 
 
-def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_after=2.0, lead_in=(), ending=None):
+def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_after=chartcodes.FIRST_NOTE_AFTER, lead_in=(), ending=None):
     """The three charts {1: easy, 2: normal, 3: hard} of one song, as chart documents. lead_in
     and ending: the band's chord hits before the tune and its final chord (see _bookends)."""
     if not 40 <= bpm <= 240:
@@ -613,8 +613,8 @@ def make_charts(song_id, heard, bpm, song_length, drum_breaks=(), first_note_aft
 def stats(chart):
     """(taps, right-lane share, doubles, held, specials, drum sections) of a chart document."""
     notes = chart["note_info"]["notes"]
-    lane = [n for n in notes if n["c"] in (1, 100)]
-    held = [n for n in notes if n["c"] == 300]
+    lane = [n for n in notes if n["c"] in chartcodes.TAPS]
+    held = [n for n in notes if n["c"] == chartcodes.HELD]
     starts = []
     open_ = {}
     for n in held:
@@ -627,13 +627,13 @@ def stats(chart):
     right = sum(1 for n in counted if n["d"] == 2)
     slots = {}
     for n in notes:
-        if n["c"] == 1:
+        if n["c"] == chartcodes.NORMAL:
             slots.setdefault(n["f"], []).append(n)
     doubles = sum(1 for v in slots.values() if len(v) == 2)
     taps = len({n["f"] for n in lane}) + len(starts)
-    drums = len({n["f"] for n in notes if n["c"] == 200}) // 2
+    drums = len({n["f"] for n in notes if n["c"] == chartcodes.DRUM}) // 2
     return {"taps": taps, "right": right / float(len(counted)) if counted else 0.0, "doubles": doubles,
-            "held": len(starts), "specials": sum(1 for n in notes if n["c"] == 100), "drums": drums,
+            "held": len(starts), "specials": sum(1 for n in notes if n["c"] == chartcodes.SPECIAL), "drums": drums,
             "notes": len(notes)}
 
 

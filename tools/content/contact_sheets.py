@@ -3,8 +3,8 @@
 every layout (sprites, nine-slice panels, labels, colour layers and buttons at their designed
 places; the timelines' first frame is not applied). For looking at, not for testing.
 
-  contact_sheets.py [OUT_DIR]     (default: a folder in the system's temp directory)
-  contact_sheets.py --tile SHEET.png SHOT.png...   tiles the launcher's screenshots (from
+  python3 -m tools.content.contact_sheets [OUT_DIR]     (default: a folder in the system's temp directory)
+  python3 -m tools.content.contact_sheets --tile SHEET.png SHOT.png...   tiles the launcher's screenshots (from
                                    --screenshot) four to a row, each with its file name
 """
 

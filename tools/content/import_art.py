@@ -15,7 +15,7 @@ import math
 import os
 import unicodedata
 
-import art
+from tools.content import art
 
 KINDS = ("flower", "star", "polygon", "dots")
 

@@ -23,17 +23,15 @@ import subprocess
 import aubio
 import numpy as np
 
-SR = 44100
+from tools.content import chartcodes
+from tools.content.audiofile import RATE, AudioError
+
 HOP = 256
 WIN = 1024
 MIN_GAP = 0.05  # seconds between two onsets
 METHOD = "kl"
 MIN_GAIN = 5.0  # dB: where the sound gets hardly louder, aubio hears a note change its tone, not a new one
 REFINE = 0.01  # seconds around aubio's onset searched for the steepest rise  # a beat counts as heard when an onset lies this close
-
-
-class AudioError(Exception):
-    pass
 
 
 def probe_duration(path):
@@ -51,17 +49,6 @@ def probe_duration(path):
         return float("nan")
 
 
-def decode(path, channels=2):
-    """The whole file as float32 samples, shape (n, channels), at 44.1 kHz, through ffmpeg."""
-    r = subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-i", path, "-map", "0:a:0", "-f", "f32le",
-                        "-ac", str(channels), "-ar", str(SR), "-"], capture_output=True)
-    if r.returncode != 0:
-        why = (r.stderr.decode(errors="replace").strip().splitlines() or ["unknown error"])[-1]
-        raise AudioError("%s cannot be decoded (%s)" % (path, why))
-    data = np.frombuffer(r.stdout, dtype="<f4")
-    return data[: len(data) // channels * channels].reshape(-1, channels).copy()
-
-
 def _energy(mono, hop=64):
     """Energy per 64 samples (1.5 ms), lightly smoothed."""
     n = len(mono) // hop
@@ -73,20 +60,20 @@ def _refine(t, energy, hop, search):
     """The steepest energy rise within `search` seconds of t (in log energy, so a soft note
     after a loud one is found as well as a loud one after silence)."""
     le = np.log10(energy + 1e-10)
-    a = max(1, int((t - search) * SR / hop))
-    b = min(len(le) - 1, int((t + search) * SR / hop) + 1)
+    a = max(1, int((t - search) * RATE / hop))
+    b = min(len(le) - 1, int((t + search) * RATE / hop) + 1)
     if b <= a:
         return t
     rise = le[a:b + 1] - le[a - 1:b]
     k = int(np.argmax(rise))
-    return (a + k) * hop / SR
+    return (a + k) * hop / RATE
 
 
 def _strength(t, energy, hop, before=0.05, after=0.06):
     """How many dB louder the 60 ms after t are than the 50 ms before it, and the peak after."""
-    i = int(t * SR / hop)
-    pre = energy[max(0, i - int(before * SR / hop)):max(1, i)]
-    post = energy[i:i + max(1, int(after * SR / hop))]
+    i = int(t * RATE / hop)
+    pre = energy[max(0, i - int(before * RATE / hop)):max(1, i)]
+    post = energy[i:i + max(1, int(after * RATE / hop))]
     if len(post) == 0:
         return 0.0, 0.0
     p0 = float(np.mean(pre)) if len(pre) else 0.0
@@ -99,10 +86,10 @@ def analyse(mono, method=METHOD, min_gain=MIN_GAIN, search=REFINE):
     mono = np.ascontiguousarray(mono, dtype=np.float32)
     if len(mono) < WIN or float(np.max(np.abs(mono))) < 1e-4:
         raise AudioError("the recording is silent: no notes to chart")
-    onset = aubio.onset(method, WIN, HOP, SR)
+    onset = aubio.onset(method, WIN, HOP, RATE)
     onset.set_minioi_s(MIN_GAP)
     onset.set_silence(-50.0)
-    tempo = aubio.tempo("default", WIN, HOP, SR)
+    tempo = aubio.tempo("default", WIN, HOP, RATE)
     raw, beats = [], []
     pad = np.zeros(WIN, dtype=np.float32)
     sig = np.concatenate([mono, pad])
@@ -282,7 +269,7 @@ def easy_notes(beats, onsets, bpm, first_after, length, gap=EASY_GAP):
             continue
         seen.add(f)
         lane = 1 + (len(notes) // EASY_BLOCK) % 2
-        notes.append({"d": lane, "c": 1, "t": 1 + (len(notes) // EASY_BLOCK) % 3, "f": f, "s": s})
+        notes.append({"d": lane, "c": chartcodes.NORMAL, "t": chartcodes.NORMAL_LOOKS[(len(notes) // EASY_BLOCK) % 3], "f": f, "s": s})
     return notes
 
 
@@ -293,7 +280,7 @@ def only_real_doubles(chart, poly_times, tol=0.03):
     poly = np.array(sorted(poly_times)) if poly_times else np.array([])
     by_slot = {}
     for n in notes:
-        if n["c"] in (1, 100):
+        if n["c"] in chartcodes.TAPS:
             by_slot.setdefault(n["f"], []).append(n)
     drop, turn = set(), 0
     for f, pair in sorted(by_slot.items()):
@@ -336,7 +323,7 @@ def recording_charts(chartmaker, song_id, heard, bpm, length, easy_for, first_af
         gap += 0.25
     charts = {}
     for level, notes in ((1, easy), (2, cm._finish(normal, [], bpm)), (3, cm._finish(hard, [], bpm))):
-        charts[level] = {"note_info": {"id": "%s_%s" % (song_id, cm.LEVEL_NAMES[level]), "beat": 4, "bpm": bpm,
+        charts[level] = {"note_info": {"id": "%s_%s" % (song_id, chartcodes.LEVEL_NAMES[level]), "beat": 4, "bpm": bpm,
                                        "song_length": round(length, 3), "start_interpolation": 0,
                                        "notes": notes}}
     return charts

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Imports a MIDI file or a recording as a song of the player's library or of a content root.
 
-    importer.py FILE --id ID --title TITLE [--artist A] [--data-dir DIR | --into ROOT]
-                [--melody-track N] [--report FILE]
+    tools/import.sh FILE --id ID --title TITLE [--artist A] [--data-dir DIR | --into ROOT]
+                    [--melody-track N] [--report FILE]
 
 A MIDI file is rendered with the demo songs' sound font and mastering and charted on its
 melody (and, at hard, on the accompaniment's accents). A recording (.mp3, .ogg, .wav, .flac)
@@ -36,20 +36,20 @@ import subprocess  # noqa: E402
 import sys  # noqa: E402
 import tempfile  # noqa: E402
 import unicodedata  # noqa: E402
-import wave  # noqa: E402
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
 
 import numpy as np  # noqa: E402
 
-import import_audio  # noqa: E402
-import import_beats  # noqa: E402
-import import_midi  # noqa: E402
-import import_root  # noqa: E402
+from tools.content import audiofile, chartcodes  # noqa: E402
+from tools.content import import_audio  # noqa: E402
+from tools.content import import_beats  # noqa: E402
+from tools.content import import_midi  # noqa: E402
+from tools.content import import_root  # noqa: E402
+from tools.content.audiofile import RATE  # noqa: E402
+from tools.content.chartcodes import FIRST_NOTE_AFTER, LEVEL_NAMES  # noqa: E402
 
-PACK = os.path.join(REPO, "tools", "pack", "pack.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+PACK = os.path.join(REPO, "tools", "pack.sh")
 LINTERS = (os.path.join(REPO, "tools", "lint", "charts.sh"), os.path.join(REPO, "tools", "lint", "catalog.sh"))
 DEFAULT_ROOT = os.path.join(REPO, "content")
 MIDI_EXT = (".mid", ".midi")
@@ -60,7 +60,6 @@ MAX_TITLE, MAX_ARTIST = 80, 80
 # line and paragraph separators, private, unassigned and surrogate code points
 HIDDEN_CATEGORIES = ("Cc", "Cf", "Cs", "Co", "Cn", "Zl", "Zp")
 SILENT_PEAK = 1e-3  # a render whose loudest sample is below this (-60 dBFS) plays nothing
-FIRST_NOTE_AFTER = 2.0  # the chart linter's rule: no note in a song's first 2 s
 LEAD_TARGET = 2.5  # where a lead-in puts the first note, so the child sees it coming
 MIDI_TOLERANCE = 0.010  # a chart note of a MIDI song lies this close to the note it is made from
 AUDIO_TOLERANCE = 0.030  # ... and of a recording, to the onset
@@ -68,8 +67,6 @@ AUDIO_TOLERANCE = 0.030  # ... and of a recording, to the onset
 SONG_BITRATE, PREVIEW_BITRATE = "160k", "128k"
 SONG_FADE_OUT = 1.0
 PREVIEW_LENGTH, PREVIEW_FADE_IN, PREVIEW_FADE_OUT = 15.0, 0.5, 1.5
-SR = import_audio.SR
-LEVEL_NAMES = {1: "easy", 2: "normal", 3: "hard"}
 # Rules of the catalog linter that describe what the demo catalog shows off (a paid song, every
 # badge), not whether a catalog works: a root of one's own need not meet them.
 DEMO_ONLY = ("no song costs points", "no song carries the mark")
@@ -85,8 +82,8 @@ def fail(msg):
 
 def shared():
     """The demo songs' audio and chart code (imported late, so --help works without them)."""
-    import audio
-    import chartmaker
+    from tools.content import audio
+    from tools.content import chartmaker
     return audio, chartmaker
 
 
@@ -234,27 +231,15 @@ def check_length(seconds, what):
 
 # ---------------------------------------------------------------- sound
 
-def read_wav(path):
-    with wave.open(path, "rb") as w:
-        if w.getsampwidth() != 2:
-            fail("%s: expected 16-bit samples" % path)
-        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float32) / 32768.0
-        ch, sr = w.getnchannels(), w.getframerate()
-    data = data.reshape(-1, ch)
-    if ch == 1:
+def read_render(path):
+    """The synth's render as float32 stereo samples."""
+    try:
+        data = audiofile.read_wav(path, dtype=np.float32)
+    except audiofile.AudioError as e:
+        fail(str(e))
+    if data.shape[1] == 1:
         data = np.repeat(data, 2, axis=1)
-    if sr != SR:
-        fail("%s: expected %d Hz, not %d" % (path, SR, sr))
     return data[:, :2]
-
-
-def write_wav(path, data):
-    pcm = (np.clip(data, -1.0, 1.0) * 32767).astype("<i2")
-    with wave.open(path, "wb") as w:
-        w.setnchannels(data.shape[1])
-        w.setsampwidth(2)
-        w.setframerate(SR)
-        w.writeframes(pcm.tobytes())
 
 
 def lead_in(first, bpm):
@@ -271,23 +256,15 @@ def trim_tail(data, floor=1e-3, keep=1.0):
     loud = np.nonzero(np.max(np.abs(data), axis=1) > floor)[0]
     if not len(loud):
         return data
-    return data[: min(len(data), loud[-1] + 1 + int(keep * SR))]
+    return data[: min(len(data), loud[-1] + 1 + int(keep * RATE))]
 
 
 # ---------------------------------------------------------------- charts
 
 def lane_notes(chart):
     """The notes a child taps: normal and special notes and the starts of held notes."""
-    out, held = [], {1: False, 2: False}
-    for n in chart["note_info"]["notes"]:
-        if n["c"] == 300:
-            held[n["d"]] = not held[n["d"]]
-            if not held[n["d"]]:
-                continue  # the release of a held note
-        elif n["c"] == 200:
-            continue
-        out.append(n)
-    return out
+    notes = chart["note_info"]["notes"]
+    return [notes[i] for i in chartcodes.presses(notes)]
 
 
 def nearest(times, t):
@@ -338,7 +315,7 @@ def midi_song(a, tmp, audio, chartmaker):
         audio.render_midi(a.file, wav)
     except subprocess.CalledProcessError as e:
         fail("%s could not be rendered: %s" % (a.file, e))
-    data = read_wav(wav)
+    data = read_render(wav)
     if not len(data) or float(np.max(np.abs(data))) < SILENT_PEAK:
         fail("%s renders as silence: its notes play at no volume or on no instrument the sound font has "
              "(look at its volume and expression settings)" % a.file)
@@ -364,20 +341,20 @@ def midi_song(a, tmp, audio, chartmaker):
 def audio_song(a, tmp, audio, chartmaker):
     try:
         check_length(import_audio.probe_duration(a.file), a.file)
-        data = import_audio.decode(a.file)
-    except import_audio.AudioError as e:
+        data = audiofile.decode(a.file, channels=2)
+    except audiofile.AudioError as e:
         fail(str(e))
-    check_length(len(data) / SR, a.file)
+    check_length(len(data) / RATE, a.file)
     try:
         r = import_audio.analyse(data.mean(axis=1))
-    except import_audio.AudioError as e:
+    except audiofile.AudioError as e:
         fail("%s: %s" % (a.file, e))
     onsets = r["onsets"]
     if len(onsets) < import_midi.MIN_MELODY_NOTES:
         fail("%s: only %d notes were found; a chart needs at least %d"
              % (a.file, len(onsets), import_midi.MIN_MELODY_NOTES))
     mono = data.mean(axis=1)
-    found = import_beats.beats_of(mono, SR, [o["time"] for o in onsets])
+    found = import_beats.beats_of(mono, RATE, [o["time"] for o in onsets])
     tempo, beats = found["bpm"], found["beats"]
     if len(beats) < 8 or not math.isfinite(tempo) or tempo <= 0:
         fail("%s: no beat was found" % a.file)
@@ -397,7 +374,7 @@ def audio_song(a, tmp, audio, chartmaker):
         o["strong"] = o["time"] in strong_times
     per_beat = max(1, int(round(bpm / tempo)))  # grid beats per clapped beat: 1, 2 or 4
     # two sounds that start together (two pitches, or a drum under a tone) may be a double note
-    poly = [o["time"] + lead for o in onsets if import_beats.voices(mono, SR, o["time"]) >= 2]
+    poly = [o["time"] + lead for o in onsets if import_beats.voices(mono, RATE, o["time"]) >= 2]
     # every onset is a note of the recording's rhythm; two sounds at once carry the accent
     heard = import_audio.heard_notes(onsets, onsets, bpm, lead, phrase_beats=8 * per_beat,
                                      nudge=0.012 if found["steady"] else 0.0)
@@ -507,7 +484,7 @@ def stand_in(root, stage):
 
 def run_checks(stage):
     """pack.py build, then both linters, on the stand-in; returns the notes that are not faults."""
-    r = subprocess.run([sys.executable, PACK, "build", "--root", stage], capture_output=True, text=True)
+    r = subprocess.run(["bash", PACK, "build", "--root", stage], capture_output=True, text=True)
     if r.returncode != 0:
         fail("the catalog could not be built:\n" + r.stderr.strip())
     notes = []
@@ -539,13 +516,13 @@ def make_song(a, tmp, audio, chartmaker):
     maker = midi_song if a.kind == "midi" else audio_song
     data, lead, heard, bpm, info, truth, tol, charts_of = maker(a, tmp, audio, chartmaker)
     if lead:
-        data = np.concatenate([np.zeros((int(round(lead * SR)), data.shape[1]), dtype=data.dtype), data])
+        data = np.concatenate([np.zeros((int(round(lead * RATE)), data.shape[1]), dtype=data.dtype), data])
     full = os.path.join(tmp, "song.wav")
-    write_wav(full, data)
+    audiofile.write_wav(full, data, truncate=True)
     song_dir = os.path.join(tmp, "song")
     os.makedirs(song_dir)
     song_mp3 = os.path.join(song_dir, "song.mp3")
-    audio.master(full, song_mp3, bitrate=SONG_BITRATE, start=0.0, length=len(data) / SR,
+    audio.master(full, song_mp3, bitrate=SONG_BITRATE, start=0.0, length=len(data) / RATE,
                  fade_out=SONG_FADE_OUT)
     length = audio.duration(song_mp3)
     charts = charts_of(length) if charts_of else make_charts(a, chartmaker, heard, bpm, length)
@@ -557,7 +534,7 @@ def make_song(a, tmp, audio, chartmaker):
                  fade_out=PREVIEW_FADE_OUT)
     for level, chart in charts.items():
         chartmaker.write_chart(os.path.join(song_dir, "%s_%s.json" % (a.id, LEVEL_NAMES[level])), chart)
-    import import_art
+    from tools.content import import_art
     import_art.draw(a.id, a.title, song_dir)
     summary = dict(info, id=a.id, title=a.title, file=os.path.basename(a.file), song_length=length,
                    taps={LEVEL_NAMES[k]: v for k, v in counts.items()},

@@ -8,14 +8,12 @@ python3-fonttools.
 """
 
 import os
-import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
-import make_strings  # noqa: E402
+from tools.content import art
+from tools.content import make_strings
 
 SOURCE = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
 FACE = "Noto Sans CJK KR"

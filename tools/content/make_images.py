@@ -9,13 +9,11 @@ never runs it, its output is committed.
 
 import math
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
-import atlas  # noqa: E402
-import make_strings  # noqa: E402
-from art import INK, Canvas  # noqa: E402
+from tools.content import art
+from tools.content import atlas
+from tools.content import make_strings
+from tools.content.art import INK, Canvas
 
 IMAGES = os.path.join(art.OUT_ROOT, "assets", "images")
 FONTS = os.path.join(art.OUT_ROOT, "assets", "fonts")
@@ -226,6 +224,30 @@ def drum_picture(c, w, h):
         c.line([(x0, 90), (x0 + (w - 60) / 12, h - 40), (x0 + (w - 60) / 6, 90)], "yellow", 7)
     c.ellipse(cx, 72, w / 2 - 30, 42, "cream", INK, 7)
     c.ellipse(cx, 72, w / 2 - 70, 26, art.lighter("cream", 0.6))
+
+
+def friendly_drum(pose):
+    """Easy's drum: one big drum with a face on its shell, smiling ("idle") or laughing with its
+    eyes shut when it is tapped ("hit")."""
+    def draw(c, w, h):
+        cx, top, bottom = w / 2, 88, h - 16
+        c.rect(24, top, w - 24, bottom, "red", INK, 8, radius=30)
+        c.rect(28, bottom - 34, w - 28, bottom - 6, "yellow", INK, 5, radius=12)  # the rim, with studs
+        for i in range(7):
+            c.circle(60 + i * (w - 120) / 6, bottom - 20, 6, "white", INK, 3)
+        c.ellipse(cx, top, w / 2 - 24, 58, "cream", INK, 8)
+        c.ellipse(cx, top, w / 2 - 74, 34, art.lighter("cream", 0.6))
+        fy = (top + bottom) / 2 + 10
+        for dx in (-1, 1):
+            c.ellipse(cx + dx * 108, fy + 22, 26, 17, art.lighter("pink", 0.3))
+        if pose == "hit":
+            for dx in (-1, 1):
+                c.arc(cx + dx * 62, fy - 4, 22, 200, 340, INK, 9)
+            c.ellipse(cx, fy + 38, 40, 30, INK)
+            c.ellipse(cx, fy + 52, 22, 12, "pink")
+        else:
+            c.face(cx, fy + 6, 130, happy=True)
+    return draw
 
 
 def button_circle(fill, icon, r=None):
@@ -551,6 +573,11 @@ def game_frames():
         ("game_cont_cover.png", frame(160, 160, lambda c, w, h: (c.circle(w / 2, h / 2, 70, art.rgba("yellow", 90), art.rgba("yellow", 255), 8),
                                                                  c.circle(w / 2, h / 2, 70, None, INK, 3)))),
         ("game_drum.png", frame(300, 230, drum_picture)),
+        ("game_drum_big.png", frame(420, 330, friendly_drum("idle"))),
+        ("game_drum_big_hit.png", frame(420, 330, friendly_drum("hit"))),
+        # the ring that pulses on the big drum's head: tap here
+        ("game_drum_tap_ring.png", frame(200, 200, lambda c, w, h: (c.circle(w / 2, h / 2, 86, None, INK, 16),
+                                                                    c.circle(w / 2, h / 2, 86, None, "orange", 9)))),
         ("game_char_idle.png", frame(220, 230, character("idle"))),
         ("game_char_hit1.png", frame(220, 230, character("hit1"))),
         ("game_char_hit2.png", frame(220, 230, character("hit2"))),

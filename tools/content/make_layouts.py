@@ -9,10 +9,8 @@ ends, the lane buttons send touch-down and touch-up-inside. Pure Python; the bui
 
 import json
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
+from tools.content import art
 
 OUT = os.path.join(art.OUT_ROOT, "assets")
 FONT_NUMBER = "font_number.fnt"
@@ -376,6 +374,39 @@ def play_screen():
         sprite("game_drum_hand.png", (-170, 0), member="mSec", anchor=(0.5, 0.1)),
     ]), ("game",), [seq("intro", 0.3), seq("outro", 0.3)])
 
+    # easy's drum: one big friendly drum that fills the drum's zone. It is the character itself:
+    # it pops up, breathes while it waits, squashes and laughs at every tap and bounces at the
+    # end; a ring pulsing on its head shows where to tap. The bar shows the time left, no clock.
+    layout("game_note_drum_easy.ccbi", node(custom="GameNoteDrum", children=[
+        sub("game_drum_char_easy.ccbi", (0, 20), member="mChar"),
+        sub("game_drum_progress_easy.ccbi", (0, -220), member="mProgress"),
+    ]), ("game",))
+    laugh = lambda squash: {"spriteFrame": [kf(0, "game_drum_big_hit.png"), kf(0.2, "game_drum_big.png")],  # noqa: E731
+                            "scale": [kf(0, squash, "out"), kf(0.2, [1.0, 1.0])]}
+    flash = {"visible": [kf(0, True)], "scale": [kf(0, [1.0, 0.32], "out"), kf(0.2, [2.1, 0.66])],
+             "opacity": [kf(0, 255), kf(0.2, 0)]}
+    layout("game_drum_char_easy.ccbi", node(custom="GameDrumChar", children=[
+        sprite("game_drum_big.png", anims={
+            "intro": {"scale": [kf(0, 0.2, POP), kf(0.35, 1.0)], "spriteFrame": [kf(0, "game_drum_big.png")]},
+            "idle": {"scale": [kf(0, [1.0, 1.0]), kf(0.5, [1.03, 0.97]), kf(1.0, [1.0, 1.0])]},
+            "hit1": laugh([1.08, 0.9]), "hit2": laugh([1.1, 0.88]),
+            "outro": {"spriteFrame": [kf(0, "game_drum_big_hit.png")], "scale": [kf(0, [1.0, 1.0])],
+                      "position": [kf(0, [0, 0], "out"), kf(0.25, [0, 40], "bounceOut"), kf(0.6, [0, 0])]}}),
+        sprite("game_drum_tap_ring.png", (0, 77), visible=False, anims={
+            "intro": {"visible": [kf(0, False)]},
+            "idle": {"visible": [kf(0, True)], "scale": [kf(0, [1.2, 0.38]), kf(1.0, [1.9, 0.6])],
+                     "opacity": [kf(0, 230), kf(1.0, 0)]},
+            "hit1": flash, "hit2": flash,
+            "outro": {"visible": [kf(0, False)]}}),
+    ]), ("game",), [seq("intro", 0.35, next_="idle"), seq("idle", 1.0, next_="idle"), seq("hit1", 0.2, next_="idle"),
+                    seq("hit2", 0.2, next_="idle"), seq("outro", 1.0)])
+    layout("game_drum_progress_easy.ccbi", node(custom="GameDrumProgress", anims={
+        "intro": {"scale": [kf(0, 0.3, POP), kf(0.3, 1.0)]},
+        "outro": {"scale": [kf(0, 1.0), kf(0.3, 0.0)]}}, children=[
+        sprite("game_drum_bar_bg.png"),
+        sprite("game_drum_bar.png", (-146, 0), member="mProgressBar", anchor=(0, 0.5)),
+    ]), ("game",), [seq("intro", 0.3), seq("outro", 0.3)])
+
 
 # ---------------------------------------------------------------- dialogs
 
@@ -557,7 +588,6 @@ def dialogs():
 # ---------------------------------------------------------------- start-up and home
 
 def shell():
-    bob = {"Default Timeline": {"position": [kf(0, [0, 0], "inOut"), kf(0.5, [12, 0], "inOut"), kf(1.0, [0, 0])]}}
     for file, frame_name in (("tutorial_next_arrow.ccbi", "tutorial_arrow_next.png"),
                              ("tutorial_prev_arrow.ccbi", "tutorial_arrow_prev.png")):
         anims = {"idle": {"position": [kf(0, [0, 0], "inOut"),
@@ -608,7 +638,6 @@ def shell():
         sprite("home_songitem_star0.png", (112, 18), member="mSprStarPoint"),
         sprite("home_item_mark_new.png", (196, 200), member="mSprItemMark"),
     ]), ("common", "home"))
-    sway = lambda d: {"Default Timeline": {"rotation": [kf(0, -d, "inOut"), kf(1.0, d, "inOut"), kf(2.0, -d)]}}  # noqa: E731
     layout("home_topani.ccbi", node(custom="HomeTopAni", children=[
         node(pos=(250, 578), children=[sprite("home_deco_sun.png", (0, 0), member="mSpr01", scale=0.7)]),
         node(pos=(640, 585), children=[sprite("home_deco_note.png", (0, 0), member="mSpr02", scale=0.7)]),

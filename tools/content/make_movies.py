@@ -9,14 +9,12 @@ the logo. Needs PIL, ffmpeg, fluidsynth and mido; the build never runs it.
 import math
 import os
 import subprocess
-import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
-import audio  # noqa: E402
-import make_images  # noqa: E402
-import make_sounds as snd  # noqa: E402
+from tools.content import art
+from tools.content import audio, audiofile
+from tools.content import make_images
+from tools.content import make_sounds as snd
 
 OUT = os.path.join(art.OUT_ROOT, "assets", "movies")
 W, H, FPS = 480, 320, 24
@@ -123,7 +121,7 @@ def movie(name, length, full):
             "-i", os.path.join(tmp, "f%04d.png"), "-i", music, "-t", "%.2f" % length, "-map", "0:v", "-map", "1:a",
             "-map_metadata", "-1", "-flags", "+bitexact",
             "-c:v", "libx264", "-threads", "1", "-preset", "veryslow", "-crf", "30", "-pix_fmt", "yuv420p",
-            "-movflags", "+faststart", "-c:a", "aac", "-b:a", "128k", "-ar", "44100", "-ac", "2",
+            "-movflags", "+faststart", "-c:a", "aac", "-b:a", "128k", "-ar", str(audiofile.RATE), "-ac", "2",
             os.path.join(OUT, name)], check=True)
 
 

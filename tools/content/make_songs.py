@@ -7,7 +7,7 @@ with FluidSynth and a General MIDI sound font and masters it to one loudness (au
 a preview from its chorus, and makes three charts from the very notes it played
 (chartmaker.py), so every tap falls on a note the child hears.
 
-Usage: make_songs.py [--midi DIR] [--charts-only] [ID ...]   (no ID: every song)
+Usage: python3 -m tools.content.make_songs [--midi DIR] [--charts-only] [ID ...]   (no ID: every song)
 Writes into content/songs/<id>/ under the output root (BEATLING_OUT_ROOT, default the
 checkout). The same input gives the same bytes. Needs Debian's python3-mido, python3-numpy,
 python3-pil, fluidsynth, fluid-soundfont-gm and ffmpeg; nothing in the build runs it, its
@@ -23,12 +23,11 @@ import tempfile
 # A run writes nothing but its outputs (no byte-code next to the sources), so it can be
 # pointed at a scratch tree and compared with the committed files.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
-import audio  # noqa: E402
-import chartmaker  # noqa: E402
-import midi  # noqa: E402
-from melodies import SONGS  # noqa: E402
+from tools.content import art
+from tools.content import audio
+from tools.content import chartcodes, chartmaker
+from tools.content import midi
+from tools.content.melodies import SONGS
 
 OUT = os.path.join(art.OUT_ROOT, "content", "songs")
 PREVIEW_LENGTH = 15.0
@@ -66,13 +65,15 @@ def pictures(song, folder):
 
 def intro_hits(arr):
     """[(seconds, pitch)]: the first beat of the intro on which the band strikes its chord (the
-    chord's top note). Only that one: the intro is played softly, and on its other beats the
-    drums or the bass alone can cover the chord."""
+    chord's top note), from the first moment a note may come (a 6/8 intro starts sooner: its
+    second beat). Only that one: the intro is played softly, and on its other beats the drums
+    or the bass alone can cover the chord."""
     for name, a, b in arr.sections:
         if name != "intro":
             continue
         chords = sorted((beat, pitch) for beat, _, ch, pitch, _ in arr.events
-                        if ch == midi.CH_ACCOMP and a - 1e-9 <= beat < b - 1e-9 and abs(beat - round(beat)) < 0.03)
+                        if ch == midi.CH_ACCOMP and a - 1e-9 <= beat < b - 1e-9 and abs(beat - round(beat)) < 0.03
+                        and arr.seconds(round(beat)) >= chartmaker.R.FIRST_NOTE_AFTER - 1e-9)
         if chords:
             first = round(chords[0][0])
             return [(arr.seconds(first), max(p for beat, p in chords if round(beat) == first))]
@@ -104,7 +105,7 @@ def make_song(song, midi_dir=None, charts_only=False):
     charts = chartmaker.make_charts(song["id"], arr.heard_seconds(), song["tempo"], real_length, breaks,
                                     lead_in=intro_hits(arr), ending=final_chord(arr))
     for level, chart in charts.items():
-        chartmaker.write_chart(os.path.join(folder, "%s_%s.json" % (song["id"], chartmaker.LEVEL_NAMES[level])),
+        chartmaker.write_chart(os.path.join(folder, "%s_%s.json" % (song["id"], chartcodes.LEVEL_NAMES[level])),
                                chart)
     if not charts_only:
         pictures(song, folder)

@@ -11,21 +11,18 @@ output is committed.
 import os
 import re
 import subprocess
-import sys
 import tempfile
-import wave
 from concurrent.futures import ThreadPoolExecutor
 
 import mido
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
-import audio  # noqa: E402
-import voices  # noqa: E402
+from tools.content import art
+from tools.content import audio
+from tools.content import voices
+from tools.content.audiofile import RATE, read_wav, write_wav
 
 OUT = os.path.join(art.OUT_ROOT, "assets", "sounds")
-SR = 44100
 
 # General MIDI programs (counting from 0) of the instruments the effects and the music use
 CELESTA, GLOCKENSPIEL, MUSIC_BOX, VIBRAPHONE, MARIMBA, XYLOPHONE = 8, 9, 10, 11, 12, 13
@@ -183,27 +180,6 @@ def write_midi(path, parts, end=None):
     mf.save(path)
 
 
-def read_wav(path):
-    with wave.open(path, "rb") as w:
-        ch, width, rate, n = w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes()
-        raw = w.readframes(n)
-    if width != 2 or rate != SR:
-        raise RuntimeError("%s: expected 16-bit %d Hz, got %d-bit %d Hz" % (path, SR, width * 8, rate))
-    return np.frombuffer(raw, dtype="<i2").astype(np.float64).reshape(-1, ch) / 32768.0
-
-
-def write_wav(path, samples):
-    """samples: float array (frames,) or (frames, channels), within -1..1; rounded, not dithered."""
-    if samples.ndim == 1:
-        samples = samples[:, None]
-    pcm = np.clip(np.round(samples * 32767.0), -32768, 32767).astype("<i2")
-    with wave.open(path, "wb") as w:
-        w.setnchannels(samples.shape[1])
-        w.setsampwidth(2)
-        w.setframerate(SR)
-        w.writeframes(pcm.tobytes())
-
-
 def render_parts(tmp, name, parts):
     """Mixes a sound's parts into one mono signal."""
     mix = np.zeros(0)
@@ -224,7 +200,7 @@ def render_parts(tmp, name, parts):
         add(read_wav(wav).mean(axis=1))
     for k, (kind, delay, args) in enumerate(p for p in parts if p[0] == "sox"):
         wav = os.path.join(tmp, "%s_sox%d.wav" % (name, k))
-        run(["sox", "-n", "-r", str(SR), "-c", "1", "-b", "16", wav] + args.split() + ["pad", "%.3f" % delay])
+        run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", wav] + args.split() + ["pad", "%.3f" % delay])
         add(read_wav(wav)[:, 0])
     return mix
 
@@ -235,7 +211,7 @@ def trim_tail(sig, floor_db=-45.0, fade=0.1):
     loud = np.nonzero(np.abs(sig) > level)[0]
     end = int(loud[-1]) + 1 if len(loud) else len(sig)
     sig = sig[:end].copy()
-    n = min(len(sig), int(fade * SR))
+    n = min(len(sig), int(fade * RATE))
     if n:
         sig[-n:] *= np.linspace(1.0, 0.0, n)
     return sig
@@ -269,7 +245,7 @@ def level(tmp, name, sig, target):
         # the limiter works at four times the rate, so the peaks between samples are caught too
         run(["ffmpeg", "-hide_banner", "-v", "error", "-y", "-i", probe, "-af",
              "volume=%.4fdB,aresample=%d,alimiter=limit=%.6f:attack=1:release=40:level=disabled:asc=1,aresample=%d"
-             % (gain_db, SR * 4, 10 ** (PEAK_CEILING_DB / 20.0), SR), "-c:a", "pcm_s16le", out])
+             % (gain_db, RATE * 4, 10 ** (PEAK_CEILING_DB / 20.0), RATE), "-c:a", "pcm_s16le", out])
         # limiting takes a little loudness away; one more pass makes it up where there is room
         short = target - momentary_max(out)
         if attempt or short < 0.3 or over > MAX_LIMIT_DB:
@@ -285,7 +261,7 @@ def to_output(tmp, key, sig, out_path, bitrate=EFFECT_BITRATE):
         os.replace(wav, out_path)
         return
     run(["ffmpeg", "-hide_banner", "-v", "error", "-y", "-fflags", "+bitexact", "-i", wav, "-map_metadata", "-1",
-         "-ac", "1", "-ar", str(SR), "-flags:a", "+bitexact", "-c:a", "libmp3lame", "-b:a", bitrate,
+         "-ac", "1", "-ar", str(RATE), "-flags:a", "+bitexact", "-c:a", "libmp3lame", "-b:a", bitrate,
          "-write_xing", "1", "-id3v2_version", "0", "-write_id3v1", "0", "-f", "mp3", out_path])
 
 
@@ -378,12 +354,12 @@ METRONOME = {"file": "parents_metronome.wav", "clicks": 20, "first": 1.0, "inter
 
 def write_metronome(path):
     length = METRONOME["first"] + METRONOME["interval"] * METRONOME["clicks"] + 0.5
-    sig = np.zeros(int(round(length * SR)))
-    t = np.arange(int(0.04 * SR)) / SR
+    sig = np.zeros(int(round(length * RATE)))
+    t = np.arange(int(0.04 * RATE)) / RATE
     for k in range(METRONOME["clicks"]):
         pitch = 1760.0 if k % 4 == 0 else 1320.0
         click = np.sin(2 * np.pi * pitch * t) * np.exp(-t / 0.008) * 0.6
-        at = int(round((METRONOME["first"] + METRONOME["interval"] * k) * SR))
+        at = int(round((METRONOME["first"] + METRONOME["interval"] * k) * RATE))
         sig[at:at + len(click)] += click
     write_wav(path, sig)
 

@@ -6,12 +6,10 @@ from voices.py, so a line and its caption never differ.
 """
 
 import os
-import sys
 from xml.sax.saxutils import escape
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import art  # noqa: E402
-import voices  # noqa: E402
+from tools.content import art
+from tools.content import voices
 
 OUT = os.path.join(art.OUT_ROOT, "assets", "strings")
 

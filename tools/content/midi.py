@@ -277,7 +277,9 @@ def arrange(song):
     shift = song.get("transpose", 0)
     band = song["band"]
     leads = band["lead"]
-    count_in = bar if bar >= 3 else 2 * bar
+    # a bar of four counts the band in; a 6/8 bar (two beats of three quavers) does it alone, its
+    # six quavers clicked, so its tune starts as soon as a 4/4 one does
+    count_in = bar if bar >= 3 or triplet else 2 * bar
     intro = bar if bar >= 3 else 2 * bar
     brk = 8 if bar in (2, 4) else 2 * bar
     outro = bar if bar >= 3 else 2 * bar
@@ -309,9 +311,12 @@ def arrange(song):
     groove = band.get("groove", "pop")
     lead_octave = band.get("octave", 12)
 
-    # count-in: sticks on every beat, the first of each bar louder
+    # count-in: sticks on every beat, the first of each bar louder (in 6/8 softly on the quavers too)
     for b in range(count_in):
         arr.note(b, 0.25, CH_DRUMS, DRUM["claves"], 90 if b % bar == 0 else 65)
+        if triplet:
+            for q in (1 / 3.0, 2 / 3.0):
+                arr.note(b + q, 0.2, CH_DRUMS, DRUM["claves"], 40)
     arr.sections.append(("count-in", 0, count_in))
     t = count_in
     chords_all = []

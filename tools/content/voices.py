@@ -17,7 +17,7 @@ import subprocess
 import tempfile
 import threading
 
-SR = 44100
+from tools.content.audiofile import RATE
 
 # name -> English line. The captions in the string tables are made from these texts.
 EN = {
@@ -151,7 +151,7 @@ def breaks(text):
 def _join(tmp, name, pieces, out):
     """Joins sentence recordings with a pause between them and a short lead-in before the first."""
     gap = os.path.join(tmp, name + "_gap.wav")
-    _run(["sox", "-n", "-r", str(SR), "-c", "1", "-b", "16", gap, "trim", "0", "%.3f" % SENTENCE_GAP])
+    _run(["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16", gap, "trim", "0", "%.3f" % SENTENCE_GAP])
     seq = []
     for k, p in enumerate(pieces):
         if k:
@@ -162,7 +162,7 @@ def _join(tmp, name, pieces, out):
 
 def _trimmed(src, dst, effects):
     # silence at either end comes off, so the voice starts as soon as the game plays it
-    _run(["sox", src, "-r", str(SR), "-c", "1", "-b", "16", dst] + effects +
+    _run(["sox", src, "-r", str(RATE), "-c", "1", "-b", "16", dst] + effects +
          ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse"])
 
 
@@ -206,8 +206,8 @@ def english(tmp, name, text, out):
             rate = subprocess.run(["soxi", "-r", raw], check=True, stdout=subprocess.PIPE, text=True).stdout.strip()
             _run(["sox", "-n", "-r", rate, "-c", "1", "-b", "16", gap, "trim", "0", "%.3f" % pause[kinds[k]]])
             pieces.append(gap)
-    _run(["sox"] + pieces + ["-r", str(SR), "-c", "1", "-b", "16", out, "gain", "-6", "highpass", "80",
-                             "rate", "-v", str(SR)])
+    _run(["sox"] + pieces + ["-r", str(RATE), "-c", "1", "-b", "16", out, "gain", "-6", "highpass", "80",
+                             "rate", "-v", str(RATE)])
 
 
 # Korean and Japanese: espeak-ng is the only synthesiser Debian ships for them (festival has no
@@ -250,7 +250,7 @@ def _espeak(tmp, name, voice, text, out, rate, pitch):
         p = os.path.join(tmp, "%s_%d.wav" % (name, k))
         # the synthesiser's low end is hollow; a little room makes it softer without blurring the
         # words (its output stops at 11 kHz, half its rate)
-        _trimmed(raw, p, ["gain", "-6", "rate", "-v", str(SR), "highpass", "120", "reverb", "12", "40", "60"])
+        _trimmed(raw, p, ["gain", "-6", "rate", "-v", str(RATE), "highpass", "120", "reverb", "12", "40", "60"])
         pieces.append(p)
     _join(tmp, name, pieces, out)
 

@@ -5,7 +5,7 @@ song (its ready dialog and the result with its price spent), a download stopped 
 a content server on this machine that serves the songs slowly and takes range requests), and the
 parents' area (the settings and the progress page). For looking at, not for testing.
 
-  walkthrough.py [OUT_DIR] [--build BUILD_DIR] [--lang en,ko,ja]
+  python3 -m tools.content.walkthrough [OUT_DIR] [--build BUILD_DIR] [--lang en,ko,ja]
 
 The frames come from fixed-step runs with seed 1 (the download walk runs in real time, since the
 download does); the sheets are OUT_DIR/<walk>_<lang>.png.
@@ -17,15 +17,14 @@ import http.server
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 
+from tools.content import contact_sheets
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
-import contact_sheets  # noqa: E402
 
 # A returning player: tutorials done, 1,200 coins, one present received yesterday, a few scores.
 RETURNING = [("bool", "first_intro_shown", 1), ("int", "maintutorial", 2), ("int", "freesongtutorial", 2),

@@ -8,4 +8,4 @@
 # needed; DIR defaults to content/).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-exec python3 "$here/../pack/pack.py" check-charts --root "${CONTENT_ROOT:-$here/../../content}"
+exec bash "$here/../pack.sh" check-charts --root "${CONTENT_ROOT:-$here/../../content}"

@@ -5,5 +5,5 @@
 # written but not committed, or is committed but no longer written. The tree is removed after.
 # Usage: tools/lint/regen.sh [build-dir] (the build dir is not needed).
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-exec /usr/bin/python3 "$here/../check/regen.py"
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+exec /usr/bin/python3 -m tools.check.regen

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The content-pack builder and checker.
 
-  pack.py build  [--root DIR]            writes DIR/catalog.json from DIR/pack.json and the files
-  pack.py check-catalog [--root DIR]     fails when the catalog is broken or out of date
-  pack.py check-charts  [--root DIR] [FILE...]   fails on a broken chart
+  tools/pack.sh build  [--root DIR]            writes DIR/catalog.json from DIR/pack.json and the files
+  tools/pack.sh check-catalog [--root DIR]     fails when the catalog is broken or out of date
+  tools/pack.sh check-charts  [--root DIR] [FILE...]   fails on a broken chart
 
 A chart's "song_length" is compared with the length of its song (the catalog item's song file,
 else song.mp3 beside the chart), measured with ffprobe.
@@ -23,11 +23,11 @@ import shutil
 import subprocess
 import sys
 
+from tools.content.chartcodes import DRUM, FIRST_NOTE_AFTER, HELD, LANES, SLOTS_PER_BEAT, TYPES
+from tools.content.chartcodes import LEVEL_NAMES as LEVELS
+
 ROOT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content")
-LEVELS = {1: "easy", 2: "normal", 3: "hard"}
 MARKS = ("", "best", "event", "new")
-FIRST_NOTE_AFTER = 2.0
-SLOTS_PER_BEAT = 12
 # Two notes of one lane closer than this are a fault. At 1x the good window reaches about 117 ms
 # either side of the hit line, so two notes of a lane closer than its width (234 ms) are in it
 # at once and one press may take the later one; and a small child's finger taps one button at
@@ -39,8 +39,6 @@ BPM_RANGE = (40, 240)
 SAME_MOMENT = 0.001
 # How far "song_length" may differ from the length of the song file.
 LENGTH_TOLERANCE = 0.5
-# category -> allowed types
-TYPES = {1: (1, 2, 3), 100: (100, 101), 200: (200,), 300: (300,)}
 APPJUMP_KEYS = ("appid", "market", "pkgname", "urlscheme")
 
 
@@ -214,10 +212,10 @@ def check_chart(path, errors, expected_id=None, song=None):
             err("%s is not an object" % where)
             continue
         d, c, t, f, s = (n.get(k) for k in ("d", "c", "t", "f", "s"))
-        if d not in (1, 2) or not is_int(d):
-            err("%s: lane \"d\" must be 1 or 2, not %r" % (where, d))
+        if d not in LANES or not is_int(d):
+            err("%s: lane \"d\" must be %s, not %r" % (where, " or ".join(map(str, LANES)), d))
         elif not is_int(c) or c not in TYPES:
-            err("%s: category \"c\" must be one of 1, 100, 200, 300, not %r" % (where, c))
+            err("%s: category \"c\" must be one of %s, not %r" % (where, ", ".join(map(str, TYPES)), c))
         elif not is_int(t) or t not in TYPES[c]:
             err("%s: type \"t\" %r does not go with category %d" % (where, t, c))
         elif not is_int(f) or f < 0:
@@ -245,15 +243,15 @@ def check_chart(path, errors, expected_id=None, song=None):
         if f in slot_time and abs(slot_time[f] - s) > SAME_MOMENT:
             err("note %d: time slot %d is also used at %.3f s" % (i, f, slot_time[f]))
         slot_time.setdefault(f, s)
-        if c != 200:
+        if c != DRUM:
             if (d, f) in lane_slot:
                 err("note %d: two notes in lane %d at the same moment" % (i, d))
             lane_slot.add((d, f))
     # Each lane on its own, in time order: one press takes one note, so two notes at one moment
     # under different slots (which the game does not see as one note) lose one of them, and
     # presses and releases need time between them.
-    for lane in (1, 2):
-        taps = sorted(((s, i, f) for i, d, c, t, f, s in good if d == lane and c != 200), key=lambda x: (x[0], x[1]))
+    for lane in LANES:
+        taps = sorted(((s, i, f) for i, d, c, t, f, s in good if d == lane and c != DRUM), key=lambda x: (x[0], x[1]))
         for (s0, i0, f0), (s1, i1, f1) in zip(taps, taps[1:]):
             if s1 - s0 <= SAME_MOMENT:
                 if f0 != f1:
@@ -263,15 +261,15 @@ def check_chart(path, errors, expected_id=None, song=None):
                 err("note %d: %.3f s after note %d in lane %d; taps of one lane need %.2f s between them"
                     % (i1, s1 - s0, i0, lane, MIN_LANE_GAP))
     # held notes: start and end in one lane, nothing else in that lane in between
-    for lane in (1, 2):
-        held = [(i, s) for i, d, c, t, f, s in good if c == 300 and d == lane]
+    for lane in LANES:
+        held = [(i, s) for i, d, c, t, f, s in good if c == HELD and d == lane]
         if len(held) % 2:
             err("lane %d: held note starting as note %d has no end" % (lane, held[-1][0]))
         for k in range(0, len(held) - 1, 2):
             (i0, s0), (i1, s1) = held[k], held[k + 1]
             if s1 <= s0:
                 err("held note %d..%d in lane %d does not last" % (i0, i1, lane))
-            inside = [i for i, d, c, t, f, s in good if d == lane and c != 300 and c != 200 and s0 <= s <= s1]
+            inside = [i for i, d, c, t, f, s in good if d == lane and c != HELD and c != DRUM and s0 <= s <= s1]
             if inside:
                 err("held note %d..%d in lane %d has note %d inside it" % (i0, i1, lane, inside[0]))
             if k >= 2 and s0 <= held[k - 1][1]:
@@ -280,7 +278,7 @@ def check_chart(path, errors, expected_id=None, song=None):
     # drum sections: marks (twins with one time slot count once) pair into start and end
     marks = []
     for i, d, c, t, f, s in good:
-        if c == 200 and (not marks or marks[-1][1] != f):
+        if c == DRUM and (not marks or marks[-1][1] != f):
             marks.append((i, f, s))
     if len(marks) % 2:
         err("drum mark %d has no partner" % marks[-1][0])
@@ -288,7 +286,7 @@ def check_chart(path, errors, expected_id=None, song=None):
         (i0, _, s0), (i1, _, s1) = marks[k], marks[k + 1]
         if s1 <= s0:
             err("drum section %d..%d does not last" % (i0, i1))
-        inside = [i for i, d, c, t, f, s in good if c != 200 and s0 <= s <= s1]
+        inside = [i for i, d, c, t, f, s in good if c != DRUM and s0 <= s <= s1]
         if inside:
             err("drum section %d..%d has lane note %d inside it" % (i0, i1, inside[0]))
 
@@ -443,7 +441,7 @@ def check_catalog(root, errors):
     if rebuilt is not None:
         with open(path, encoding="utf-8") as f:
             if f.read() != catalog_text(rebuilt):
-                errors.append("%s: out of date with pack.json and the files; run tools/pack/pack.py build" % path)
+                errors.append("%s: out of date with pack.json and the files; run tools/pack.sh build" % path)
 
 
 def main(argv):

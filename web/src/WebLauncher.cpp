@@ -46,6 +46,7 @@
 #include "launcher/LaunchOptions.h"
 #include "launcher/PlayStarter.h"
 #include "launcher/PlaySummaryJson.h"
+#include "launcher/WindowEvents.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/NotePlayer.h"
@@ -233,19 +234,7 @@ int Page::start() {
     renderer->setGLView(view);
     if (!options.play.empty() && !playStarter.begin(options.play)) return kExitPlay;
 
-    router.setView(view);
-    router.onBackground = [] {
-        if (GameApplication* app = GameApplication::sharedApplication()) app->applicationDidEnterBackground();
-    };
-    router.onForeground = [this] {
-        clock->reset();
-        if (GameApplication* app = GameApplication::sharedApplication())
-            app->applicationWillEnterForeground();
-    };
-    router.onResize = [this](float w, float h) {
-        renderer->setFrameSize(static_cast<int>(w), static_cast<int>(h));
-        mapper.setFrameSize(w, h);
-    };
+    routeWindowEvents(router, view, *clock, *renderer, mapper);
     limit = options.frames.value_or(0);
     if (script.quitFrame() >= 0 && (!options.frames || script.quitFrame() + 1 < limit))
         limit = script.quitFrame() + 1;

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/action/Action.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 struct ActionManager::Element {
-    Node* target = nullptr;        // retained while the element lives
-    std::vector<Action*> actions;  // retained; null once removed
+    RefPtr<Node> target;                  // while the element lives
+    std::vector<RefPtr<Action>> actions;  // null once removed
     bool paused = false;
     bool dead = false;
 };
@@ -38,21 +39,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = fresh.get();
         element->target = target;
         element->paused = paused;
-        target->retain();
         mElements.push_back(std::move(fresh));
         mByTarget[target] = element;
     }
-    action->retain();
-    element->actions.push_back(action);
+    element->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
 void ActionManager::detach(Element& element, std::size_t index) {
-    Action* action = element.actions[index];
-    if (!action) return;
-    element.actions[index] = nullptr;
+    if (!element.actions[index]) return;
+    // Out of the list before it goes: its destructor may call back into this manager.
+    RefPtr<Action> action = std::move(element.actions[index]);
     mHasDead = true;
-    action->release();
 }
 
 void ActionManager::removeAllActions() {
@@ -110,7 +108,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Element* element = find(target);
     if (!element) return nullptr;
-    for (Action* action : element->actions)
+    for (const RefPtr<Action>& action : element->actions)
         if (action && action->getTag() == tag) return action;
     return nullptr;
 }
@@ -119,7 +117,7 @@ unsigned int ActionManager::numberOfRunningActionsInTarget(const Node* target) c
     Element* element = find(target);
     if (!element) return 0;
     return static_cast<unsigned int>(std::count_if(element->actions.begin(), element->actions.end(),
-                                                   [](Action* a) { return a != nullptr; }));
+                                                   [](const RefPtr<Action>& a) { return a != nullptr; }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {
@@ -144,19 +142,17 @@ void ActionManager::update(float dt) {
         if (element->dead || element->paused) continue;
         std::size_t actionCount = element->actions.size();
         for (std::size_t i = 0; i < actionCount && !element->dead; ++i) {
-            Action* action = element->actions[i];
+            // Kept for the step, which may remove it (or all of the target's actions).
+            RefPtr<Action> action = element->actions[i];
             if (!action) continue;
-            action->retain();
             action->step(dt);
-            // The step may have removed the action (or all of the target's actions).
             if (!element->dead && element->actions[i] == action && action->isDone()) {
                 action->stop();
                 detach(*element, i);
             }
-            action->release();
         }
-        if (!element->dead &&
-            std::all_of(element->actions.begin(), element->actions.end(), [](Action* a) { return !a; })) {
+        if (!element->dead && std::all_of(element->actions.begin(), element->actions.end(),
+                                          [](const RefPtr<Action>& a) { return !a; })) {
             element->dead = true;
             mByTarget.erase(element->target);
             mHasDead = true;
@@ -169,18 +165,17 @@ void ActionManager::update(float dt) {
 void ActionManager::compact() {
     if (!mHasDead || mUpdating) return;
     mHasDead = false;
-    std::vector<Node*> released;
+    std::vector<RefPtr<Node>> released;
     for (auto& element : mElements) {
         auto& list = element->actions;
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        if (element->dead) released.push_back(element->target);
+        if (element->dead) released.push_back(std::move(element->target));
     }
     mElements.erase(std::remove_if(mElements.begin(), mElements.end(),
                                    [](const std::unique_ptr<Element>& el) { return el->dead; }),
                     mElements.end());
     // Released last: a target's destructor may call back into this manager.
-    for (Node* target : released)
-        target->release();
+    released.clear();
 }
 
 }  // namespace engine

@@ -8,16 +8,16 @@
 namespace engine {
 namespace {
 
-std::vector<FiniteTimeAction*> present(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> out;
+std::vector<RefPtr<FiniteTimeAction>> present(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<RefPtr<FiniteTimeAction>> out;
     for (FiniteTimeAction* a : actions)
         if (a) out.push_back(a);
     return out;
 }
 
-std::vector<FiniteTimeAction*> cloned(const std::vector<FiniteTimeAction*>& actions) {
+std::vector<FiniteTimeAction*> cloned(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     std::vector<FiniteTimeAction*> out;
-    for (FiniteTimeAction* a : actions)
+    for (const RefPtr<FiniteTimeAction>& a : actions)
         out.push_back(static_cast<FiniteTimeAction*>(a->clone()));
     return out;
 }
@@ -39,18 +39,14 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : mActions(present(actions)) {
     double total = 0.0;
-    for (FiniteTimeAction* a : mActions) {
-        a->retain();
+    for (const RefPtr<FiniteTimeAction>& a : mActions) {
         total += a->getDuration();
         mEnds.push_back(total);
     }
     initWithDuration(static_cast<float>(total));
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : mActions)
-        a->release();
-}
+Sequence::~Sequence() = default;
 
 Sequence* Sequence::clone() const {
     return finishCreate(new Sequence(cloned(mActions)), true);
@@ -97,18 +93,13 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : mActions(present(actions)) {
     float longest = 0.0f;
-    for (FiniteTimeAction* a : mActions) {
-        a->retain();
+    for (const RefPtr<FiniteTimeAction>& a : mActions)
         longest = std::max(longest, a->getDuration());
-    }
     mFinished.assign(mActions.size(), false);
     initWithDuration(longest);
 }
 
-Spawn::~Spawn() {
-    for (FiniteTimeAction* a : mActions)
-        a->release();
-}
+Spawn::~Spawn() = default;
 
 Spawn* Spawn::clone() const {
     return finishCreate(new Spawn(cloned(mActions)), true);
@@ -117,7 +108,7 @@ Spawn* Spawn::clone() const {
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     mFinished.assign(mActions.size(), false);
-    for (FiniteTimeAction* a : mActions)
+    for (const RefPtr<FiniteTimeAction>& a : mActions)
         a->startWithTarget(target);
 }
 

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 #include "engine/render/ResourceResolver.h"
 
 namespace engine {
@@ -23,7 +24,6 @@ namespace {
 const char* kTag = "AudioEngine";
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 64;
-AudioEngine* gInstance = nullptr;
 
 // Volumes outside 0..1 (NaN included) are clamped.
 float clampVolume(float volume) {
@@ -43,13 +43,13 @@ struct AudioEngine::Pending {
 };
 
 AudioEngine* AudioEngine::getInstance() {
-    if (!gInstance) gInstance = new AudioEngine();
-    return gInstance;
+    return static_cast<AudioEngine*>(Services::reach(
+        Service::Audio, []() -> void* { return new AudioEngine(); },
+        [](void* p) { delete static_cast<AudioEngine*>(p); }));
 }
 
 void AudioEngine::end() {
-    delete gInstance;
-    gInstance = nullptr;
+    Services::drop(Service::Audio);
 }
 
 AudioEngine::AudioEngine() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Services.h"
 
 namespace engine {
 
@@ -26,12 +27,21 @@ bool AutoreleasePool::contains(const Ref* object) const {
 }
 
 PoolManager* PoolManager::getInstance() {
-    static PoolManager* instance = new PoolManager();
-    return instance;
+    return static_cast<PoolManager*>(Services::reach(
+        Service::ReleasePool, []() -> void* { return new PoolManager(); },
+        [](void* p) { delete static_cast<PoolManager*>(p); }));
 }
 
 PoolManager::PoolManager() {
     mPools.push_back(new AutoreleasePool());
+}
+
+PoolManager::~PoolManager() {
+    while (!mPools.empty()) {
+        mPools.back()->clear();
+        delete mPools.back();
+        mPools.pop_back();
+    }
 }
 
 AutoreleasePool* PoolManager::getCurrentPool() {

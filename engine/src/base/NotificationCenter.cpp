@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Services.h"
 
 namespace engine {
 
 NotificationCenter* NotificationCenter::getInstance() {
-    static NotificationCenter* instance = new NotificationCenter();
-    return instance;
+    return static_cast<NotificationCenter*>(Services::reach(
+        Service::Notifications, []() -> void* { return new NotificationCenter(); },
+        [](void* p) { delete static_cast<NotificationCenter*>(p); }));
 }
 
 void NotificationCenter::add(void* target, Ref* ref, const Callback& callback, const std::string& name,

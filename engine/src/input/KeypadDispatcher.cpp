@@ -36,9 +36,9 @@ void KeypadDispatcher::apply(const Change& change) {
         // Emptied at once so a running delivery skips them; the slots go when it is over.
         for (Entry& entry : mDelegates) {
             if (!entry.delegate || (change.delegate && entry.delegate != change.delegate)) continue;
-            Ref* ref = entry.ref;
-            entry = {nullptr, nullptr};
-            if (ref) ref->release();
+            // Out of the list before it goes: its destructor may unregister more.
+            RefPtr<Ref> ref = std::move(entry.ref);
+            entry.delegate = nullptr;
         }
         if (mLocked) {
             mChanges.push_back(change);
@@ -54,9 +54,7 @@ void KeypadDispatcher::apply(const Change& change) {
         return;
     }
     if (isRegistered(change.delegate)) return;
-    Ref* ref = dynamic_cast<Ref*>(change.delegate);
-    if (ref) ref->retain();
-    mDelegates.push_back({change.delegate, ref});
+    mDelegates.push_back({change.delegate, RefPtr<Ref>(dynamic_cast<Ref*>(change.delegate))});
 }
 
 bool KeypadDispatcher::dispatchKey(Key key) {
@@ -64,12 +62,11 @@ bool KeypadDispatcher::dispatchKey(Key key) {
     mLocked = true;
     bool delivered = false;
     for (std::size_t i = 0; i < mDelegates.size(); ++i) {
+        // A copy: the handler is kept for the length of its call.
         Entry entry = mDelegates[i];
         if (!entry.delegate) continue;
-        if (entry.ref) entry.ref->retain();
         if (key == Key::Back) entry.delegate->keyBackClicked();
         if (key == Key::Menu) entry.delegate->keyMenuClicked();
-        if (entry.ref) entry.ref->release();
         delivered = true;
     }
     mLocked = false;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 #include "engine/render/ResourceResolver.h"
 
 namespace engine {
@@ -24,8 +25,9 @@ bool readPlainFile(const std::string& name, std::string& text) {
 }  // namespace
 
 LayoutDocumentCache* LayoutDocumentCache::getInstance() {
-    static LayoutDocumentCache* instance = new LayoutDocumentCache();
-    return instance;
+    return static_cast<LayoutDocumentCache*>(Services::reach(
+        Service::Layouts, []() -> void* { return new LayoutDocumentCache(); },
+        [](void* p) { delete static_cast<LayoutDocumentCache*>(p); }));
 }
 
 LayoutDocumentCache::LayoutDocumentCache() : mReader(readPlainFile) {}

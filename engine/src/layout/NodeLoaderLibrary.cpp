@@ -2,15 +2,19 @@
 
 #include <utility>
 
+#include "engine/base/Services.h"
+
 namespace engine {
 
 NodeLoaderLibrary* NodeLoaderLibrary::getInstance() {
-    static NodeLoaderLibrary* library = [] {
-        auto* created = new NodeLoaderLibrary();
-        created->registerDefaultLoaders();
-        return created;
-    }();
-    return library;
+    return static_cast<NodeLoaderLibrary*>(Services::reach(
+        Service::Loaders,
+        []() -> void* {
+            auto* created = new NodeLoaderLibrary();
+            created->registerDefaultLoaders();
+            return created;
+        },
+        [](void* p) { delete static_cast<NodeLoaderLibrary*>(p); }));
 }
 
 void NodeLoaderLibrary::registerDefaultLoaders() {

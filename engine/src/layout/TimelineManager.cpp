@@ -48,9 +48,9 @@ unsigned int propertyBit(TrackProperty p) {
 
 struct TimelineManager::Binding {
     Node* node = nullptr;
+    RefPtr<Node> held;  // the node, unless it is the root (which holds this manager)
     const LayoutNode* description = nullptr;
-    int onlySequence = -1;  // retargeted bindings follow one sequence only
-    bool retained = false;
+    int onlySequence = -1;      // retargeted bindings follow one sequence only
     unsigned int animated = 0;  // properties any sequence animates on this node
 };
 
@@ -71,13 +71,10 @@ TimelineManager* TimelineManager::of(const Node* node) {
 }
 
 TimelineManager* TimelineManager::attachTo(std::shared_ptr<const LayoutDocument> document, Node* root) {
-    auto* manager = new TimelineManager();
-    if (!manager->init(std::move(document), root)) {
-        delete manager;
-        return nullptr;
-    }
+    auto manager = RefPtr<TimelineManager>::adopt(new TimelineManager());
+    if (!manager->init(std::move(document), root)) return nullptr;
     root->setUserObject(manager);
-    manager->release();  // the root's reference is the only one
+    // The root's reference is the only one once this one goes.
     return manager;
 }
 
@@ -99,13 +96,8 @@ bool TimelineManager::init(std::shared_ptr<const LayoutDocument> document, Node*
 TimelineManager::~TimelineManager() {
     // The root may be in the middle of its own destruction here: leave it alone.
     stopTicking();
-    for (auto& actions : mCallbackActions) {
-        for (Action*& action : actions)
-            safeRelease(action);
-    }
-    for (Binding& binding : mBindings) {
-        if (binding.retained) binding.node->release();
-    }
+    mCallbackActions.clear();
+    mBindings.clear();
 }
 
 void TimelineManager::addNode(Node* node, const LayoutNode* description) {
@@ -113,13 +105,12 @@ void TimelineManager::addNode(Node* node, const LayoutNode* description) {
     Binding binding;
     binding.node = node;
     binding.description = description;
-    binding.retained = node != mRoot;
     for (const LayoutNodeAnimation& animation : description->animations) {
         for (const TimelineTrack& track : animation.tracks)
             binding.animated |= propertyBit(track.property);
     }
-    if (binding.retained) node->retain();
-    mBindings.push_back(binding);
+    if (node != mRoot) binding.held = node;
+    mBindings.push_back(std::move(binding));
 }
 
 bool TimelineManager::hasSequence(const std::string& name) const {
@@ -175,7 +166,7 @@ void TimelineManager::setCallbackAction(int sequence, std::size_t key, Action* a
     if (sequence < 0 || sequence >= static_cast<int>(mCallbackActions.size())) return;
     auto& actions = mCallbackActions[static_cast<std::size_t>(sequence)];
     if (key >= actions.size()) return;
-    safeAssign(actions[key], action);
+    actions[key] = action;
 }
 
 bool TimelineManager::retarget(Node* node, const std::string& sequenceName, int index, std::string* reason) {
@@ -210,9 +201,8 @@ bool TimelineManager::retarget(Node* node, const std::string& sequenceName, int 
     binding.node = node;
     binding.description = found;
     binding.onlySequence = sequence;
-    binding.retained = node != mRoot;
-    if (binding.retained) node->retain();
-    mBindings.push_back(binding);
+    if (node != mRoot) binding.held = node;
+    mBindings.push_back(std::move(binding));
     if (mRunning == sequence) {
         for (const TimelineTrack& track : found->animationFor(sequence)->tracks)
             apply(mBindings.back(), track, mElapsed, true);

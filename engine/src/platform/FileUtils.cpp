@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 
 namespace engine {
 namespace {
@@ -20,8 +21,9 @@ bool isRegularFile(const std::string& path) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    static FileUtils* instance = new FileUtils();
-    return instance;
+    return static_cast<FileUtils*>(Services::reach(
+        Service::Files, []() -> void* { return new FileUtils(); },
+        [](void* p) { delete static_cast<FileUtils*>(p); }));
 }
 
 std::string FileUtils::withSlash(const std::string& path) {

@@ -15,10 +15,7 @@ GLView::GLView() {
     updateScale();
 }
 
-GLView::~GLView() {
-    for (auto& [id, touch] : mTouches)
-        touch->release();
-}
+GLView::~GLView() = default;
 
 void GLView::setFrameSize(float width, float height) {
     mFrameSize = Size(width, height);
@@ -73,7 +70,6 @@ void GLView::handleTouchesBegin(int count, const int ids[], const float xs[], co
     for (int i = 0; i < count; ++i) {
         if (mTouches.count(ids[i]) || static_cast<int>(mTouches.size()) >= kMaxTouches) continue;
         Touch* touch = Touch::create();
-        touch->retain();
         touch->setTouchInfo(ids[i], convertPixelToViewPoint(Point(xs[i], ys[i])), mDesignSize.height);
         touch->setTime(time);
         mTouches[ids[i]] = touch;
@@ -97,12 +93,15 @@ void GLView::handleTouchesMove(int count, const int ids[], const float xs[], con
 void GLView::finishTouches(int count, const int ids[], const float xs[], const float ys[], bool cancelled,
                            double time) {
     TouchList finished;
+    // Kept for the handlers' calls, out of the view's list already.
+    std::vector<RefPtr<Touch>> held;
     for (int i = 0; i < count; ++i) {
         auto it = mTouches.find(ids[i]);
         if (it == mTouches.end()) continue;
         it->second->moveTo(convertPixelToViewPoint(Point(xs[i], ys[i])));
         it->second->setTime(time);
         finished.push_back(it->second);
+        held.push_back(std::move(it->second));
         mTouches.erase(it);
     }
     if (finished.empty()) return;
@@ -111,8 +110,6 @@ void GLView::finishTouches(int count, const int ids[], const float xs[], const f
     } else {
         dispatcher()->touchesEnded(finished);
     }
-    for (Touch* touch : finished)
-        touch->release();
 }
 
 void GLView::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[], double time) {

@@ -20,15 +20,11 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
     return animation;
 }
 
-Animation::~Animation() {
-    for (SpriteFrame* frame : mFrames)
-        frame->release();
-}
+Animation::~Animation() = default;
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame->retain();
-    mFrames.push_back(frame);
+    mFrames.emplace_back(frame);
 }
 
 bool Animation::addSpriteFrameWithName(const std::string& name) {

@@ -2,11 +2,14 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/base/Services.h"
+
 namespace engine {
 
 GLStateCache* GLStateCache::getInstance() {
-    static GLStateCache instance;
-    return &instance;
+    return static_cast<GLStateCache*>(Services::reach(
+        Service::GLState, []() -> void* { return new GLStateCache(); },
+        [](void* p) { delete static_cast<GLStateCache*>(p); }));
 }
 
 void GLStateCache::useProgram(unsigned int program) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Services.h"
 #include "engine/render/GLProgram.h"
 
 namespace engine {
@@ -100,11 +101,11 @@ void main() {
 
 }  // namespace
 
-// Never destroyed: what it holds stays reachable to the end, and nothing is freed after the GL
-// context it belongs to is gone.
+// Torn down with the engine's services, while the GL context is current (engine/base/Services.h).
 ShaderCache* ShaderCache::getInstance() {
-    static ShaderCache* instance = new ShaderCache();
-    return instance;
+    return static_cast<ShaderCache*>(Services::reach(
+        Service::Shaders, []() -> void* { return new ShaderCache(); },
+        [](void* p) { delete static_cast<ShaderCache*>(p); }));
 }
 
 GLProgram* ShaderCache::makeBuiltIn(const std::string& name) {
@@ -132,7 +133,7 @@ GLProgram* ShaderCache::getProgram(const std::string& name) {
 
 void ShaderCache::addProgram(GLProgram* program, const std::string& name) {
     if (!program) return;
-    safeAssign(mPrograms[name], program);
+    mPrograms[name] = program;
 }
 
 void ShaderCache::reloadDefaultShaders() {
@@ -142,8 +143,6 @@ void ShaderCache::reloadDefaultShaders() {
 }
 
 void ShaderCache::purge() {
-    for (auto& entry : mPrograms)
-        entry.second->release();
     mPrograms.clear();
 }
 

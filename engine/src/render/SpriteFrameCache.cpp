@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Services.h"
 #include "engine/render/AtlasReader.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/render/SpriteFrame.h"
@@ -36,11 +37,11 @@ bool readAtlas(const std::string& path, AtlasDocument& doc) {
 }
 }  // namespace
 
-// Never destroyed: what it holds stays reachable to the end, and nothing is freed after the GL
-// context it belongs to is gone.
+// Torn down with the engine's services, while the GL context is current (engine/base/Services.h).
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* instance = new SpriteFrameCache();
-    return instance;
+    return static_cast<SpriteFrameCache*>(Services::reach(
+        Service::SpriteFrames, []() -> void* { return new SpriteFrameCache(); },
+        [](void* p) { delete static_cast<SpriteFrameCache*>(p); }));
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
@@ -102,12 +103,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    safeAssign(mFrames[name], frame);
+    mFrames[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     auto it = mFrames.find(name);
-    return it == mFrames.end() ? nullptr : it->second;
+    return it == mFrames.end() ? nullptr : it->second.get();
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
@@ -127,7 +128,6 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = mFrames.find(name);
     if (it == mFrames.end()) return;
-    it->second->release();
     mFrames.erase(it);
 }
 
@@ -144,7 +144,6 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = mFrames.begin(); it != mFrames.end();) {
         if (it->second->getReferenceCount() == 1) {
             removed.push_back(it->first);
-            it->second->release();
             it = mFrames.erase(it);
         } else {
             ++it;
@@ -160,8 +159,6 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& entry : mFrames)
-        entry.second->release();
     mFrames.clear();
     mFramesOfFile.clear();
 }

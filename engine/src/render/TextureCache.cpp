@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/render/Texture2D.h"
@@ -15,11 +16,11 @@ constexpr std::launch kBackgroundLaunch = std::launch::deferred;
 constexpr std::launch kBackgroundLaunch = std::launch::async;
 #endif
 
-// Never destroyed: what it holds stays reachable to the end, and nothing is freed after the GL
-// context it belongs to is gone.
+// Torn down with the engine's services, while the GL context is current (engine/base/Services.h).
 TextureCache* TextureCache::getInstance() {
-    static TextureCache* instance = new TextureCache();
-    return instance;
+    return static_cast<TextureCache*>(Services::reach(
+        Service::Textures, []() -> void* { return new TextureCache(); },
+        [](void* p) { delete static_cast<TextureCache*>(p); }));
 }
 
 Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
@@ -43,7 +44,6 @@ Texture2D* TextureCache::addImage(const std::string& nameOrPath) {
     }
     Texture2D* texture = Texture2D::createDeferred(std::move(*image), path);
     if (!texture) return nullptr;
-    texture->retain();
     mTextures[path] = texture;
     return texture;
 }
@@ -66,7 +66,6 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
     if (it != mTextures.end()) return it->second;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
-    texture->retain();
     mTextures[key] = texture;
     return texture;
 }
@@ -74,13 +73,12 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
 Texture2D* TextureCache::getTextureForKey(const std::string& nameOrPath) const {
     auto it = mTextures.find(nameOrPath);
     if (it == mTextures.end()) it = mTextures.find(ResourceResolver::fullPath(nameOrPath));
-    return it == mTextures.end() ? nullptr : it->second;
+    return it == mTextures.end() ? nullptr : it->second.get();
 }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = mTextures.begin(); it != mTextures.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
             it = mTextures.erase(it);
         } else {
             ++it;
@@ -91,7 +89,6 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = mTextures.begin(); it != mTextures.end(); ++it) {
         if (it->second == texture) {
-            it->second->release();
             mTextures.erase(it);
             return;
         }
@@ -104,8 +101,6 @@ void TextureCache::removeTextureForKey(const std::string& nameOrPath) {
 }
 
 void TextureCache::removeAllTextures() {
-    for (auto& entry : mTextures)
-        entry.second->release();
     mTextures.clear();
 }
 

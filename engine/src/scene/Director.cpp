@@ -3,6 +3,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/Services.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FixedStepClock.h"
@@ -14,9 +15,15 @@
 
 namespace engine {
 
+// Tearing down leaves every scene first, while the services below it in the list still stand.
 Director* Director::getInstance() {
-    static Director* instance = new Director();
-    return instance;
+    return static_cast<Director*>(Services::reach(
+        Service::Director, []() -> void* { return new Director(); },
+        [](void* p) {
+            auto* director = static_cast<Director*>(p);
+            director->end();
+            delete director;
+        }));
 }
 
 Director::Director()
@@ -25,10 +32,13 @@ Director::Director()
       mKeypadDispatcher(std::make_unique<KeypadDispatcher>()),
       mDefaultClock(std::make_unique<FixedStepClock>()) {
     mActionManager = ActionManager::create();
-    mActionManager->retain();
-    mScheduler->scheduleUpdate(FastDelegate<void(float)>(mActionManager, &ActionManager::update),
+    mScheduler->scheduleUpdate(FastDelegate<void(float)>(mActionManager.get(), &ActionManager::update),
                                mActionManager, Scheduler::kPrioritySystem, false);
     mClock = mDefaultClock.get();
+}
+
+Director::~Director() {
+    mScheduler->unscheduleAll(false);
 }
 
 void Director::setOpenGLView(GLView* view) {
@@ -88,8 +98,6 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     mSendCleanupToScene = true;
-    scene->retain();
-    mScenes.back()->release();
     mScenes.back() = scene;
     mNextScene = scene;
 }
@@ -97,22 +105,18 @@ void Director::replaceScene(Scene* scene) {
 void Director::pushScene(Scene* scene) {
     if (!ENGINE_ASSERT(scene != nullptr, "pushScene with a null scene")) return;
     mSendCleanupToScene = false;
-    scene->retain();
-    mScenes.push_back(scene);
+    mScenes.emplace_back(scene);
     mNextScene = scene;
 }
 
 void Director::popScene() {
     if (!ENGINE_ASSERT(!mScenes.empty(), "popScene with no scene")) return;
-    Scene* top = mScenes.back();
     mScenes.pop_back();
     if (mScenes.empty()) {
-        // The running scene (if it is the popped one) stays retained by mRunningScene.
-        top->release();
+        // The running scene (if it is the popped one) stays held by mRunningScene.
         end();
         return;
     }
-    top->release();
     mSendCleanupToScene = true;
     mNextScene = mScenes.back();
 }
@@ -120,11 +124,10 @@ void Director::popScene() {
 void Director::popToRootScene() {
     if (mScenes.size() <= 1) return;
     while (mScenes.size() > 1) {
-        Scene* top = mScenes.back();
+        RefPtr<Scene> top = std::move(mScenes.back());
         mScenes.pop_back();
         // Scenes below the running one were exited when covered; they only need cleanup.
         if (top != mRunningScene) top->cleanup();
-        top->release();
     }
     mSendCleanupToScene = true;
     mNextScene = mScenes.back();
@@ -133,7 +136,7 @@ void Director::popToRootScene() {
 void Director::setNextScene() {
     Scene* next = mNextScene;
     mNextScene = nullptr;
-    auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene);
+    auto* runningTransition = dynamic_cast<TransitionScene*>(mRunningScene.get());
     bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
     // A transition that ran to its end has already brought its incoming scene on stage.
     bool alreadyEntered = runningTransition && runningTransition->getInScene() == next;
@@ -143,8 +146,6 @@ void Director::setNextScene() {
         mRunningScene->onExit();
         if (mSendCleanupToScene) mRunningScene->cleanup();
     }
-    if (next) next->retain();
-    if (mRunningScene) mRunningScene->release();
     mRunningScene = next;
     if (mRunningScene && !alreadyEntered) {
         mRunningScene->onEnter();
@@ -203,18 +204,16 @@ void Director::drawScene() {
 void Director::end() {
     mNextScene = nullptr;
     if (mRunningScene) {
-        Scene* running = mRunningScene;
-        mRunningScene = nullptr;
+        RefPtr<Scene> running = std::move(mRunningScene);
         running->onExitTransitionDidStart();
         running->onExit();
         running->cleanup();
-        running->release();
     }
-    std::vector<Scene*> scenes;
+    std::vector<RefPtr<Scene>> scenes;
     scenes.swap(mScenes);
-    for (Scene* scene : scenes) {
+    for (RefPtr<Scene>& scene : scenes) {
         scene->cleanup();
-        scene->release();
+        scene.reset();
     }
     mScheduler->unscheduleAll(true);
     mActionManager->removeAllActions();

@@ -57,9 +57,8 @@ Node::~Node() {
         child->release();
     }
     mChildren.clear();
-    safeRelease(mUserObject);
-    for (auto& [key, object] : mUserObjects)
-        object->release();
+    mUserObject.reset();
+    mUserObjects.clear();
 }
 
 // --- Geometry -----------------------------------------------------------------------------------
@@ -190,23 +189,21 @@ void Node::removeTagStr(const std::string& tag) {
 }
 
 void Node::setUserObject(Ref* object) {
-    safeAssign(mUserObject, object);
+    mUserObject = object;
 }
 
 void Node::setUserObject(const std::string& key, Ref* object) {
     auto it = mUserObjects.find(key);
     if (it != mUserObjects.end() && it->second == object) return;
-    if (object) object->retain();
-    if (it != mUserObjects.end()) {
-        Ref* old = it->second;
-        if (object) {
+    if (object) {
+        if (it != mUserObjects.end())
             it->second = object;
-        } else {
-            mUserObjects.erase(it);
-        }
-        old->release();
-    } else if (object) {
-        mUserObjects.emplace(key, object);
+        else
+            mUserObjects.emplace(key, object);
+    } else if (it != mUserObjects.end()) {
+        // Out of the map before it goes.
+        RefPtr<Ref> old = std::move(it->second);
+        mUserObjects.erase(it);
     }
 }
 

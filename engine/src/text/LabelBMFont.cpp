@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Services.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ResourceResolver.h"
 #include "engine/render/ShaderCache.h"
@@ -26,10 +27,14 @@ struct LabelBMFont::Font {
 
 namespace {
 
-// Never destroyed: releasing font pictures at exit would outlive the GL context.
-std::map<std::string, std::shared_ptr<LabelBMFont::Font>>& fontCache() {
-    static auto* cache = new std::map<std::string, std::shared_ptr<LabelBMFont::Font>>();
-    return *cache;
+using FontCache = std::map<std::string, std::shared_ptr<LabelBMFont::Font>>;
+
+// Fonts by full path, with their pictures; one of the engine's services, so the pictures go
+// with the other caches' while the GL context is current.
+FontCache& fontCache() {
+    return *static_cast<FontCache*>(Services::reach(
+        Service::BitmapFonts, []() -> void* { return new FontCache(); },
+        [](void* p) { delete static_cast<FontCache*>(p); }));
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ class AudioPlayer : public MixSource {
     void resume();
     // Stops and forgets the sound.
     void release();
+    // Stops and takes the player off the sound hook for good (the end of the run, before the
+    // hook is torn down).
+    void leaveBus();
 
     // Seconds; -1 when nothing is loaded.
     double getTotalPlayTime() const;

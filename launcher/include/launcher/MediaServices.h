@@ -54,6 +54,8 @@ class MediaServices {
     bool loadMovie(const std::string& name);
     void playMovie();
     void stopMovie();
+    // Stops the players and takes them off the sound hook (the end of the run).
+    void close();
     void setViewMode(int mode) { mViewMode = mode; }
 
   private:

@@ -34,7 +34,7 @@ class MixBus {
   public:
     // Opens the audio device through the engine's audio engine when it is not open yet and
     // installs the hook. Null when there is no audio at all (logged).
-    static MixBus* instance();
+    static MixBus* getInstance();
 
     const MixFormat& format() const { return mFormat; }
     void add(MixSource* source);

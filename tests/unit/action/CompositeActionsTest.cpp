@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/DirectorFixture.h"
@@ -185,6 +188,100 @@ TEST_F(ActionTeardown, EndingTheDirectorStopsEveryRunningActionAndFreesItsTarget
     EXPECT_EQ(alive, 5);
     director->end();
     EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// A delay that counts the living ones of its kind, clones included.
+struct CountedDelay : DelayTime {
+    int* alive;
+    CountedDelay(float duration, int* count) : DelayTime(duration), alive(count) { ++*alive; }
+    ~CountedDelay() override { --*alive; }
+    CountedDelay* clone() const override { return make(getDuration(), alive); }
+    static CountedDelay* make(float duration, int* count) {
+        return finishCreate(new CountedDelay(duration, count), true);
+    }
+};
+
+// Each composite with the parts it holds; all of them finish after 0.3 s but the endless one.
+struct Holder {
+    const char* name;
+    int parts;
+    bool finishes;
+    ActionInterval* (*build)(int* alive);
+};
+
+const Holder kHolders[] = {
+    {"sequence", 2, true,
+     [](int* a) -> ActionInterval* {
+         return Sequence::create(CountedDelay::make(0.1f, a), CountedDelay::make(0.2f, a));
+     }},
+    {"spawn", 2, true,
+     [](int* a) -> ActionInterval* {
+         return Spawn::create(CountedDelay::make(0.1f, a), CountedDelay::make(0.3f, a));
+     }},
+    {"sequence in a spawn", 3, true,
+     [](int* a) -> ActionInterval* {
+         return Spawn::create(Sequence::create(CountedDelay::make(0.1f, a), CountedDelay::make(0.2f, a)),
+                              CountedDelay::make(0.3f, a));
+     }},
+    {"repeat", 1, true,
+     [](int* a) -> ActionInterval* { return Repeat::create(CountedDelay::make(0.1f, a), 3); }},
+    {"repeat forever", 1, false,
+     [](int* a) -> ActionInterval* { return RepeatForever::create(CountedDelay::make(0.1f, a)); }},
+    {"ease", 1, true,
+     [](int* a) -> ActionInterval* {
+         return ActionEase::create(CountedDelay::make(0.3f, a), EaseType::Linear);
+     }},
+};
+
+class ActionLifetime : public testing_support::SceneFixture {};
+
+TEST_F(ActionLifetime, APartLivesExactlyAsLongAsTheCompositeThatHoldsIt) {
+    for (const Holder& holder : kHolders) {
+        SCOPED_TRACE(holder.name);
+        int alive = 0;
+        RefPtr<ActionInterval> parent;
+        PoolManager::getInstance()->push();
+        parent = holder.build(&alive);
+        PoolManager::getInstance()->pop();
+        EXPECT_EQ(alive, holder.parts);
+        {
+            PoolManager::getInstance()->push();
+            RefPtr<Action> copy = parent->clone();
+            PoolManager::getInstance()->pop();
+            EXPECT_EQ(alive, 2 * holder.parts) << "a clone holds parts of its own";
+        }
+        EXPECT_EQ(alive, holder.parts) << "a clone's parts go with it";
+        parent.reset();
+        EXPECT_EQ(alive, 0);
+    }
+}
+
+TEST_F(ActionLifetime, APartGoesWhenItsCompositeEndsIsStoppedOrLosesItsTarget) {
+    enum class End { Runs, Stopped, TargetRemoved };
+    for (const Holder& holder : kHolders) {
+        for (End end : {End::Runs, End::Stopped, End::TargetRemoved}) {
+            if (end == End::Runs && !holder.finishes) continue;
+            SCOPED_TRACE(std::string(holder.name) + " / end " + std::to_string(int(end)));
+            int alive = 0;
+            Node* node = Node::create();
+            scene->addChild(node);
+            node->runAction(holder.build(&alive));
+            run(3);
+            EXPECT_EQ(alive, holder.parts) << "the running composite holds its parts";
+            if (end == End::Runs) run(30);
+            if (end == End::Stopped) node->stopAllActions();
+            if (end == End::TargetRemoved) node->removeFromParentAndCleanup(true);
+            run(1);
+            EXPECT_EQ(alive, 0);
+            if (end != End::TargetRemoved) node->removeFromParentAndCleanup(true);
+        }
+    }
 }
 
 }  // namespace

@@ -63,9 +63,8 @@ void collectUnbound(engine::Node* node, const std::string& file, std::vector<std
         collectUnbound(child, file, unbound, checked);
 }
 
-// The layouts the game ships bind every member the game's classes declare, but the few a layout
-// leaves out: the exit dialog's third button, the five-day present's last days in the three-day
-// file, and the OK button of the parents' dialogs that close only.
+// The layouts the game ships bind every member the game's classes declare, but the few some
+// layouts leave out, and every member a layout marks is a class's.
 TEST(AssetLayoutsTest, EveryShippedLayoutBindsTheMembersItsClassesDeclare) {
     std::unique_ptr<engine::GLWindow> window = testing_support::openHeadlessSurface();
     ASSERT_TRUE(window);
@@ -94,17 +93,24 @@ TEST(AssetLayoutsTest, EveryShippedLayoutBindsTheMembersItsClassesDeclare) {
     }
     EXPECT_GT(checked, 200) << "members looked at";
     EXPECT_EQ(unclaimed.names, std::vector<std::string>()) << "every member a layout marks is some class's";
-    const std::set<std::string> leftOut = {
-        "home_dlg_exitgame.ccbi: HomeDlgExitGame::mBtnTopClose",
-        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDay4",
-        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDay5",
-        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDayCheck4",
-        "home_dlg_dailypresent_android.ccbi: HomeDlgDailyPresent::mSprDayCheck5",
-        "home_dlg_parents.ccbi: HomeDlgParents::mBtnOk",
-        "home_dlg_parent_gate.ccbi: HomeDlgParentGate::mBtnOk",
-        "home_dlg_parent_progress.ccbi: HomeDlgParentProgress::mBtnOk",
+    const std::set<std::string> mayBeLeftOut = {
+        "HomeDlgExitGame::mBtnTopClose",  // a third button only some exit dialogs have
+        "HomeDlgDailyPresent::mSprDay4",  // the three-day present has no fourth and fifth day
+        "HomeDlgDailyPresent::mSprDay5",
+        "HomeDlgDailyPresent::mSprDayCheck4",
+        "HomeDlgDailyPresent::mSprDayCheck5",
+        "HomeDlgParents::mBtnOk",  // the parents' pages close only
+        "HomeDlgParentGate::mBtnOk",
+        "HomeDlgParentProgress::mBtnOk",
+        "GameDrumProgress::mSec",  // easy's drum has no clock
     };
-    EXPECT_EQ(std::set<std::string>(unbound.begin(), unbound.end()), leftOut);
+    std::set<std::string> leftOut;
+    for (const std::string& member : unbound) {
+        const std::string classMember = member.substr(member.find(": ") + 2);
+        if (!mayBeLeftOut.count(classMember)) ADD_FAILURE() << member << " is not bound";
+        leftOut.insert(classMember);
+    }
+    EXPECT_EQ(leftOut, mayBeLeftOut) << "each of them is left out by some layout";
 }
 
 }  // namespace

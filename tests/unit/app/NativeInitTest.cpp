@@ -38,11 +38,11 @@ GameApplication* startApp() {
         engine::log::addSink([](engine::LogPriority, const std::string& tag, const std::string& text) {
             if (tag == "main") mainLines().push_back(text);
         });
-        EXPECT_EQ(nullptr, GameApplication::sharedApplication());
+        EXPECT_EQ(nullptr, GameApplication::getInstance());
         GameApplication::setRandomSeedOverride(7);
         nativeInit(1920, 1280, R"({"language":"ko","app_version":"1.0","dup":"first","dup":"last","n":3})");
     }
-    return GameApplication::sharedApplication();
+    return GameApplication::getInstance();
 }
 
 std::vector<std::string> nativeInitLines() {
@@ -67,7 +67,7 @@ TEST(NativeInit, TheFirstCallMakesTheApplicationAndLaterCallsOnlyRebuild) {
     engine::NotificationCenter::getInstance()->addObserver(&listener, &Listener::heard,
                                                            "event_come_to_foreground");
     nativeInit(800, 600, R"({"language":"en"})");
-    EXPECT_EQ(app, GameApplication::sharedApplication());
+    EXPECT_EQ(app, GameApplication::getInstance());
     EXPECT_EQ(1, listener.count);
     // The second call neither resizes the view nor reads the new environment.
     EXPECT_EQ(1920.0f, director->getOpenGLView()->getFrameSize().width);

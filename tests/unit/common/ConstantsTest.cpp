@@ -14,7 +14,7 @@ TEST(ConstantsTest, TheShippedBuildHasNoDevelopmentSwitchOn) {
     EXPECT_TRUE(Constants::Define::PlaySound);
     EXPECT_FALSE(Constants::Define::SkipIntroMovie);
     EXPECT_FALSE(Constants::Define::forcePlayMainTutorial);
-    EXPECT_FALSE(GlobalVars::AddManyPoint);
+    EXPECT_FALSE(GlobalVars::isAddManyPoint());
 }
 
 }  // namespace

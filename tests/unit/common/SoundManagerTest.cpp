@@ -116,9 +116,9 @@ TEST_F(SoundManagerTest, UnloadingAllForgetsEveryLoadedEffect) {
     TamoSoundManager::unloadAllEffects();  // empty: nothing to do
     TamoSoundManager::preloadEffect(a);
     TamoSoundManager::playEffect(b);
-    EXPECT_EQ(TamoSoundManager::g_SoundManagerLoadedEffectPaths.size(), 2u);
+    EXPECT_EQ(TamoSoundManager::getLoadedEffectPaths().size(), 2u);
     TamoSoundManager::unloadAllEffects();
-    EXPECT_TRUE(TamoSoundManager::g_SoundManagerLoadedEffectPaths.empty());
+    EXPECT_TRUE(TamoSoundManager::getLoadedEffectPaths().empty());
     EXPECT_FALSE(engine::AudioEngine::getInstance()->isEffectLoaded(a));
 }
 
@@ -189,7 +189,7 @@ TEST_F(SoundManagerTest, LayoutMusicChangesOnlyWhenItDiffersOrHasStopped) {
 
     TamoSoundManager::playBackgroundMusic(tune);  // the same, still playing: nothing changes
     EXPECT_GE(Mix_GetMusicPosition(nullptr), at);
-    EXPECT_EQ(TamoSoundManager::g_strCurrentBGMPath, tune);
+    EXPECT_EQ(TamoSoundManager::getCurrentBGMPath(), tune);
 
     audio->pauseBackgroundMusic();
     ASSERT_FALSE(audio->isBackgroundMusicPlaying());
@@ -199,7 +199,7 @@ TEST_F(SoundManagerTest, LayoutMusicChangesOnlyWhenItDiffersOrHasStopped) {
 
     ASSERT_EQ(Mix_SetMusicPosition(12.0), 0);
     TamoSoundManager::playBackgroundMusic(other);  // another file: changes
-    EXPECT_EQ(TamoSoundManager::g_strCurrentBGMPath, other);
+    EXPECT_EQ(TamoSoundManager::getCurrentBGMPath(), other);
     EXPECT_LT(Mix_GetMusicPosition(nullptr), 1.0);
     audio->stopBackgroundMusic(true);
 }

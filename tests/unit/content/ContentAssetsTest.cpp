@@ -90,7 +90,7 @@ engine::Image decode(const fs::path& path, std::string* error) {
 TEST(ContentAssets, TheListOfRequiredNamesIsRead) {
     auto names = required();
     EXPECT_EQ(names["frame"].size(), 89u);
-    EXPECT_EQ(names["layout"].size(), 41u);
+    EXPECT_EQ(names["layout"].size(), 42u);
     EXPECT_EQ(names["effect"].size(), 46u);
 }
 

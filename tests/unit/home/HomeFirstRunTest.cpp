@@ -148,7 +148,7 @@ TEST_F(HomeFirstRunTest, AMessageBoxAnswerAfterTheHomeScreenIsGoneReachesNobody)
     HomeMainLayer* layer = HomeMainLayer::create();
     layer->retain();
     layer->onBtnAppJump(nullptr, 0);  // the sibling app is not installed here: the offer is shown
-    const int seqId = NuGameMsgBox::g_iCurrentSeqId;
+    const int seqId = NuGameMsgBox::getCurrentSeqId();
     EXPECT_EQ(NuGameMsgBox::sharedInstance()->getSeqId2Info(seqId, false).first, layer);
     layer->release();
     director->mainLoop();  // the release pool lets go of the layer

@@ -58,7 +58,7 @@ void HomeFixture::SetUp() {
     if (HasFatalFailure()) return;
     SoundManager::Inst()->removeAll();
     StageTimeManager::Inst()->restart();
-    HomeMainLayer::LastPageIdx = 0;
+    HomeMainLayer::setLastPageIdx(0);
     // A returning player: both tutorials done, today's present (if any) already taken.
     UserInfoManager* user = UserInfoManager::Inst();
     user->setMainTutorialState(2);

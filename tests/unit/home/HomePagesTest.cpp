@@ -59,9 +59,9 @@ TEST_F(HomePagesTest, PartialLastPageIsPaddedToEightCells) {
     // Cells sit on the 4 x 2 grid, row by row.
     EXPECT_EQ(cells()[5]->getPosition(), engine::Point(176 + 240 * 1, 394 - 240));
 
-    layer->LastPageIdx = 1;
+    HomeMainLayer::setLastPageIdx(1);
     layer->onBtnNext(nullptr, 0);
-    EXPECT_EQ(HomeMainLayer::LastPageIdx, 2);
+    EXPECT_EQ(HomeMainLayer::getLastPageIdx(), 2);
     EXPECT_EQ(layer->getSongItemPanel()->getChildrenCount(), 8u);
     ASSERT_EQ(cells().size(), 1u);
     // catalogText cycles through the demo songs, so item 16 is demo song 16 mod their count.
@@ -77,10 +77,10 @@ TEST_F(HomePagesTest, PrevAndNextWrapAroundAndSlideFromTheirSide) {
     engine::Node* panel = layer->getSongItemPanel();
 
     layer->onBtnPrev(nullptr, 0);
-    EXPECT_EQ(HomeMainLayer::LastPageIdx, 2);
+    EXPECT_EQ(HomeMainLayer::getLastPageIdx(), 2);
     EXPECT_FLOAT_EQ(panel->getPosition().x, 107.0f - 15.0f);
     layer->onBtnNext(nullptr, 0);
-    EXPECT_EQ(HomeMainLayer::LastPageIdx, 0);
+    EXPECT_EQ(HomeMainLayer::getLastPageIdx(), 0);
     EXPECT_FLOAT_EQ(panel->getPosition().x, 107.0f + 15.0f);
     EXPECT_EQ(firstCellId(), "twinkle_0");
     runFrames(30);
@@ -102,27 +102,27 @@ TEST_F(HomePagesTest, QuickSwipeTurnsThePageAndSteepOneDoesNot) {
     HomeMainLayer* layer = enterHome();
     ASSERT_NE(layer, nullptr);
     layer->onBtnNext(nullptr, 0);  // page 1: one cell top left, the rest empty
-    ASSERT_EQ(HomeMainLayer::LastPageIdx, 1);
+    ASSERT_EQ(HomeMainLayer::getLastPageIdx(), 1);
     testing_support::TouchScript touches(director->getTouchDispatcher());
 
     // 200 points of vertical travel is no swipe, and being far from its start no tap either.
     touches.began(1, engine::Point(600, 300));
     runFrames(12);
     touches.ended(1, engine::Point(500, 100));
-    EXPECT_EQ(HomeMainLayer::LastPageIdx, 1);
+    EXPECT_EQ(HomeMainLayer::getLastPageIdx(), 1);
     EXPECT_EQ(find<HomeReadyGame>(layer), nullptr);
 
     // Beginning outside the swipe area never turns the page.
     touches.began(2, engine::Point(600, 600));
     runFrames(12);
     touches.ended(2, engine::Point(450, 600));
-    EXPECT_EQ(HomeMainLayer::LastPageIdx, 1);
+    EXPECT_EQ(HomeMainLayer::getLastPageIdx(), 1);
 
     // 100 points left and 150 lower in 0.2 s: a swipe to the left, the next page (wrapping).
     touches.began(3, engine::Point(600, 250));
     runFrames(12);
     touches.ended(3, engine::Point(500, 100));
-    EXPECT_EQ(HomeMainLayer::LastPageIdx, 0);
+    EXPECT_EQ(HomeMainLayer::getLastPageIdx(), 0);
 }
 
 TEST_F(HomePagesTest, TapOnACellOpensTheReadyDialogAndTheGapSelectsNothing) {

@@ -186,15 +186,15 @@ TEST_F(ParentsAreaTest, AFailedClosedOrBackedOutGateReturnsHomeWithNothingChange
 
 TEST_F(ParentsAreaTest, TheCrossPromotionOfferWaitsBehindTheGate) {
     HomeMainLayer* layer = enterHome();
-    const int seqBefore = NuGameMsgBox::g_iCurrentSeqId;
+    const int seqBefore = NuGameMsgBox::getCurrentSeqId();
     layer->onBtnAppJumpGated(nullptr, 0);
     frame();
     auto* gate = find<HomeDlgParentGate>(layer);
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore) << "no store offer before the gate";
+    EXPECT_EQ(NuGameMsgBox::getCurrentSeqId(), seqBefore) << "no store offer before the gate";
     gate->onBtnClose(nullptr, 0);
     frame();
-    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore) << "nor after closing it";
+    EXPECT_EQ(NuGameMsgBox::getCurrentSeqId(), seqBefore) << "nor after closing it";
 
     layer->onBtnAppJumpGated(nullptr, 0);
     frame();
@@ -203,7 +203,7 @@ TEST_F(ParentsAreaTest, TheCrossPromotionOfferWaitsBehindTheGate) {
     answer(gate);
     frame();
     // The sibling app is not installed here: passing the gate shows the install offer.
-    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, seqBefore + 1);
+    EXPECT_EQ(NuGameMsgBox::getCurrentSeqId(), seqBefore + 1);
 }
 
 TEST_F(ParentsAreaTest, EverySettingIsStoredAtOnceAndTheVolumesReachTheEngine) {

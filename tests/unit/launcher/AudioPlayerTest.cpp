@@ -48,7 +48,7 @@ class AudioPlayerTest : public testing::Test {
     void SetUp() override {
         // Build machines have no sound card: play into SDL's dummy driver unless told otherwise.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        bus = MixBus::instance();
+        bus = MixBus::getInstance();
         ASSERT_NE(nullptr, bus) << "the dummy audio driver must open";
     }
     MixBus* bus = nullptr;

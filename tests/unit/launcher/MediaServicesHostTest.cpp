@@ -135,8 +135,8 @@ TEST_F(MediaServicesHost, AHeadlessMessageBoxAnswersFromTheScriptThenWithTheLast
 // Off the play screen, the app going away pauses the song preview and coming back resumes it;
 // the position holds meanwhile.
 TEST_F(MediaServicesHost, TheAppInTheBackgroundHoldsTheHostAudioPlayer) {
-    if (!GameApplication::sharedApplication()) nativeInit(960, 640, "{}");
-    GameApplication* app = GameApplication::sharedApplication();
+    if (!GameApplication::getInstance()) nativeInit(960, 640, "{}");
+    GameApplication* app = GameApplication::getInstance();
     ASSERT_NE(nullptr, app);
     std::string wav = media_files::tempPath("preview.wav");
     ASSERT_TRUE(media_files::writeWav(wav, 44100, 2, 44100 * 3));

@@ -86,7 +86,7 @@ class LoudnessProbe : public launcher::MixSource {
 TEST_F(MoviePlayerTest, ItsSoundTrackReachesTheDevice) {
     ASSERT_TRUE(made) << why;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    launcher::MixBus* bus = launcher::MixBus::instance();
+    launcher::MixBus* bus = launcher::MixBus::getInstance();
     ASSERT_NE(nullptr, bus);
     if (bus->format().format != AUDIO_S16SYS) GTEST_SKIP() << "the device does not mix 16-bit samples";
     MoviePlayer movie;

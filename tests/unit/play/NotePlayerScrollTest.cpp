@@ -148,7 +148,7 @@ TEST_F(NotePlayerScrollTest, PoolsAreBuiltOnceAndHandOutTheirNodesInTurn) {
     EXPECT_EQ(loads["game_note_bar_base.ccbi"], 6);
     EXPECT_EQ(loads["game_note_normal_hit.ccbi"], 2);
     EXPECT_EQ(loads["game_note_hit_perfect.ccbi"], 2);
-    EXPECT_EQ(loads["game_note_drum.ccbi"], 1);
+    EXPECT_EQ(loads["game_note_drum_easy.ccbi"], 1) << "an easy play: easy's own drum";
     EXPECT_EQ(laneLeft->getChildrenCount(), 3u);
     GameAnimationPool* pool = player->getLineBarPool(1);
     ASSERT_EQ(pool->getNodes().size(), 3u);

@@ -503,19 +503,19 @@ TEST_F(PlayScreenTest, WhenTheStoreCannotBeWrittenTheResultSaysSoAndOneBoxTellsT
     const std::string file = dataDir + "/properties.txt";
     ASSERT_TRUE(std::filesystem::remove(file));
     ASSERT_TRUE(std::filesystem::create_directory(file));
-    const int boxesBefore = NuGameMsgBox::g_iCurrentSeqId;
+    const int boxesBefore = NuGameMsgBox::getCurrentSeqId();
     ASSERT_NO_FATAL_FAILURE(startPlay());
     ASSERT_NO_FATAL_FAILURE(playToResult());
     EXPECT_FALSE(store->isSaving());
     ASSERT_NE(resultDialog()->getNotSavedLabel(), nullptr);
     EXPECT_TRUE(resultDialog()->getNotSavedLabel()->isVisible());
-    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, boxesBefore + 1);
+    EXPECT_EQ(NuGameMsgBox::getCurrentSeqId(), boxesBefore + 1);
     tap(resultDialog(), "mBtnReplay");
     ASSERT_TRUE(runUntil([&] { return state() == GameState::Start; }, 120));
     ASSERT_NO_FATAL_FAILURE(playToResult());
     EXPECT_NE(resultDialog()->getNotSavedLabel(), nullptr);
     runSeconds(3.0);
-    EXPECT_EQ(NuGameMsgBox::g_iCurrentSeqId, boxesBefore + 1) << "told once";
+    EXPECT_EQ(NuGameMsgBox::getCurrentSeqId(), boxesBefore + 1) << "told once";
 
     // Once the store can be written again, the next result has nothing to say.
     std::filesystem::remove(file);
@@ -602,13 +602,13 @@ TEST_F(PlayScreenTest, TheScreenFadesInAndTheComboPanelsFollowTheCombo) {
 
 // The same through the application object, as the launcher (or a phone) sends the app away.
 TEST_F(PlayScreenTest, TheApplicationsBackgroundAndForegroundStopTheSongInReadyAndPauseAPlay) {
-    GameApplication* app = GameApplication::sharedApplication();
+    GameApplication* app = GameApplication::getInstance();
     std::unique_ptr<GameApplication> own;
     if (!app) {
         own = std::make_unique<GameApplication>();
         app = own.get();
     }
-    ASSERT_EQ(GameApplication::sharedApplication(), app);
+    ASSERT_EQ(GameApplication::getInstance(), app);
     checkBackgroundInReadyAndStart([&] { app->applicationDidEnterBackground(); },
                                    [&] { app->applicationWillEnterForeground(); });
 }

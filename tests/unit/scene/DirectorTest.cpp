@@ -299,4 +299,30 @@ TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirector) {
     EXPECT_EQ(take(), (Lines{"a:leaving", "a:exit", "a:cleanup", "a:gone"}));
 }
 
+TEST_F(DirectorTest, PoppingToTheRootFreesEachCoveredSceneAtOnceAndTheRunningOneWhenItLeaves) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    director->pushScene(JournalScene::create("b", &journal));
+    frames(1);
+    director->pushScene(JournalScene::create("c", &journal));
+    frames(1);
+    take();
+    director->popToRootScene();
+    EXPECT_EQ(take(), (Lines{"b:cleanup", "b:gone"})) << "only the stack held the covered scene";
+    EXPECT_EQ(director->getSceneCount(), 1u);
+    frames(1);
+    EXPECT_EQ(take(), (Lines{"c:leaving", "c:exit", "c:cleanup", "c:gone", "a:enter", "a:entered"}));
+}
+
+TEST_F(DirectorTest, EndingFreesTheRunningSceneAndEveryStackedOne) {
+    director->runWithScene(JournalScene::create("a", &journal));
+    director->pushScene(JournalScene::create("b", &journal));
+    frames(1);
+    take();
+    director->end();
+    EXPECT_EQ(take(),
+              (Lines{"b:leaving", "b:exit", "b:cleanup", "a:cleanup", "a:gone", "b:cleanup", "b:gone"}));
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(director->getSceneCount(), 0u);
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(TutorialTest, TheFirstRunTurnsForwardAtMostOncePerSecondAndEndsAtHome) {
 }
 
 TEST_F(TutorialTest, WithTheLargerPointsTheLastPageAsksForAnAnswerBeforeGoingHome) {
-    GlobalVars::AddManyPoint = true;
+    GlobalVars::setAddManyPoint(true);
     TutorialMainLayer* tutorial = startTutorial(0);
     ASSERT_NE(tutorial, nullptr);
     for (int page = 2; page <= 7; ++page) {
@@ -113,7 +113,7 @@ TEST_F(TutorialTest, WithTheLargerPointsTheLastPageAsksForAnAnswerBeforeGoingHom
         tap(kNext);
     }
     TutorialDlgComplete* dialog = findDialog(director->getRunningScene());
-    GlobalVars::AddManyPoint = false;
+    GlobalVars::setAddManyPoint(false);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(director->getNextScene(), nullptr);
     const Effects queued = queuedEffects();

@@ -25,7 +25,7 @@ TEST(TamoUtilLanguage, OverrideWinsOverTheDevice) {
     EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), "ja");
     TamoUtil::setCurrentLanguageCode("hu");
     EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), "hu");
-    EXPECT_EQ(TamoUtil::g_strSpecificLanguageCode, "hu");
+    EXPECT_EQ(TamoUtil::getSpecificLanguageCode(), "hu");
     TamoUtil::setCurrentLanguageCode("");
     setenv("LC_ALL", "de_DE", 1);
     EXPECT_EQ(TamoUtil::getCurrentLanguageCode(), "de");

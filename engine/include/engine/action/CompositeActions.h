@@ -1,7 +1,7 @@
 #pragma once
 // Actions made of actions: one after another, side by side, repeated.
 //
-// The parts are retained and run on the composite's target. Timing is exact: a part ends on
+// The composite holds its parts (RefPtr) and runs them on its own target. Timing is exact: a part ends on
 // the frame where the composite's elapsed time reaches the part's end, and an instant part
 // (a call, a show) happens on the frame its start is reached.
 
@@ -30,9 +30,9 @@ class Sequence : public ActionInterval {
     void update(float t) override;
 
   private:
-    std::vector<FiniteTimeAction*> mActions;  // retained
-    std::vector<double> mEnds;                // cumulative end time of each part
-    std::size_t mNext = 0;                    // first part not finished
+    std::vector<RefPtr<FiniteTimeAction>> mActions;
+    std::vector<double> mEnds;  // cumulative end time of each part
+    std::size_t mNext = 0;      // first part not finished
     bool mCurrentStarted = false;
 };
 
@@ -52,7 +52,7 @@ class Spawn : public ActionInterval {
     void update(float t) override;
 
   private:
-    std::vector<FiniteTimeAction*> mActions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> mActions;
     std::vector<bool> mFinished;
 };
 

@@ -26,6 +26,8 @@ class AutoreleasePool {
 class PoolManager {
   public:
     static PoolManager* getInstance();
+    // Drains and frees every pool.
+    ~PoolManager();
 
     AutoreleasePool* getCurrentPool();
     void push();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/input/KeypadDelegate.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ class KeypadDispatcher {
 
     struct Entry {
         KeypadDelegate* delegate;  // null once removed
-        Ref* ref;                  // the delegate as an engine object (retained), or null
+        RefPtr<Ref> ref;           // the delegate as an engine object, or null
     };
     std::vector<Entry> mDelegates;
     std::vector<Change> mChanges;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutDocument.h"
 
 namespace engine {
@@ -118,8 +119,8 @@ class TimelineManager : public Ref {
     Node* mRoot = nullptr;            // not owned: the root owns this manager
     Scheduler* mScheduler = nullptr;  // not owned: the director's
     std::vector<Binding> mBindings;
-    std::vector<std::vector<Action*>> mCallbackActions;  // per sequence, per callback key (retained)
-    TimelineDelegate* mDelegate = nullptr;               // not owned
+    std::vector<std::vector<RefPtr<Action>>> mCallbackActions;  // per sequence, per callback key
+    TimelineDelegate* mDelegate = nullptr;                      // not owned
     int mRunning = -1;
     int mAutoPlay = -1;
     float mElapsed = 0.0f;

@@ -35,7 +35,6 @@ class Application {
 
     // The one application, or null before it is made.
     static Application* getInstance();
-    static Application* sharedApplication() { return getInstance(); }
 
     // Sets up the director and runs the first scene; false when that failed.
     virtual bool applicationDidFinishLaunching() = 0;

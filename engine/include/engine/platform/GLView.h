@@ -9,6 +9,7 @@
 
 #include <map>
 
+#include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Point.h"
 #include "engine/math/Rect.h"
@@ -94,7 +95,7 @@ class GLView {
     float mScaleX = 1.0f, mScaleY = 1.0f;
     Rect mViewPort;
     float mDpi = 160.0f;
-    std::map<int, Touch*> mTouches;          // retained from touch down to touch up
+    std::map<int, RefPtr<Touch>> mTouches;   // held from touch down to touch up
     TouchDispatcher* mDispatcher = nullptr;  // not owned
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class Animation : public Ref {
     void addSpriteFrame(SpriteFrame* frame);
     // A frame from the sprite-frame cache (or a picture file); false when there is none.
     bool addSpriteFrameWithName(const std::string& name);
-    const std::vector<SpriteFrame*>& getFrames() const { return mFrames; }
+    const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return mFrames; }
 
     void setDelayPerUnit(float delay) { mDelayPerUnit = delay; }
     float getDelayPerUnit() const { return mDelayPerUnit; }
@@ -36,7 +37,7 @@ class Animation : public Ref {
   private:
     Animation() = default;
 
-    std::vector<SpriteFrame*> mFrames;  // retained
+    std::vector<RefPtr<SpriteFrame>> mFrames;
     float mDelayPerUnit = 0.0f;
     unsigned int mLoops = 1;
     bool mRestoreOriginalFrame = false;

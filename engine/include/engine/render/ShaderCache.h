@@ -7,9 +7,10 @@
 #include <map>
 #include <string>
 
-namespace engine {
+#include "engine/base/RefPtr.h"
+#include "engine/render/GLProgram.h"
 
-class GLProgram;
+namespace engine {
 
 class ShaderCache {
   public:
@@ -30,7 +31,7 @@ class ShaderCache {
     ShaderCache() = default;
     GLProgram* makeBuiltIn(const std::string& name);
 
-    std::map<std::string, GLProgram*> mPrograms;
+    std::map<std::string, RefPtr<GLProgram>> mPrograms;
 };
 
 }  // namespace engine

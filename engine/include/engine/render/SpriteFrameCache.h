@@ -1,15 +1,17 @@
 #pragma once
 // Sprite frames by name. Atlases (docs/atlas-format.md) add all their frames at once; a name
 // the cache lacks falls back to a picture file of that name, which then becomes a frame of its
-// own. The cache retains its frames and answers borrowed pointers.
+// own. The cache holds one reference to each frame and answers borrowed pointers.
 
 #include <map>
 #include <set>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
+
 namespace engine {
 
-class SpriteFrame;
 class Texture2D;
 
 class SpriteFrameCache {
@@ -39,7 +41,7 @@ class SpriteFrameCache {
   private:
     SpriteFrameCache() = default;
 
-    std::map<std::string, SpriteFrame*> mFrames;
+    std::map<std::string, RefPtr<SpriteFrame>> mFrames;
     std::map<std::string, std::set<std::string>> mFramesOfFile;  // full path -> names
 };
 

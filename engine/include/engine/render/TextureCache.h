@@ -1,17 +1,19 @@
 #pragma once
 // Textures by key, so each picture is uploaded once. The key of a file is its full host path;
-// `addImage` takes a resource name or a host path. The cache retains what it holds and answers
-// borrowed pointers (retain one to keep it past `removeUnusedTextures`).
+// `addImage` takes a resource name or a host path. The cache holds one reference to each texture
+// and answers borrowed pointers (retain one to keep it past `removeUnusedTextures`).
 
 #include <future>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
 namespace engine {
 
 class Image;
-class Texture2D;
 
 class TextureCache {
   public:
@@ -37,7 +39,7 @@ class TextureCache {
 
   private:
     TextureCache() = default;
-    std::map<std::string, Texture2D*> mTextures;
+    std::map<std::string, RefPtr<Texture2D>> mTextures;
     std::map<std::string, std::future<std::unique_ptr<Image>>> mPending;  // by full path
 };
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/math/Point.h"
 #include "engine/math/Size.h"
 
@@ -33,6 +34,7 @@ enum class Projection { TwoD, ThreeD };
 class Director {
   public:
     static Director* getInstance();
+    ~Director();
 
     Scheduler* getScheduler() const { return mScheduler.get(); }
     ActionManager* getActionManager() const { return mActionManager; }
@@ -109,7 +111,7 @@ class Director {
     void drawScene();
 
     std::unique_ptr<Scheduler> mScheduler;
-    ActionManager* mActionManager = nullptr;  // retained
+    RefPtr<ActionManager> mActionManager;
     std::unique_ptr<TouchDispatcher> mTouchDispatcher;
     std::unique_ptr<KeypadDispatcher> mKeypadDispatcher;
     std::unique_ptr<FrameClock> mDefaultClock;
@@ -117,9 +119,9 @@ class Director {
     GLView* mView = nullptr;        // not owned
     Renderer* mRenderer = nullptr;  // not owned
 
-    Scene* mRunningScene = nullptr;  // retained
-    Scene* mNextScene = nullptr;     // retained by the stack or by the replace
-    std::vector<Scene*> mScenes;     // retained
+    RefPtr<Scene> mRunningScene;
+    Scene* mNextScene = nullptr;  // held by the stack or by the replace
+    std::vector<RefPtr<Scene>> mScenes;
     bool mSendCleanupToScene = false;
 
     Projection mProjection = Projection::TwoD;

@@ -19,6 +19,7 @@
 #include "engine/base/FastDelegate.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Point.h"
@@ -298,8 +299,8 @@ class Node : public Ref {
 
     VisibleListener mVisibleListener;
     std::vector<std::string> mTagStrs;
-    Ref* mUserObject = nullptr;
-    std::map<std::string, Ref*> mUserObjects;
+    RefPtr<Ref> mUserObject;
+    std::map<std::string, RefPtr<Ref>> mUserObjects;
     void* mUserData = nullptr;  // not owned
 
     Scheduler* mScheduler = nullptr;          // not owned
