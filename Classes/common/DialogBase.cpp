@@ -4,15 +4,12 @@
 #include "engine/base/Log.h"
 #include "engine/ui/ControlButton.h"
 
-DialogBase::~DialogBase() {
-    for (auto& entry : mButtonMap)
-        engine::safeRelease(entry.second);
-}
-
 bool DialogBase::assignButton(const char* memberName, engine::Node* node) {
     auto* button = dynamic_cast<engine::ControlButton*>(node);
-    if (!ENGINE_ASSERT_MEMBER(button, memberName)) return true;
-    engine::safeAssign(mButtonMap[memberName], button);
+    if (ENGINE_ASSERT_MEMBER(button, memberName))
+        mButtonMap[memberName] = button;
+    else
+        mButtonMap.erase(memberName);
     return true;
 }
 

@@ -8,24 +8,22 @@
 
 #include "common/BackBtnHandler.h"
 #include "common/GameObject.h"
+#include "engine/base/RefPtr.h"
+#include "engine/ui/ControlButton.h"
 
-namespace engine {
-class ControlButton;
-}
 class DialogBaseAdapter;
 
 class DialogBase : public GameObject, public BackBtnHandler {
   public:
-    ~DialogBase() override;
-
     // The priority of the buttons of ordinary dialogs.
     static constexpr int kButtonPriority = -130;
 
     void setAdapter(DialogBaseAdapter* adapter) { mAdapter = adapter; }
     DialogBaseAdapter* getAdapter() const { return mAdapter; }
 
-    // The bound buttons by member name (retained).
-    const std::map<std::string, engine::ControlButton*>& getButtonMap() const { return mButtonMap; }
+    // The bound buttons by member name.
+    using ButtonMap = std::map<std::string, engine::RefPtr<engine::ControlButton>>;
+    const ButtonMap& getButtonMap() const { return mButtonMap; }
 
     void onBackBtnClicked() override {}
     void onEnter() override;
@@ -34,11 +32,12 @@ class DialogBase : public GameObject, public BackBtnHandler {
   protected:
     DialogBase() = default;
 
-    // Binds a layout member as a button of the map; logs the member assertion and keeps no
-    // entry when the node is not a button control. Answers true (the name was ours).
+    // Binds a layout member as a button of the map, as a table line naming mButtonMap does: logs
+    // the member assertion and keeps no entry when the node is not a button control. Answers
+    // true (the name was ours).
     bool assignButton(const char* memberName, engine::Node* node);
     void setButtonPriority(int priority);
 
     DialogBaseAdapter* mAdapter = nullptr;  // not owned: the adapter holds this dialog
-    std::map<std::string, engine::ControlButton*> mButtonMap;
+    ButtonMap mButtonMap;                   // a table's lines name it for a dialog's buttons
 };

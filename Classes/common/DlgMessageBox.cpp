@@ -5,6 +5,7 @@
 #include "common/DialogBaseAdapter.h"
 #include "common/SoundManager.h"
 #include "engine/base/RefPtr.h"
+#include "engine/layout/LayoutMembers.h"
 
 DialogBase* DlgMessageBox::createDialog(engine::Node* parent, const char* file) {
     DialogBaseAdapter* adapter = DialogBaseAdapter::create();
@@ -36,11 +37,12 @@ void DlgMessageBox::onBtnOk(engine::Ref* sender, unsigned int controlEvent) {
     sendMessageToHandler(1);
 }
 
-bool DlgMessageBox::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    if (std::strcmp(memberName, "mBtnClose") == 0 || std::strcmp(memberName, "mBtnOk") == 0)
-        return assignButton(memberName, node);
-    return false;
+const engine::LayoutMemberTable* DlgMessageBox::getLayoutMembers() const {
+    static const engine::LayoutMembers<DlgMessageBox> members{
+        {"mBtnClose", &DlgMessageBox::mButtonMap},
+        {"mBtnOk", &DlgMessageBox::mButtonMap},
+    };
+    return &members;
 }
 
 engine::ControlHandler DlgMessageBox::onResolveControlSelector(engine::Ref* target, const char* selectorName,

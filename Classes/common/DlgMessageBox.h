@@ -25,7 +25,7 @@ class DlgMessageBox : public DialogBase {
     virtual void onBtnClose(engine::Ref* sender, unsigned int controlEvent);
     virtual void onBtnOk(engine::Ref* sender, unsigned int controlEvent);
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
 

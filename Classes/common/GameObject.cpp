@@ -16,10 +16,6 @@ void GameObject::updateGame(float dt) {
         if (auto* object = dynamic_cast<GameObject*>(child)) object->updateGame(dt);
 }
 
-bool GameObject::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    return false;
-}
-
 engine::MenuHandler GameObject::onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
                                                           engine::Node* node) {
     return engine::MenuHandler();

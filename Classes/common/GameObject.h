@@ -6,10 +6,8 @@
 // sequence of its layout ends (timeline delegate) and can take targeted touches. The defaults
 // bind nothing, resolve nothing and claim no touch; every widget overrides what it needs.
 //
-// Member binding contract for subclasses: answer false unless `target == this`; compare the
-// name exactly; cast the node to the expected kind, and when the cast gives nothing log
-// ENGINE_ASSERT_MEMBER and keep the member null; store with safeAssign (retains the new node,
-// releases the old one) and answer true.
+// A subclass declares the members its layout marks in a table (getLayoutMembers, see
+// engine/layout/LayoutMembers.h), each kept in an engine::RefPtr field; the table binds them.
 
 #include "engine/input/TouchDelegate.h"
 #include "engine/layout/LayoutMemberAssigner.h"
@@ -30,7 +28,6 @@ class GameObject : public engine::Node,
     // it to every direct child that is a GameObject, in child order.
     virtual void updateGame(float dt);
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
     engine::MenuHandler onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
                                                   engine::Node* node) override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,

@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers every layout-bound view shares: reading a layout file, binding a layout member
-// of an expected kind, showing a named picture from the sprite-frame cache and running a named
-// timeline of a layout.
+// Small helpers every layout-bound view shares: reading a layout file, showing a named picture
+// from the sprite-frame cache and running a named timeline of a layout. (Members are bound from
+// each class's table, engine/layout/LayoutMembers.h.)
 
 #include <string>
 
@@ -24,16 +24,6 @@ inline engine::Node* loadLayout(const char* file) {
     if (file == nullptr) return nullptr;
     engine::LayoutReader reader(engine::NodeLoaderLibrary::getInstance());
     return reader.readNodeGraphFromFile(file, nullptr);
-}
-
-// Binds `node` to `member` when it is of kind T; otherwise logs the member as missing or of the
-// wrong kind and leaves the member empty. Answers true: the name was this widget's.
-template <class T>
-bool bindMember(T*& member, engine::Node* node, const char* name) {
-    T* typed = dynamic_cast<T*>(node);
-    ENGINE_ASSERT_MEMBER(typed, name);
-    engine::safeAssign(member, typed);
-    return true;
 }
 
 // Shows the named picture on the sprite; a null sprite, a null name or a name the cache lacks

@@ -1,24 +1,12 @@
 #include "home/HomeDlgDailyPresent.h"
 
-#include <cstring>
-
 #include "common/GlobalVars.h"
 #include "common/SoundManager.h"
-#include "common/ViewSupport.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/Sprite.h"
-
-namespace {
-const char* const kMembers[] = {"mSprDay1",      "mSprDay2", "mSprDay3", "mSprDayCheck1", "mSprDayCheck2",
-                                "mSprDayCheck3", "mSprDay4", "mSprDay5", "mSprDayCheck4", "mSprDayCheck5"};
-}
-
-HomeDlgDailyPresent::~HomeDlgDailyPresent() {
-    for (auto& entry : mSprites)
-        engine::safeRelease(entry.second);
-}
 
 engine::Sprite* HomeDlgDailyPresent::getDaySprite(int day, bool check) const {
     auto found = mSprites.find((check ? "mSprDayCheck" : "mSprDay") + std::to_string(day));
@@ -64,15 +52,21 @@ void HomeDlgDailyPresent::onExit() {
     SoundManager::Inst()->enqueueEffect("home_dailybonus_2.mp3");
 }
 
-bool HomeDlgDailyPresent::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    for (const char* name : kMembers) {
-        if (std::strcmp(memberName, name) == 0) {
-            engine::Sprite*& slot = mSprites[name];
-            view_support::bindMember(slot, node, memberName);
-            if (!slot) mSprites.erase(name);
-            return true;
-        }
-    }
-    return DlgMessageBox::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* HomeDlgDailyPresent::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeDlgDailyPresent> members{
+        DlgMessageBox::getLayoutMembers(),
+        {
+            {"mSprDay1", &HomeDlgDailyPresent::mSprites},
+            {"mSprDay2", &HomeDlgDailyPresent::mSprites},
+            {"mSprDay3", &HomeDlgDailyPresent::mSprites},
+            {"mSprDay4", &HomeDlgDailyPresent::mSprites},
+            {"mSprDay5", &HomeDlgDailyPresent::mSprites},
+            {"mSprDayCheck1", &HomeDlgDailyPresent::mSprites},
+            {"mSprDayCheck2", &HomeDlgDailyPresent::mSprites},
+            {"mSprDayCheck3", &HomeDlgDailyPresent::mSprites},
+            {"mSprDayCheck4", &HomeDlgDailyPresent::mSprites},
+            {"mSprDayCheck5", &HomeDlgDailyPresent::mSprites},
+        },
+    };
+    return &members;
 }

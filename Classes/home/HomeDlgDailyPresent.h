@@ -8,22 +8,19 @@
 #include <string>
 
 #include "common/DlgMessageBox.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 class HomeDlgDailyPresent : public DlgMessageBox {
   public:
     ENGINE_CREATE_FUNC(HomeDlgDailyPresent)
-    ~HomeDlgDailyPresent() override;
 
     // Shows days 1..day (day appearing now) and hides the later ones, up to the series' length.
     void setDay(int day);
 
     void onEnter() override;
     void onExit() override;
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
 
     // The bound day ("mSprDay<i>") or check ("mSprDayCheck<i>") sprite, or null.
     engine::Sprite* getDaySprite(int day, bool check) const;
@@ -32,5 +29,5 @@ class HomeDlgDailyPresent : public DlgMessageBox {
     HomeDlgDailyPresent() = default;
 
   private:
-    std::map<std::string, engine::Sprite*> mSprites;  // retained
+    std::map<std::string, engine::RefPtr<engine::Sprite>> mSprites;  // by member name
 };

@@ -1,8 +1,13 @@
 #include "home/HomeDlgExitGame.h"
 
-#include <cstring>
+#include "engine/layout/LayoutMembers.h"
 
-bool HomeDlgExitGame::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mBtnTopClose") == 0) return assignButton(memberName, node);
-    return DlgMessageBox::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* HomeDlgExitGame::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeDlgExitGame> members{
+        DlgMessageBox::getLayoutMembers(),
+        {
+            {"mBtnTopClose", &HomeDlgExitGame::mButtonMap},
+        },
+    };
+    return &members;
 }

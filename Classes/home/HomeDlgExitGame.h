@@ -8,7 +8,7 @@
 class HomeDlgExitGame : public DlgMessageBox {
   public:
     ENGINE_CREATE_FUNC(HomeDlgExitGame)
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
 
   protected:
     HomeDlgExitGame() = default;

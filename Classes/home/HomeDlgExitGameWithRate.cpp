@@ -5,6 +5,7 @@
 #include "bridge/NuGameAppLaunch.h"
 #include "bridge/NuGameProperty.h"
 #include "common/Constants.h"
+#include "engine/layout/LayoutMembers.h"
 
 void HomeDlgExitGameWithRate::onBtnRateUs(engine::Ref*, unsigned int) {
     AppLaunchInfo store;
@@ -16,10 +17,14 @@ void HomeDlgExitGameWithRate::onBtnRateUs(engine::Ref*, unsigned int) {
         NuGameProperty::sharedInstance()->setBool("exitgame_with_rate", true);
 }
 
-bool HomeDlgExitGameWithRate::onAssignMember(engine::Ref* target, const char* memberName,
-                                             engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mBtnRateUs") == 0) return assignButton(memberName, node);
-    return HomeDlgExitGame::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* HomeDlgExitGameWithRate::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeDlgExitGameWithRate> members{
+        HomeDlgExitGame::getLayoutMembers(),
+        {
+            {"mBtnRateUs", &HomeDlgExitGameWithRate::mButtonMap},
+        },
+    };
+    return &members;
 }
 
 engine::ControlHandler HomeDlgExitGameWithRate::onResolveControlSelector(engine::Ref* target,

@@ -10,7 +10,7 @@ class HomeDlgExitGameWithRate : public HomeDlgExitGame {
 
     virtual void onBtnRateUs(engine::Ref* sender, unsigned int controlEvent);
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
 

@@ -24,6 +24,7 @@
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/platform/Application.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/LayerGradient.h"
@@ -66,12 +67,6 @@ HomeMainLayer::HomeMainLayer() : mDailyPresentLength(GlobalVars::isAddManyPoint(
 HomeMainLayer::~HomeMainLayer() {
     // A message-box answer arriving after this layer is gone must reach nobody.
     NuGameMsgBox::sharedInstance()->unregisterHandler(this);
-    engine::safeRelease(mSongItemPanel);
-    engine::safeRelease(mBtnAppJump);
-    engine::safeRelease(mPageIndicator);
-    engine::safeRelease(mLbTotalPoint);
-    engine::safeRelease(mPointChargeEffect);
-    engine::safeRelease(mBtnInviteKatalkFriend);
 }
 
 // --- pages ----------------------------------------------------------------------------------
@@ -456,18 +451,16 @@ void HomeMainLayer::onExit() {
 
 // --- binding --------------------------------------------------------------------------------
 
-bool HomeMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    using view_support::bindMember;
-    if (std::strcmp(memberName, "mSongItemPanel") == 0) return bindMember(mSongItemPanel, node, memberName);
-    if (std::strcmp(memberName, "mBtnAppJump") == 0) return bindMember(mBtnAppJump, node, memberName);
-    if (std::strcmp(memberName, "mPageIndicator") == 0) return bindMember(mPageIndicator, node, memberName);
-    if (std::strcmp(memberName, "mLbTotalPoint") == 0) return bindMember(mLbTotalPoint, node, memberName);
-    if (std::strcmp(memberName, "mPointChargeEffect") == 0)
-        return bindMember(mPointChargeEffect, node, memberName);
-    if (std::strcmp(memberName, "mBtnInviteKatalkFriend") == 0)
-        return bindMember(mBtnInviteKatalkFriend, node, memberName);
-    return false;
+const engine::LayoutMemberTable* HomeMainLayer::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeMainLayer> members{
+        {"mSongItemPanel", &HomeMainLayer::mSongItemPanel},
+        {"mBtnAppJump", &HomeMainLayer::mBtnAppJump},
+        {"mPageIndicator", &HomeMainLayer::mPageIndicator},
+        {"mLbTotalPoint", &HomeMainLayer::mLbTotalPoint},
+        {"mPointChargeEffect", &HomeMainLayer::mPointChargeEffect},
+        {"mBtnInviteKatalkFriend", &HomeMainLayer::mBtnInviteKatalkFriend},
+    };
+    return &members;
 }
 
 engine::MenuHandler HomeMainLayer::onResolveMenuItemSelector(engine::Ref*, const char*, engine::Node*) {

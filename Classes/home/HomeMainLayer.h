@@ -10,20 +10,21 @@
 
 #include "bridge/NuGameMsgBox.h"
 #include "common/BaseLayer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/render/LayerGradient.h"
+#include "engine/ui/ControlButton.h"
 #include "gameplay/Song.h"
+#include "home/CommonChargePoint.h"
+#include "home/HomeAppJump.h"
+#include "home/HomePageIndicator.h"
+#include "widgets/HomeMyPoint.h"
 
 namespace engine {
-class ControlButton;
 class LayerColor;
-class LayerGradient;
 }  // namespace engine
-class CommonChargePoint;
-class HomeAppJump;
 class HomeDlgExitGame;
-class HomeMyPoint;
-class HomePageIndicator;
 class HomeReadyGame;
 class HomeSongItemPanel;
 
@@ -103,7 +104,7 @@ class HomeMainLayer : public BaseLayer,
                                                   engine::Node* node) override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
 
     // What the screen shows, for its own checks and for tests.
     engine::LayerGradient* getSongItemPanel() const { return mSongItemPanel; }
@@ -123,14 +124,14 @@ class HomeMainLayer : public BaseLayer,
     static int LastPageIdx;
     int mDailyPresentLength;
     HomeSongItemPanel* mGestureLayer = nullptr;  // not owned: a child while on stage
-    engine::LayerGradient* mSongItemPanel = nullptr;
-    HomeAppJump* mBtnAppJump = nullptr;
-    HomePageIndicator* mPageIndicator = nullptr;
-    HomeMyPoint* mLbTotalPoint = nullptr;
+    engine::RefPtr<engine::LayerGradient> mSongItemPanel;
+    engine::RefPtr<HomeAppJump> mBtnAppJump;
+    engine::RefPtr<HomePageIndicator> mPageIndicator;
+    engine::RefPtr<HomeMyPoint> mLbTotalPoint;
     HomeDlgExitGame* mExitDialog = nullptr;  // not owned
     HomeReadyGame* mReadyGame = nullptr;     // not owned
-    CommonChargePoint* mPointChargeEffect = nullptr;
-    engine::ControlButton* mBtnInviteKatalkFriend = nullptr;
+    engine::RefPtr<CommonChargePoint> mPointChargeEffect;
+    engine::RefPtr<engine::ControlButton> mBtnInviteKatalkFriend;
     bool mSceneChanging = false;
     engine::LayerColor* mFadeLayer = nullptr;  // not owned: a child during the fade
 };

@@ -1,7 +1,7 @@
 #include "home/HomeParentsDialog.h"
 
 #include "common/GameStrings.h"
-#include "common/ViewSupport.h"
+#include "engine/base/Log.h"
 #include "engine/text/LabelBMFont.h"
 
 namespace {
@@ -11,19 +11,23 @@ bool startsWith(const std::string& text, const char* prefix) {
 }
 
 template <class T>
-T* findIn(const std::map<std::string, T*>& map, const std::string& name) {
+T* findIn(const std::map<std::string, engine::RefPtr<T>>& map, const std::string& name) {
     auto found = map.find(name);
-    return found == map.end() ? nullptr : found->second;
+    return found == map.end() ? nullptr : found->second.get();
+}
+
+// Keeps a member node under its name, as a table line naming a map does: a missing node or one of
+// another kind logs the member assertion and leaves no entry.
+template <class T>
+bool keepByName(std::map<std::string, engine::RefPtr<T>>& map, const std::string& name, T* node) {
+    if (ENGINE_ASSERT_MEMBER(node, name))
+        map[name] = node;
+    else
+        map.erase(name);
+    return true;
 }
 
 }  // namespace
-
-HomeParentsDialog::~HomeParentsDialog() {
-    for (auto& entry : mLabels)
-        engine::safeRelease(entry.second);
-    for (auto& entry : mNodes)
-        engine::safeRelease(entry.second);
-}
 
 bool HomeParentsDialog::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
     if (target != this) return false;
@@ -35,20 +39,8 @@ bool HomeParentsDialog::onAssignMember(engine::Ref* target, const char* memberNa
         if (label) label->setString(text(name.substr(5), label->getString()));
         return true;
     }
-    if (startsWith(name, "mLb")) {
-        engine::LabelBMFont* label = nullptr;
-        view_support::bindMember(label, node, memberName);
-        if (label) mLabels[name] = label;
-        return true;
-    }
-    if (startsWith(name, "mNode")) {
-        if (node) {
-            node->retain();
-            engine::safeRelease(mNodes[name]);
-            mNodes[name] = node;
-        }
-        return true;
-    }
+    if (startsWith(name, "mLb")) return keepByName(mLabels, name, dynamic_cast<engine::LabelBMFont*>(node));
+    if (startsWith(name, "mNode")) return keepByName(mNodes, name, node);
     return DlgMessageBox::onAssignMember(target, memberName, node);
 }
 

@@ -12,15 +12,11 @@
 #include <string>
 
 #include "common/DlgMessageBox.h"
-
-namespace engine {
-class LabelBMFont;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/text/LabelBMFont.h"
 
 class HomeParentsDialog : public DlgMessageBox {
   public:
-    ~HomeParentsDialog() override;
-
     bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
@@ -53,6 +49,6 @@ class HomeParentsDialog : public DlgMessageBox {
 
   private:
     std::map<std::string, engine::ControlHandler> mSelectors;
-    std::map<std::string, engine::LabelBMFont*> mLabels;  // retained
-    std::map<std::string, engine::Node*> mNodes;          // retained
+    std::map<std::string, engine::RefPtr<engine::LabelBMFont>> mLabels;
+    std::map<std::string, engine::RefPtr<engine::Node>> mNodes;
 };

@@ -19,6 +19,7 @@
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -51,8 +52,6 @@ const ChoiceButton kLevelButtons[] = {
     {"mBtnNormal", 2, "home_dlg_normal.png", "home_dlg_normal_t.png"},
     {"mBtnHard", 3, "home_dlg_hard.png", "home_dlg_hard_t.png"},
 };
-const char* const kButtonMembers[] = {"mBtnClose", "mBtnSpeed1X", "mBtnSpeed2X", "mBtnSpeed3X",
-                                      "mBtnEasy",  "mBtnNormal",  "mBtnHard",    "mBtnStart"};
 
 NuGameContentProxy* downloader() {
     return NuGameContentProxy::sharedInstance();
@@ -61,17 +60,6 @@ NuGameContentProxy* downloader() {
 
 HomeReadyGame::~HomeReadyGame() {
     downloader()->removeHandler(this, kDownloadTag);
-    engine::safeRelease(mCoverImgRoot);
-    engine::safeRelease(mLbTitle);
-    engine::safeRelease(mLbDownload);
-    engine::safeRelease(mLbTotalPoint);
-    engine::safeRelease(mProgress);
-    engine::safeRelease(mNodeProgressTrack);
-    engine::safeRelease(mSprProgressEnd);
-    engine::safeRelease(mLbPoint);
-    engine::safeRelease(mStarRateEasy);
-    engine::safeRelease(mStarRateNormal);
-    engine::safeRelease(mStarRateHard);
 }
 
 DialogBase* HomeReadyGame::createDialog(engine::Node* parent) {
@@ -506,28 +494,30 @@ void HomeReadyGame::onExit() {
     playPreviewSong(false);
 }
 
-bool HomeReadyGame::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    using view_support::bindMember;
-    if (std::strcmp(memberName, "mCoverImgRoot") == 0) return bindMember(mCoverImgRoot, node, memberName);
-    if (std::strcmp(memberName, "mLbTitle") == 0) return bindMember(mLbTitle, node, memberName);
-    if (std::strcmp(memberName, "mLbPoint") == 0) return bindMember(mLbPoint, node, memberName);
-    if (std::strcmp(memberName, "mLbDownload") == 0) return bindMember(mLbDownload, node, memberName);
-    if (std::strcmp(memberName, "mLbTotalPoint") == 0) return bindMember(mLbTotalPoint, node, memberName);
-    if (std::strcmp(memberName, "mProgress") == 0) return bindMember(mProgress, node, memberName);
-    if (std::strcmp(memberName, "mNodeProgressTrack") == 0)
-        return bindMember(mNodeProgressTrack, node, memberName);
-    if (std::strcmp(memberName, "mSprProgressEnd") == 0) {
-        const bool bound = bindMember(mSprProgressEnd, node, memberName);
-        if (mSprProgressEnd) mProgressEndX = mSprProgressEnd->getPositionX();
-        return bound;
-    }
-    if (std::strcmp(memberName, "mStarRateEasy") == 0) return bindMember(mStarRateEasy, node, memberName);
-    if (std::strcmp(memberName, "mStarRateNormal") == 0) return bindMember(mStarRateNormal, node, memberName);
-    if (std::strcmp(memberName, "mStarRateHard") == 0) return bindMember(mStarRateHard, node, memberName);
-    for (const char* name : kButtonMembers)
-        if (std::strcmp(memberName, name) == 0) return assignButton(memberName, node);
-    return false;
+const engine::LayoutMemberTable* HomeReadyGame::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeReadyGame> members{
+        {"mCoverImgRoot", &HomeReadyGame::mCoverImgRoot},
+        {"mLbTitle", &HomeReadyGame::mLbTitle},
+        {"mLbPoint", &HomeReadyGame::mLbPoint},
+        {"mLbDownload", &HomeReadyGame::mLbDownload},
+        {"mLbTotalPoint", &HomeReadyGame::mLbTotalPoint},
+        {"mProgress", &HomeReadyGame::mProgress},
+        {"mNodeProgressTrack", &HomeReadyGame::mNodeProgressTrack},
+        {"mSprProgressEnd", &HomeReadyGame::mSprProgressEnd,
+         [](HomeReadyGame& self) { self.mProgressEndX = self.mSprProgressEnd->getPositionX(); }},
+        {"mStarRateEasy", &HomeReadyGame::mStarRateEasy},
+        {"mStarRateNormal", &HomeReadyGame::mStarRateNormal},
+        {"mStarRateHard", &HomeReadyGame::mStarRateHard},
+        {"mBtnClose", &HomeReadyGame::mButtonMap},
+        {"mBtnSpeed1X", &HomeReadyGame::mButtonMap},
+        {"mBtnSpeed2X", &HomeReadyGame::mButtonMap},
+        {"mBtnSpeed3X", &HomeReadyGame::mButtonMap},
+        {"mBtnEasy", &HomeReadyGame::mButtonMap},
+        {"mBtnNormal", &HomeReadyGame::mButtonMap},
+        {"mBtnHard", &HomeReadyGame::mButtonMap},
+        {"mBtnStart", &HomeReadyGame::mButtonMap},
+    };
+    return &members;
 }
 
 engine::ControlHandler HomeReadyGame::onResolveControlSelector(engine::Ref* target, const char* selectorName,

@@ -15,16 +15,17 @@
 
 #include "bridge/NuGameContentProxy.h"
 #include "common/DialogBase.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/LayerColor.h"
+#include "engine/text/LabelBMFont.h"
 #include "gameplay/Song.h"
+#include "widgets/HomeMyPoint.h"
+#include "widgets/HomeReadyGamePoint.h"
+#include "widgets/HomeReadyGameStarRate.h"
 
 namespace engine {
 class ControlButton;
-class LabelBMFont;
-class LayerColor;
 }  // namespace engine
-class HomeMyPoint;
-class HomeReadyGamePoint;
-class HomeReadyGameStarRate;
 
 class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
   public:
@@ -84,7 +85,7 @@ class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
 
     void onEnter() override;
     void onExit() override;
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
 
@@ -116,18 +117,18 @@ class HomeReadyGame : public DialogBase, public NuGameContentProxyHandler {
     // The bar at `ratio` of its length, its track and its round end with it.
     void showProgress(float ratio);
 
-    engine::LayerColor* mCoverImgRoot = nullptr;
-    engine::LabelBMFont* mLbTitle = nullptr;
-    engine::LabelBMFont* mLbDownload = nullptr;
-    HomeMyPoint* mLbTotalPoint = nullptr;
-    engine::LayerColor* mProgress = nullptr;
-    engine::Node* mNodeProgressTrack = nullptr;
-    engine::Node* mSprProgressEnd = nullptr;
+    engine::RefPtr<engine::LayerColor> mCoverImgRoot;
+    engine::RefPtr<engine::LabelBMFont> mLbTitle;
+    engine::RefPtr<engine::LabelBMFont> mLbDownload;
+    engine::RefPtr<HomeMyPoint> mLbTotalPoint;
+    engine::RefPtr<engine::LayerColor> mProgress;
+    engine::RefPtr<engine::Node> mNodeProgressTrack;
+    engine::RefPtr<engine::Node> mSprProgressEnd;
     float mProgressEndX = 0.0f;  // the round end's x at an empty bar
-    HomeReadyGamePoint* mLbPoint = nullptr;
-    HomeReadyGameStarRate* mStarRateEasy = nullptr;
-    HomeReadyGameStarRate* mStarRateNormal = nullptr;
-    HomeReadyGameStarRate* mStarRateHard = nullptr;
+    engine::RefPtr<HomeReadyGamePoint> mLbPoint;
+    engine::RefPtr<HomeReadyGameStarRate> mStarRateEasy;
+    engine::RefPtr<HomeReadyGameStarRate> mStarRateNormal;
+    engine::RefPtr<HomeReadyGameStarRate> mStarRateHard;
     int mLevel = 1;
     int mSpeed = 1;
     Song::ItemInfo* mItem = nullptr;  // not owned

@@ -8,6 +8,7 @@
 #include "common/SongIcon.h"
 #include "common/UserInfoManager.h"
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -15,15 +16,6 @@
 #include "gameplay/GameDataManager.h"
 #include "gameplay/ParentSettings.h"
 #include "home/HomeMainLayer.h"
-
-HomeSongItem::~HomeSongItem() {
-    engine::safeRelease(mMenuCoverImg);
-    engine::safeRelease(mSprFree);
-    engine::safeRelease(mSprStarPoint);
-    engine::safeRelease(mSprItemMark);
-    engine::safeRelease(mNodePrice);
-    engine::safeRelease(mLbPrice);
-}
 
 int HomeSongItem::getBestStarRate(const std::string& songId) {
     int best = 0;
@@ -108,16 +100,13 @@ void HomeSongItem::onExit() {
     removeAllChildrenWithCleanup(true);
 }
 
-bool HomeSongItem::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    using view_support::bindMember;
-    if (std::strcmp(memberName, "mMenuCoverImg") == 0) return bindMember(mMenuCoverImg, node, memberName);
-    if (std::strcmp(memberName, "mSprFree") == 0) return bindMember(mSprFree, node, memberName);
-    if (std::strcmp(memberName, "mSprStarPoint") == 0) return bindMember(mSprStarPoint, node, memberName);
-    if (std::strcmp(memberName, "mSprItemMark") == 0) return bindMember(mSprItemMark, node, memberName);
-    if (std::strcmp(memberName, "mNodePrice") == 0) return bindMember(mNodePrice, node, memberName);
-    if (std::strcmp(memberName, "mLbPrice") == 0) return bindMember(mLbPrice, node, memberName);
-    return false;
+const engine::LayoutMemberTable* HomeSongItem::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeSongItem> members{
+        {"mMenuCoverImg", &HomeSongItem::mMenuCoverImg}, {"mSprFree", &HomeSongItem::mSprFree},
+        {"mSprStarPoint", &HomeSongItem::mSprStarPoint}, {"mSprItemMark", &HomeSongItem::mSprItemMark},
+        {"mNodePrice", &HomeSongItem::mNodePrice},       {"mLbPrice", &HomeSongItem::mLbPrice},
+    };
+    return &members;
 }
 
 engine::MenuHandler HomeSongItem::onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,

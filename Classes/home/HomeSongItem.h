@@ -5,18 +5,16 @@
 // home layer to open the ready-game dialog for the song.
 
 #include "common/GameObject.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelBMFont.h"
 #include "gameplay/Song.h"
 
-namespace engine {
-class LabelBMFont;
-class Sprite;
-}  // namespace engine
 class HomeMainLayer;
 
 class HomeSongItem : public GameObject {
   public:
     ENGINE_CREATE_FUNC(HomeSongItem)
-    ~HomeSongItem() override;
 
     // The scale a downloaded song picture is shown at.
     static constexpr float kIconScale = 6.875f;
@@ -33,7 +31,7 @@ class HomeSongItem : public GameObject {
 
     void onEnter() override;
     void onExit() override;
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::MenuHandler onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
                                                   engine::Node* node) override;
 
@@ -49,12 +47,12 @@ class HomeSongItem : public GameObject {
     HomeSongItem() = default;
 
   private:
-    engine::Sprite* mMenuCoverImg = nullptr;
-    engine::Sprite* mSprFree = nullptr;
-    engine::Sprite* mSprStarPoint = nullptr;
-    engine::Sprite* mSprItemMark = nullptr;
-    engine::Node* mNodePrice = nullptr;
-    engine::LabelBMFont* mLbPrice = nullptr;
+    engine::RefPtr<engine::Sprite> mMenuCoverImg;
+    engine::RefPtr<engine::Sprite> mSprFree;
+    engine::RefPtr<engine::Sprite> mSprStarPoint;
+    engine::RefPtr<engine::Sprite> mSprItemMark;
+    engine::RefPtr<engine::Node> mNodePrice;
+    engine::RefPtr<engine::LabelBMFont> mLbPrice;
     Song::ItemInfo* mItem = nullptr;      // not owned
     HomeMainLayer* mMainLayer = nullptr;  // not owned
 };

@@ -1,17 +1,10 @@
 #include "home/HomeTopAni.h"
 
-#include <cstring>
-
-#include "common/ViewSupport.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/Sprite.h"
-
-HomeTopAni::~HomeTopAni() {
-    engine::safeRelease(mSpr01);
-    engine::safeRelease(mSpr02);
-}
 
 void HomeTopAni::onEnter() {
     GameObject::onEnter();
@@ -36,9 +29,10 @@ void HomeTopAni::animationWithSprite(engine::Sprite* sprite, bool direction) {
                                                engine::CallFunc::create(this, &HomeTopAni::timerToAnimate)));
 }
 
-bool HomeTopAni::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    if (std::strcmp(memberName, "mSpr01") == 0) return view_support::bindMember(mSpr01, node, memberName);
-    if (std::strcmp(memberName, "mSpr02") == 0) return view_support::bindMember(mSpr02, node, memberName);
-    return false;
+const engine::LayoutMemberTable* HomeTopAni::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeTopAni> members{
+        {"mSpr01", &HomeTopAni::mSpr01},
+        {"mSpr02", &HomeTopAni::mSpr02},
+    };
+    return &members;
 }

@@ -3,15 +3,12 @@
 // opposite directions, a cycle every 2 s, for as long as the screen is shown.
 
 #include "common/GameObject.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 class HomeTopAni : public GameObject {
   public:
     ENGINE_CREATE_FUNC(HomeTopAni)
-    ~HomeTopAni() override;
 
     // Starts one cycle on both sprites.
     void timerToAnimate();
@@ -20,7 +17,7 @@ class HomeTopAni : public GameObject {
     void animationWithSprite(engine::Sprite* sprite, bool direction);
 
     void onEnter() override;
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
 
     engine::Sprite* getSprite(int index) const { return index == 0 ? mSpr01 : mSpr02; }
 
@@ -28,6 +25,6 @@ class HomeTopAni : public GameObject {
     HomeTopAni() = default;
 
   private:
-    engine::Sprite* mSpr01 = nullptr;
-    engine::Sprite* mSpr02 = nullptr;
+    engine::RefPtr<engine::Sprite> mSpr01;
+    engine::RefPtr<engine::Sprite> mSpr02;
 };

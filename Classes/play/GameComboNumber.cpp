@@ -1,27 +1,18 @@
 #include "play/GameComboNumber.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 
-GameComboNumber::~GameComboNumber() {
-    engine::safeRelease(mBaseNode);
-    for (engine::Sprite*& digit : mNum)
-        engine::safeRelease(digit);
-}
-
-bool GameComboNumber::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        if (std::strcmp(memberName, "mBaseNode") == 0)
-            return view_support::bindMember(mBaseNode, node, memberName);
-        if (std::strcmp(memberName, "mNum1") == 0) return view_support::bindMember(mNum[0], node, memberName);
-        if (std::strcmp(memberName, "mNum10") == 0)
-            return view_support::bindMember(mNum[1], node, memberName);
-        if (std::strcmp(memberName, "mNum100") == 0)
-            return view_support::bindMember(mNum[2], node, memberName);
-    }
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameComboNumber::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameComboNumber> members{
+        {"mBaseNode", &GameComboNumber::mBaseNode},
+        {"mNum1", &GameComboNumber::mNum, 0},
+        {"mNum10", &GameComboNumber::mNum, 1},
+        {"mNum100", &GameComboNumber::mNum, 2},
+    };
+    return &members;
 }
 
 void GameComboNumber::onEnter() {

@@ -3,18 +3,15 @@
 // node the digits hang from. A combo past three digits shows 999.
 
 #include "common/GameObject.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 class GameComboNumber : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameComboNumber)
-    ~GameComboNumber() override;
 
     // Binds "mBaseNode" (any node) and the digit sprites "mNum1", "mNum10", "mNum100".
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::Node* getBaseNode() const { return mBaseNode; }
     engine::Sprite* getDigit(int power) const { return power >= 0 && power < 3 ? mNum[power] : nullptr; }
 
@@ -32,8 +29,8 @@ class GameComboNumber : public GameObject {
     GameComboNumber() = default;
 
   private:
-    engine::Node* mBaseNode = nullptr;
+    engine::RefPtr<engine::Node> mBaseNode;
     engine::Point mBasePosition;
-    engine::Sprite* mNum[3] = {};  // mNum1, mNum10, mNum100
+    engine::RefPtr<engine::Sprite> mNum[3];  // mNum1, mNum10, mNum100
     int mDiff = 0;
 };

@@ -3,16 +3,15 @@
 // word and the combo counter.
 
 #include "common/GameObject.h"
-
-class GameComboNumber;
+#include "engine/base/RefPtr.h"
+#include "play/GameComboNumber.h"
 
 class GameComboPanel : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameComboPanel)
-    ~GameComboPanel() override;
 
     // Binds "mComboNumber" (a GameComboNumber) and "mBaseNode" (any node).
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     GameComboNumber* getComboNumber() const { return mComboNumber; }
 
     void setCombo(int combo);
@@ -21,6 +20,6 @@ class GameComboPanel : public GameObject {
     GameComboPanel() = default;
 
   private:
-    GameComboNumber* mComboNumber = nullptr;
-    engine::Node* mBaseNode = nullptr;
+    engine::RefPtr<GameComboNumber> mComboNumber;
+    engine::RefPtr<engine::Node> mBaseNode;
 };

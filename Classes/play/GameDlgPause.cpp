@@ -4,6 +4,7 @@
 
 #include "common/DialogBaseAdapter.h"
 #include "common/SoundManager.h"
+#include "engine/layout/LayoutMembers.h"
 #include "play/GameDlgEventHandler.h"
 
 GameDlgPause* GameDlgPause::createDialog(engine::Node* layer) {
@@ -39,12 +40,13 @@ void GameDlgPause::onBackBtnClicked() {
     onBtnClose(nullptr, 0);
 }
 
-bool GameDlgPause::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        for (const char* name : {"mBtnClose", "mBtnResume", "mBtnHome"})
-            if (std::strcmp(memberName, name) == 0) return assignButton(memberName, node);
-    }
-    return DialogBase::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameDlgPause::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameDlgPause> members{
+        {"mBtnClose", &GameDlgPause::mButtonMap},
+        {"mBtnResume", &GameDlgPause::mButtonMap},
+        {"mBtnHome", &GameDlgPause::mButtonMap},
+    };
+    return &members;
 }
 
 engine::ControlHandler GameDlgPause::onResolveControlSelector(engine::Ref* target, const char* selectorName,

@@ -23,7 +23,7 @@ class GameDlgPause : public DialogBase {
     void onBtnHome(engine::Ref* sender, unsigned int controlEvent);
     void onBackBtnClicked() override;
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
     // Tells the play screen it opened (1) and queues "game_dlg_pause.mp3".

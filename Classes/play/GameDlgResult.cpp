@@ -19,6 +19,7 @@
 #include "common/Util.h"
 #include "common/ViewSupport.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/LabelBMFont.h"
@@ -33,21 +34,6 @@
 #include "play/GameDlgResultStarRate.h"
 #include "play/GameMainLayer.h"
 #include "play/NotePlayer.h"
-
-GameDlgResult::~GameDlgResult() {
-    engine::safeRelease(mStarRate);
-    engine::safeRelease(mNeedPoint);
-    engine::safeRelease(mSprNewRecord);
-    engine::safeRelease(mSprSongIcon);
-    engine::safeRelease(mSprSongLevel);
-    engine::safeRelease(mScoreRoot);
-    engine::safeRelease(mLbHighScore);
-    engine::safeRelease(mLbScore);
-    engine::safeRelease(mLbPerfect);
-    engine::safeRelease(mLbGood);
-    engine::safeRelease(mLbMiss);
-    engine::safeRelease(mLbMaxCombo);
-}
 
 GameDlgResult* GameDlgResult::createDialog(engine::Node* layer) {
     DialogBaseAdapter* adapter = DialogBaseAdapter::create();
@@ -258,24 +244,25 @@ void GameDlgResult::replayGame(float) {
     sendMsgToMainLayer(kMsgReplay, true);
 }
 
-bool GameDlgResult::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return DialogBase::onAssignMember(target, memberName, node);
-    using view_support::bindMember;
-    if (std::strcmp(memberName, "mStarRate") == 0) return bindMember(mStarRate, node, memberName);
-    if (std::strcmp(memberName, "mNeedPoint") == 0) return bindMember(mNeedPoint, node, memberName);
-    if (std::strcmp(memberName, "mSprNewRecord") == 0) return bindMember(mSprNewRecord, node, memberName);
-    if (std::strcmp(memberName, "mSprSongIcon") == 0) return bindMember(mSprSongIcon, node, memberName);
-    if (std::strcmp(memberName, "mSprSongLevel") == 0) return bindMember(mSprSongLevel, node, memberName);
-    if (std::strcmp(memberName, "mScoreRoot") == 0) return bindMember(mScoreRoot, node, memberName);
-    if (std::strcmp(memberName, "mLbHighScore") == 0) return bindMember(mLbHighScore, node, memberName);
-    if (std::strcmp(memberName, "mLbScore") == 0) return bindMember(mLbScore, node, memberName);
-    if (std::strcmp(memberName, "mLbPerfect") == 0) return bindMember(mLbPerfect, node, memberName);
-    if (std::strcmp(memberName, "mLbGood") == 0) return bindMember(mLbGood, node, memberName);
-    if (std::strcmp(memberName, "mLbMiss") == 0) return bindMember(mLbMiss, node, memberName);
-    if (std::strcmp(memberName, "mLbMaxCombo") == 0) return bindMember(mLbMaxCombo, node, memberName);
-    for (const char* name : {"mBtnHome", "mBtnReplay", "mBtnClose"})
-        if (std::strcmp(memberName, name) == 0) return assignButton(memberName, node);
-    return DialogBase::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameDlgResult::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameDlgResult> members{
+        {"mStarRate", &GameDlgResult::mStarRate},
+        {"mNeedPoint", &GameDlgResult::mNeedPoint},
+        {"mSprNewRecord", &GameDlgResult::mSprNewRecord},
+        {"mSprSongIcon", &GameDlgResult::mSprSongIcon},
+        {"mSprSongLevel", &GameDlgResult::mSprSongLevel},
+        {"mScoreRoot", &GameDlgResult::mScoreRoot},
+        {"mLbHighScore", &GameDlgResult::mLbHighScore},
+        {"mLbScore", &GameDlgResult::mLbScore},
+        {"mLbPerfect", &GameDlgResult::mLbPerfect},
+        {"mLbGood", &GameDlgResult::mLbGood},
+        {"mLbMiss", &GameDlgResult::mLbMiss},
+        {"mLbMaxCombo", &GameDlgResult::mLbMaxCombo},
+        {"mBtnHome", &GameDlgResult::mButtonMap},
+        {"mBtnReplay", &GameDlgResult::mButtonMap},
+        {"mBtnClose", &GameDlgResult::mButtonMap},
+    };
+    return &members;
 }
 
 engine::ControlHandler GameDlgResult::onResolveControlSelector(engine::Ref* target, const char* selectorName,

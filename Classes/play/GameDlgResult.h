@@ -6,21 +6,19 @@
 // 1 replay.
 
 #include "common/DialogBase.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "play/GameDlgResultPoint.h"
+#include "play/GameDlgResultScore.h"
+#include "play/GameDlgResultSmallScore.h"
+#include "play/GameDlgResultStarRate.h"
 
-namespace engine {
-class LabelBMFont;
-class Sprite;
-}  // namespace engine
-class GameDlgResultPoint;
-class GameDlgResultScore;
-class GameDlgResultSmallScore;
-class GameDlgResultStarRate;
 class GameScoreManager;
 
 class GameDlgResult : public DialogBase {
   public:
     ENGINE_CREATE_FUNC(GameDlgResult)
-    ~GameDlgResult() override;
 
     static constexpr int kMsgHome = 0;
     static constexpr int kMsgReplay = 1;
@@ -47,7 +45,7 @@ class GameDlgResult : public DialogBase {
     void replayGame(float);
     void onBackBtnClicked() override;
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
     void onEnter() override;
@@ -78,18 +76,18 @@ class GameDlgResult : public DialogBase {
     void noteIfNotSaved();
 
     engine::LabelBMFont* mLbNotSaved = nullptr;  // a child of the dialog
-    GameDlgResultStarRate* mStarRate = nullptr;
-    GameDlgResultPoint* mNeedPoint = nullptr;
-    engine::Sprite* mSprNewRecord = nullptr;
-    engine::Sprite* mSprSongIcon = nullptr;
-    engine::Sprite* mSprSongLevel = nullptr;
-    engine::Node* mScoreRoot = nullptr;
-    engine::LabelBMFont* mLbHighScore = nullptr;
-    GameDlgResultScore* mLbScore = nullptr;
-    GameDlgResultSmallScore* mLbPerfect = nullptr;
-    GameDlgResultSmallScore* mLbGood = nullptr;
-    GameDlgResultSmallScore* mLbMiss = nullptr;
-    GameDlgResultSmallScore* mLbMaxCombo = nullptr;
+    engine::RefPtr<GameDlgResultStarRate> mStarRate;
+    engine::RefPtr<GameDlgResultPoint> mNeedPoint;
+    engine::RefPtr<engine::Sprite> mSprNewRecord;
+    engine::RefPtr<engine::Sprite> mSprSongIcon;
+    engine::RefPtr<engine::Sprite> mSprSongLevel;
+    engine::RefPtr<engine::Node> mScoreRoot;
+    engine::RefPtr<engine::LabelBMFont> mLbHighScore;
+    engine::RefPtr<GameDlgResultScore> mLbScore;
+    engine::RefPtr<GameDlgResultSmallScore> mLbPerfect;
+    engine::RefPtr<GameDlgResultSmallScore> mLbGood;
+    engine::RefPtr<GameDlgResultSmallScore> mLbMiss;
+    engine::RefPtr<GameDlgResultSmallScore> mLbMaxCombo;
     GameScoreManager* mScoreManager = nullptr;  // not owned: the play screen's
     bool mReplaying = false;
     bool mCountUpFinished = false;

@@ -1,21 +1,14 @@
 #include "play/GameDrumProgress.h"
 
-#include <cstring>
-
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 
-GameDrumProgress::~GameDrumProgress() {
-    engine::safeRelease(mProgressBar);
-    engine::safeRelease(mSec);
-}
-
-bool GameDrumProgress::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        if (std::strcmp(memberName, "mProgressBar") == 0)
-            return view_support::bindMember(mProgressBar, node, memberName);
-        if (std::strcmp(memberName, "mSec") == 0) return view_support::bindMember(mSec, node, memberName);
-    }
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameDrumProgress::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameDrumProgress> members{
+        {"mProgressBar", &GameDrumProgress::mProgressBar},
+        {"mSec", &GameDrumProgress::mSec},
+    };
+    return &members;
 }
 
 void GameDrumProgress::initProgress(float total) {

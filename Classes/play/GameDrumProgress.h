@@ -3,18 +3,15 @@
 // that turns once per second of time left.
 
 #include "common/GameObject.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 class GameDrumProgress : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameDrumProgress)
-    ~GameDrumProgress() override;
 
     // Binds "mProgressBar" and "mSec", both sprites.
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::Sprite* getProgressBar() const { return mProgressBar; }
     engine::Sprite* getSec() const { return mSec; }
 
@@ -31,6 +28,6 @@ class GameDrumProgress : public GameObject {
   private:
     float mTimeLeft = 0.0f;
     float mTotalTime = 0.0f;
-    engine::Sprite* mProgressBar = nullptr;
-    engine::Sprite* mSec = nullptr;
+    engine::RefPtr<engine::Sprite> mProgressBar;
+    engine::RefPtr<engine::Sprite> mSec;
 };

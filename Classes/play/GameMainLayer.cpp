@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -73,41 +74,26 @@ GameMainLayer::~GameMainLayer() {
     engine::safeRelease(feverComboPanel);
     engine::safeRelease(mResumeCountDown);
     engine::safeRelease(mReadyGo);
-    engine::safeRelease(mBaseNote);
-    engine::safeRelease(mEffectBaseNode);
-    engine::safeRelease(mCoverBaseNode);
-    engine::safeRelease(mFeverEffectBaseNode);
-    engine::safeRelease(mNavScore);
-    engine::safeRelease(mSideFeverGaugeLeft);
-    engine::safeRelease(mSideFeverGaugeRight);
-    engine::safeRelease(mNoteLineBaseLeft);
-    engine::safeRelease(mNoteLineBaseRight);
-    engine::safeRelease(mLbTestNoteCnt);
 }
 
 // --- layout binding -------------------------------------------------------------------------
 
-bool GameMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    using view_support::bindMember;
-    // The note parent is named either way in layouts; both mean the same node.
-    if (std::strcmp(memberName, "mBaseNote") == 0 || std::strcmp(memberName, "mBaseNode") == 0)
-        return bindMember(mBaseNote, node, memberName);
-    if (std::strcmp(memberName, "mEffectBaseNode") == 0) return bindMember(mEffectBaseNode, node, memberName);
-    if (std::strcmp(memberName, "mCoverBaseNode") == 0) return bindMember(mCoverBaseNode, node, memberName);
-    if (std::strcmp(memberName, "mFeverEffectBaseNode") == 0)
-        return bindMember(mFeverEffectBaseNode, node, memberName);
-    if (std::strcmp(memberName, "mNavScore") == 0) return bindMember(mNavScore, node, memberName);
-    if (std::strcmp(memberName, "mSideFeverGaugeLeft") == 0)
-        return bindMember(mSideFeverGaugeLeft, node, memberName);
-    if (std::strcmp(memberName, "mSideFeverGaugeRight") == 0)
-        return bindMember(mSideFeverGaugeRight, node, memberName);
-    if (std::strcmp(memberName, "mNoteLineBaseLeft") == 0)
-        return bindMember(mNoteLineBaseLeft, node, memberName);
-    if (std::strcmp(memberName, "mNoteLineBaseRight") == 0)
-        return bindMember(mNoteLineBaseRight, node, memberName);
-    if (std::strcmp(memberName, "mLbTestNoteCnt") == 0) return bindMember(mLbTestNoteCnt, node, memberName);
-    return false;
+const engine::LayoutMemberTable* GameMainLayer::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameMainLayer> members{
+        // The note parent is named either way in layouts; both mean the same node.
+        {"mBaseNote", &GameMainLayer::mBaseNote},
+        {"mBaseNode", &GameMainLayer::mBaseNote},
+        {"mEffectBaseNode", &GameMainLayer::mEffectBaseNode},
+        {"mCoverBaseNode", &GameMainLayer::mCoverBaseNode},
+        {"mFeverEffectBaseNode", &GameMainLayer::mFeverEffectBaseNode},
+        {"mNavScore", &GameMainLayer::mNavScore},
+        {"mSideFeverGaugeLeft", &GameMainLayer::mSideFeverGaugeLeft},
+        {"mSideFeverGaugeRight", &GameMainLayer::mSideFeverGaugeRight},
+        {"mNoteLineBaseLeft", &GameMainLayer::mNoteLineBaseLeft},
+        {"mNoteLineBaseRight", &GameMainLayer::mNoteLineBaseRight},
+        {"mLbTestNoteCnt", &GameMainLayer::mLbTestNoteCnt},
+    };
+    return &members;
 }
 
 engine::MenuHandler GameMainLayer::onResolveMenuItemSelector(engine::Ref*, const char*, engine::Node*) {

@@ -14,24 +14,25 @@
 #include <optional>
 
 #include "common/BaseLayer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/text/LabelTTF.h"
 #include "gameplay/GameStateBase.h"
 #include "play/GameDlgEventHandler.h"
 #include "play/GameMoviePlayerEventHandler.h"
+#include "play/GameNavScore.h"
+#include "play/GameSideFeverGauge.h"
 #include "play/PlaySummary.h"
 
 namespace engine {
-class LabelTTF;
 class LayerColor;
 class Node;
 }  // namespace engine
 class GameComboPanel;
 class GameMoviePlayer;
-class GameNavScore;
 class GameResumeCountDown;
 class GameScoreManager;
-class GameSideFeverGauge;
 class NotePlayer;
 
 class GameMainLayer : public GameStateBase,
@@ -53,7 +54,7 @@ class GameMainLayer : public GameStateBase,
                                                   engine::Node* node) override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
                                                     engine::Node* node) override;
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     void onEnter() override;
     void onExit() override;
     void onBackBtnClicked() override;
@@ -144,16 +145,16 @@ class GameMainLayer : public GameStateBase,
     std::string mRefusal;  // why the play did not start, once a box said so
     bool mResultCountUpFinished = false;
 
-    engine::Node* mBaseNote = nullptr;
-    engine::Node* mEffectBaseNode = nullptr;
-    engine::Node* mCoverBaseNode = nullptr;
-    engine::Node* mFeverEffectBaseNode = nullptr;
-    GameNavScore* mNavScore = nullptr;
-    GameSideFeverGauge* mSideFeverGaugeLeft = nullptr;
-    GameSideFeverGauge* mSideFeverGaugeRight = nullptr;
-    engine::Node* mNoteLineBaseLeft = nullptr;
-    engine::Node* mNoteLineBaseRight = nullptr;
-    engine::LabelTTF* mLbTestNoteCnt = nullptr;
+    engine::RefPtr<engine::Node> mBaseNote;
+    engine::RefPtr<engine::Node> mEffectBaseNode;
+    engine::RefPtr<engine::Node> mCoverBaseNode;
+    engine::RefPtr<engine::Node> mFeverEffectBaseNode;
+    engine::RefPtr<GameNavScore> mNavScore;
+    engine::RefPtr<GameSideFeverGauge> mSideFeverGaugeLeft;
+    engine::RefPtr<GameSideFeverGauge> mSideFeverGaugeRight;
+    engine::RefPtr<engine::Node> mNoteLineBaseLeft;
+    engine::RefPtr<engine::Node> mNoteLineBaseRight;
+    engine::RefPtr<engine::LabelTTF> mLbTestNoteCnt;
 
     engine::Node* feverPanel = nullptr;
     GameComboPanel* comboPanel = nullptr;

@@ -1,30 +1,18 @@
 #include "play/GameNavScore.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 
-namespace {
-const char* const kDigitNames[7] = {"mNum1",     "mNum10",     "mNum100",    "mNum1000",
-                                    "mNum10000", "mNum100000", "mNum1000000"};
-}
-
-GameNavScore::~GameNavScore() {
-    engine::safeRelease(mScoreBase);
-    for (engine::Sprite*& digit : mNum)
-        engine::safeRelease(digit);
-}
-
-bool GameNavScore::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        if (std::strcmp(memberName, "mScoreBase") == 0)
-            return view_support::bindMember(mScoreBase, node, memberName);
-        for (int i = 0; i < 7; ++i)
-            if (std::strcmp(memberName, kDigitNames[i]) == 0)
-                return view_support::bindMember(mNum[i], node, memberName);
-    }
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameNavScore::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameNavScore> members{
+        {"mScoreBase", &GameNavScore::mScoreBase}, {"mNum1", &GameNavScore::mNum, 0},
+        {"mNum10", &GameNavScore::mNum, 1},        {"mNum100", &GameNavScore::mNum, 2},
+        {"mNum1000", &GameNavScore::mNum, 3},      {"mNum10000", &GameNavScore::mNum, 4},
+        {"mNum100000", &GameNavScore::mNum, 5},    {"mNum1000000", &GameNavScore::mNum, 6},
+    };
+    return &members;
 }
 
 void GameNavScore::setScore(int score) {

@@ -3,18 +3,15 @@
 // "top_point_%d.png" digit pictures. A score past seven digits shows 9999999.
 
 #include "common/GameObject.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 class GameNavScore : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNavScore)
-    ~GameNavScore() override;
 
     // Binds "mScoreBase" (any node) and the digit sprites "mNum1" (units) to "mNum1000000".
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     // The digit sprite for a power of ten: 0 the units ... 6 the millions.
     engine::Sprite* getDigit(int power) const { return power >= 0 && power < 7 ? mNum[power] : nullptr; }
 
@@ -25,6 +22,6 @@ class GameNavScore : public GameObject {
     GameNavScore() = default;
 
   private:
-    engine::Node* mScoreBase = nullptr;
-    engine::Sprite* mNum[7] = {};  // mNum1, mNum10, ... mNum1000000
+    engine::RefPtr<engine::Node> mScoreBase;
+    engine::RefPtr<engine::Sprite> mNum[7];  // mNum1, mNum10, ... mNum1000000
 };

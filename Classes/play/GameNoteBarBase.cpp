@@ -1,17 +1,13 @@
 #include "play/GameNoteBarBase.h"
 
-#include <cstring>
-
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 
-GameNoteBarBase::~GameNoteBarBase() {
-    engine::safeRelease(mSprDefault);
-}
-
-bool GameNoteBarBase::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mSprDefault") == 0)
-        return view_support::bindMember(mSprDefault, node, memberName);
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameNoteBarBase::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameNoteBarBase> members{
+        {"mSprDefault", &GameNoteBarBase::mSprDefault},
+    };
+    return &members;
 }
 
 const char* GameNoteBarBase::pictureForType(Song::NoteType type) {

@@ -4,19 +4,16 @@
 // when its timeline ends.
 
 #include "common/GameObject.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/Song.h"
-
-namespace engine {
-class Sprite;
-}
 
 class GameNoteBarBase : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteBarBase)
-    ~GameNoteBarBase() override;
 
     // Binds "mSprDefault", the flash picture.
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::Sprite* getDefaultSprite() const { return mSprDefault; }
 
     // Shows the flash picture for the type; a type without one leaves the picture as it is.
@@ -30,5 +27,5 @@ class GameNoteBarBase : public GameObject {
     GameNoteBarBase() = default;
 
   private:
-    engine::Sprite* mSprDefault = nullptr;
+    engine::RefPtr<engine::Sprite> mSprDefault;
 };

@@ -1,33 +1,20 @@
 #include "play/GameNoteCont.h"
 
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 #include "gameplay/StageTimeManager.h"
 #include "play/GameNoteContCover.h"
 #include "play/NotePlayer.h"
 
-#include <cstring>
-
-GameNoteCont::~GameNoteCont() {
-    engine::safeRelease(mSprHead);
-    engine::safeRelease(mSprTail);
-    engine::safeRelease(mSprBody);
-    engine::safeRelease(mCover);
-    engine::safeRelease(mCoverOutroSuccessBase);
-}
-
-bool GameNoteCont::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        if (std::strcmp(memberName, "mSprHead") == 0)
-            return view_support::bindMember(mSprHead, node, memberName);
-        if (std::strcmp(memberName, "mSprTail") == 0)
-            return view_support::bindMember(mSprTail, node, memberName);
-        if (std::strcmp(memberName, "mSprBody") == 0)
-            return view_support::bindMember(mSprBody, node, memberName);
-        if (std::strcmp(memberName, "mCover") == 0) return view_support::bindMember(mCover, node, memberName);
-        if (std::strcmp(memberName, "mCoverOutroSuccessBase") == 0)
-            return view_support::bindMember(mCoverOutroSuccessBase, node, memberName);
-    }
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameNoteCont::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameNoteCont> members{
+        {"mSprHead", &GameNoteCont::mSprHead},
+        {"mSprTail", &GameNoteCont::mSprTail},
+        {"mSprBody", &GameNoteCont::mSprBody},
+        {"mCover", &GameNoteCont::mCover},
+        {"mCoverOutroSuccessBase", &GameNoteCont::mCoverOutroSuccessBase},
+    };
+    return &members;
 }
 
 void GameNoteCont::setNoteInfo(Song::Note& start, Song::Note& end) {

@@ -8,24 +8,21 @@
 // release from the tail's height above the head. The body picture is 132 points tall at scale 1.
 
 #include "common/GameObject.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/Song.h"
-
-namespace engine {
-class Sprite;
-}
-class GameNoteContCover;
+#include "play/GameNoteContCover.h"
 
 class GameNoteCont : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteCont)
-    ~GameNoteCont() override;
 
     // The height of the body picture at scale 1.
     static constexpr double kBodyHeight = 132.0;
 
     // Binds "mSprHead", "mSprBody", "mSprTail" (sprites), "mCover" (a GameNoteContCover) and
     // "mCoverOutroSuccessBase" (any node, for the layout's own use).
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::Sprite* getHead() const { return mSprHead; }
     engine::Sprite* getBody() const { return mSprBody; }
     engine::Sprite* getTail() const { return mSprTail; }
@@ -80,11 +77,11 @@ class GameNoteCont : public GameObject {
     GameNoteCont() = default;
 
   private:
-    engine::Sprite* mSprHead = nullptr;
-    engine::Sprite* mSprTail = nullptr;
-    engine::Sprite* mSprBody = nullptr;
-    GameNoteContCover* mCover = nullptr;
-    engine::Node* mCoverOutroSuccessBase = nullptr;
+    engine::RefPtr<engine::Sprite> mSprHead;
+    engine::RefPtr<engine::Sprite> mSprTail;
+    engine::RefPtr<engine::Sprite> mSprBody;
+    engine::RefPtr<GameNoteContCover> mCover;
+    engine::RefPtr<engine::Node> mCoverOutroSuccessBase;
     Song::Note mStartNote;
     Song::Note mEndNote;
     bool mFever = false;

@@ -1,17 +1,13 @@
 #include "play/GameNoteContCover.h"
 
-#include <cstring>
-
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 
-GameNoteContCover::~GameNoteContCover() {
-    engine::safeRelease(mCover);
-}
-
-bool GameNoteContCover::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mCover") == 0)
-        return view_support::bindMember(mCover, node, memberName);
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameNoteContCover::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameNoteContCover> members{
+        {"mCover", &GameNoteContCover::mCover},
+    };
+    return &members;
 }
 
 void GameNoteContCover::changeAnimation(const char* name) {

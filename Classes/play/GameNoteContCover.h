@@ -3,18 +3,15 @@
 // and "outro_fail" when the hold fails.
 
 #include "common/GameObject.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 class GameNoteContCover : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteContCover)
-    ~GameNoteContCover() override;
 
     // Binds "mCover", the cover's picture.
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
 
     // Runs a timeline of the cover's layout; without an animation manager nothing runs.
     void changeAnimation(const char* name);
@@ -25,5 +22,5 @@ class GameNoteContCover : public GameObject {
     GameNoteContCover() = default;
 
   private:
-    engine::Sprite* mCover = nullptr;
+    engine::RefPtr<engine::Sprite> mCover;
 };

@@ -1,31 +1,25 @@
 #include "play/GameNoteDrum.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/Constants.h"
 #include "common/SoundManager.h"
 #include "common/ViewSupport.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/scene/Director.h"
 #include "gameplay/StageTimeManager.h"
 #include "play/GameDrumChar.h"
 #include "play/GameDrumProgress.h"
 #include "play/NotePlayer.h"
 
-GameNoteDrum::~GameNoteDrum() {
-    engine::safeRelease(mChar);
-    engine::safeRelease(mProgress);
-}
-
-bool GameNoteDrum::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        if (std::strcmp(memberName, "mChar") == 0) return view_support::bindMember(mChar, node, memberName);
-        if (std::strcmp(memberName, "mProgress") == 0)
-            return view_support::bindMember(mProgress, node, memberName);
-    }
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameNoteDrum::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameNoteDrum> members{
+        {"mChar", &GameNoteDrum::mChar},
+        {"mProgress", &GameNoteDrum::mProgress},
+    };
+    return &members;
 }
 
 void GameNoteDrum::setDrumNoteShowTime(float seconds) {

@@ -8,20 +8,20 @@
 // and hides it when the outro is over.
 
 #include "common/GameObject.h"
+#include "engine/base/RefPtr.h"
+#include "play/GameDrumChar.h"
+#include "play/GameDrumProgress.h"
 
-class GameDrumChar;
-class GameDrumProgress;
 class NotePlayer;
 
 class GameNoteDrum : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteDrum)
-    ~GameNoteDrum() override;
 
     // The player to report counted hits to; not owned.
     void setNotePlayer(NotePlayer* player) { mNotePlayer = player; }
     // Binds "mChar" (a GameDrumChar) and "mProgress" (a GameDrumProgress).
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     GameDrumChar* getChar() const { return mChar; }
     GameDrumProgress* getProgress() const { return mProgress; }
 
@@ -55,8 +55,8 @@ class GameNoteDrum : public GameObject {
 
   private:
     NotePlayer* mNotePlayer = nullptr;  // not owned
-    GameDrumChar* mChar = nullptr;
-    GameDrumProgress* mProgress = nullptr;
+    engine::RefPtr<GameDrumChar> mChar;
+    engine::RefPtr<GameDrumProgress> mProgress;
     engine::Node* mOutroEffect = nullptr;  // a child while shown
     int mRequiredHits = 0;
     int mHitCount = 0;

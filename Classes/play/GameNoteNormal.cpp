@@ -1,17 +1,13 @@
 #include "play/GameNoteNormal.h"
 
-#include <cstring>
-
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 
-GameNoteNormal::~GameNoteNormal() {
-    engine::safeRelease(mNote);
-}
-
-bool GameNoteNormal::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mNote") == 0)
-        return view_support::bindMember(mNote, node, memberName);
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameNoteNormal::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameNoteNormal> members{
+        {"mNote", &GameNoteNormal::mNote},
+    };
+    return &members;
 }
 
 void GameNoteNormal::setNoteInfo(Song::Note& note) {

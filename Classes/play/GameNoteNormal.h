@@ -7,19 +7,16 @@
 // entry and keep the picture their layout gave them.
 
 #include "common/GameObject.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/Song.h"
-
-namespace engine {
-class Sprite;
-}
 
 class GameNoteNormal : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteNormal)
-    ~GameNoteNormal() override;
 
     // Binds "mNote", the note's picture sprite.
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::Sprite* getNoteSprite() const { return mNote; }
 
     void setNoteInfo(Song::Note& note);
@@ -38,7 +35,7 @@ class GameNoteNormal : public GameObject {
     GameNoteNormal() = default;
 
   private:
-    engine::Sprite* mNote = nullptr;
+    engine::RefPtr<engine::Sprite> mNote;
     Song::Note mNoteInfo;
     bool mFever = false;
     bool mFail = false;

@@ -1,17 +1,13 @@
 #include "play/GameNoteNormalHit.h"
 
-#include <cstring>
-
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 
-GameNoteNormalHit::~GameNoteNormalHit() {
-    engine::safeRelease(mNote);
-}
-
-bool GameNoteNormalHit::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mNote") == 0)
-        return view_support::bindMember(mNote, node, memberName);
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameNoteNormalHit::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameNoteNormalHit> members{
+        {"mNote", &GameNoteNormalHit::mNote},
+    };
+    return &members;
 }
 
 void GameNoteNormalHit::setInfo(Song::Note& note, bool) {

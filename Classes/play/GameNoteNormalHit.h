@@ -3,19 +3,16 @@
 // reused in turn; it hides itself when its timeline ends.
 
 #include "common/GameObject.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/Song.h"
-
-namespace engine {
-class Sprite;
-}
 
 class GameNoteNormalHit : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameNoteNormalHit)
-    ~GameNoteNormalHit() override;
 
     // Binds "mNote", the burst's picture.
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::Sprite* getNoteSprite() const { return mNote; }
 
     // Shows the touched picture for the note's type; the fever flag is not used.
@@ -27,5 +24,5 @@ class GameNoteNormalHit : public GameObject {
     GameNoteNormalHit() = default;
 
   private:
-    engine::Sprite* mNote = nullptr;
+    engine::RefPtr<engine::Sprite> mNote;
 };

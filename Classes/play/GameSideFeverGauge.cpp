@@ -1,25 +1,15 @@
 #include "play/GameSideFeverGauge.h"
 
-#include <cstring>
+#include "engine/layout/LayoutMembers.h"
 
-#include "common/ViewSupport.h"
-
-namespace {
-const char* const kStepNames[7] = {"mSprDo", "mSprRe", "mSprMi", "mSprPa", "mSprSol", "mSprRa", "mSprSi"};
-}
-
-GameSideFeverGauge::~GameSideFeverGauge() {
-    for (engine::Sprite*& step : mSpr)
-        engine::safeRelease(step);
-}
-
-bool GameSideFeverGauge::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        for (int i = 0; i < 7; ++i)
-            if (std::strcmp(memberName, kStepNames[i]) == 0)
-                return view_support::bindMember(mSpr[i], node, memberName);
-    }
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* GameSideFeverGauge::getLayoutMembers() const {
+    static const engine::LayoutMembers<GameSideFeverGauge> members{
+        {"mSprDo", &GameSideFeverGauge::mSpr, 0},  {"mSprRe", &GameSideFeverGauge::mSpr, 1},
+        {"mSprMi", &GameSideFeverGauge::mSpr, 2},  {"mSprPa", &GameSideFeverGauge::mSpr, 3},
+        {"mSprSol", &GameSideFeverGauge::mSpr, 4}, {"mSprRa", &GameSideFeverGauge::mSpr, 5},
+        {"mSprSi", &GameSideFeverGauge::mSpr, 6},
+    };
+    return &members;
 }
 
 void GameSideFeverGauge::initControl() {

@@ -5,18 +5,15 @@
 #include <vector>
 
 #include "common/GameObject.h"
-
-namespace engine {
-class Sprite;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
 
 class GameSideFeverGauge : public GameObject {
   public:
     ENGINE_CREATE_FUNC(GameSideFeverGauge)
-    ~GameSideFeverGauge() override;
 
     // Binds the step sprites "mSprDo", "mSprRe", "mSprMi", "mSprPa", "mSprSol", "mSprRa", "mSprSi".
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
 
     // Shows the first `steps` steps from the bottom and hides the rest.
     void setGauge(int steps);
@@ -30,6 +27,6 @@ class GameSideFeverGauge : public GameObject {
     GameSideFeverGauge() = default;
 
   private:
-    engine::Sprite* mSpr[7] = {};
+    engine::RefPtr<engine::Sprite> mSpr[7];
     std::vector<engine::Sprite*> mSteps;  // the bound steps, Do first; borrowed from mSpr
 };

@@ -5,9 +5,9 @@
 #include "bridge/NuGameProperty.h"
 #include "common/Constants.h"
 #include "common/TitleScene.h"
-#include "common/ViewSupport.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
 #include "start/TutorialNextArrow.h"
@@ -15,10 +15,6 @@
 namespace {
 const char* const kForeground = "come_to_foreground";
 }  // namespace
-
-IntroMainLayer::~IntroMainLayer() {
-    engine::safeRelease(mNextArrow);
-}
 
 void IntroMainLayer::moveToNextScene() {
     if (mLeaving) return;
@@ -53,9 +49,11 @@ void IntroMainLayer::onMoviePlayerError() {
     moveToNextScene();
 }
 
-bool IntroMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this || std::strcmp(memberName, "mNextArrow") != 0) return false;
-    return view_support::bindMember(mNextArrow, node, memberName);
+const engine::LayoutMemberTable* IntroMainLayer::getLayoutMembers() const {
+    static const engine::LayoutMembers<IntroMainLayer> members{
+        {"mNextArrow", &IntroMainLayer::mNextArrow},
+    };
+    return &members;
 }
 
 engine::MenuHandler IntroMainLayer::onResolveMenuItemSelector(engine::Ref*, const char*, engine::Node*) {

@@ -10,10 +10,10 @@
 
 #include "bridge/MoviePlayerProxy.h"
 #include "common/BaseLayer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
-
-class TutorialNextArrow;
+#include "start/TutorialNextArrow.h"
 
 class IntroMainLayer : public BaseLayer,
                        public MoviePlayerProxyHandler,
@@ -24,7 +24,6 @@ class IntroMainLayer : public BaseLayer,
     static constexpr const char* kShownKey = "first_intro_shown";
 
     ENGINE_CREATE_FUNC(IntroMainLayer)
-    ~IntroMainLayer() override;
 
     // Stores "first_intro_shown" and replaces the running scene with the title: directly when
     // the intro had been shown before, else through a 0.2 s fade. Only the first call acts.
@@ -40,7 +39,7 @@ class IntroMainLayer : public BaseLayer,
     void onMoviePlayerError() override;
     void onScreenShotReceived(void*, int) override {}
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::MenuHandler onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
                                                   engine::Node* node) override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
@@ -59,7 +58,7 @@ class IntroMainLayer : public BaseLayer,
   protected:
     IntroMainLayer() = default;
 
-    TutorialNextArrow* mNextArrow = nullptr;  // retained
+    engine::RefPtr<TutorialNextArrow> mNextArrow;
     bool mFirstIntroShown = false;
     bool mMoviePlaying = false;
     bool mLeaving = false;  // the switch to the title has started

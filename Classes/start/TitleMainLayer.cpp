@@ -12,6 +12,7 @@
 #include "common/TutorialScene.h"
 #include "common/UserInfoManager.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -42,16 +43,11 @@ const char* languageKey() {
 
 }  // namespace
 
-TitleMainLayer::~TitleMainLayer() {
-    engine::safeRelease(mProgress);
-}
-
-bool TitleMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this || std::strcmp(memberName, "mProgress") != 0) return false;
-    auto* bar = dynamic_cast<TitleProgressBar*>(node);
-    ENGINE_ASSERT_MEMBER(bar, memberName);
-    engine::safeAssign(mProgress, bar);
-    return true;
+const engine::LayoutMemberTable* TitleMainLayer::getLayoutMembers() const {
+    static const engine::LayoutMembers<TitleMainLayer> members{
+        {"mProgress", &TitleMainLayer::mProgress},
+    };
+    return &members;
 }
 
 void TitleMainLayer::onEnter() {

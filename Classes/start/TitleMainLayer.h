@@ -15,15 +15,14 @@
 
 #include "bridge/NuGamePatcher.h"
 #include "common/BaseLayer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/platform/SteadyClock.h"
-
-class TitleProgressBar;
+#include "start/TitleProgressBar.h"
 
 class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public engine::LayoutMemberAssigner {
   public:
     ENGINE_CREATE_FUNC(TitleMainLayer)
-    ~TitleMainLayer() override;
 
     // How long the title waits for the patcher's completion before it carries on, in seconds of
     // real time.
@@ -49,7 +48,7 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     void onNuPatcherDownloadStatus(float percent) override;
     void onNuPatcherFirstTimeAppInstall() override {}
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     void onEnter() override;
     void onExit() override;
     // Besides the base layer's frame work, measures the wait for the patcher.
@@ -69,11 +68,11 @@ class TitleMainLayer : public BaseLayer, public NuGamePatcherHandler, public eng
     static void loadCatalog(const std::string& text);
 
     int mPatchStep = 0;
-    TitleProgressBar* mProgress = nullptr;  // retained
-    std::string mUpdateFiles;               // the last answer of onNuPatcherCheckToBeUpdatedFile
-    bool mPatchDone = false;                // completion (or the timeout) has been handled
-    bool mLeaving = false;                  // the switch to the next screen has begun
-    double mPatchWait = 0.0;                // real seconds since the title came up
+    engine::RefPtr<TitleProgressBar> mProgress;
+    std::string mUpdateFiles;  // the last answer of onNuPatcherCheckToBeUpdatedFile
+    bool mPatchDone = false;   // completion (or the timeout) has been handled
+    bool mLeaving = false;     // the switch to the next screen has begun
+    double mPatchWait = 0.0;   // real seconds since the title came up
     engine::SteadyClock mRealClock;
 
     static inline engine::FrameClock* mPatchWaitClock = nullptr;  // not owned

@@ -1,22 +1,13 @@
 #include "start/TitleProgressBar.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "common/ViewSupport.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
-
-using view_support::bindMember;
-
-TitleProgressBar::~TitleProgressBar() {
-    engine::safeRelease(mLbPercent);
-    engine::safeRelease(mLbMsg);
-    engine::safeRelease(mGauge);
-}
 
 void TitleProgressBar::setProgress(float percent) {
     if (mGauge) {
@@ -36,13 +27,13 @@ void TitleProgressBar::setMessage(const char* text) {
     if (mLbMsg) mLbMsg->setString(text ? text : "");
 }
 
-bool TitleProgressBar::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this) {
-        if (std::strcmp(memberName, "mLbPercent") == 0) return bindMember(mLbPercent, node, memberName);
-        if (std::strcmp(memberName, "mLbMsg") == 0) return bindMember(mLbMsg, node, memberName);
-        if (std::strcmp(memberName, "mGauge") == 0) return bindMember(mGauge, node, memberName);
-    }
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* TitleProgressBar::getLayoutMembers() const {
+    static const engine::LayoutMembers<TitleProgressBar> members{
+        {"mLbPercent", &TitleProgressBar::mLbPercent},
+        {"mLbMsg", &TitleProgressBar::mLbMsg},
+        {"mGauge", &TitleProgressBar::mGauge},
+    };
+    return &members;
 }
 
 void TitleProgressBar::onEnter() {

@@ -3,24 +3,21 @@
 // percentage as "45.50%" and a message line. Bound from "title_progressbar.ccbi".
 
 #include "common/GameObject.h"
-
-namespace engine {
-class LabelBMFont;
-class LabelTTF;
-class Sprite;
-}  // namespace engine
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 
 class TitleProgressBar : public GameObject {
   public:
     ENGINE_CREATE_FUNC(TitleProgressBar)
-    ~TitleProgressBar() override;
 
     // Scales the gauge over 0.1 s to percent / 100 of its designed width and shows the value
     // with two decimals and a per-cent sign.
     void setProgress(float percent);
     void setMessage(const char* text);
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     // Remembers the gauge's designed width, then empties the gauge and the message.
     void onEnter() override;
 
@@ -32,8 +29,8 @@ class TitleProgressBar : public GameObject {
   protected:
     TitleProgressBar() = default;
 
-    engine::LabelBMFont* mLbPercent = nullptr;  // retained
-    engine::LabelTTF* mLbMsg = nullptr;         // retained
-    engine::Sprite* mGauge = nullptr;           // retained
-    float mFullGaugeWidth = 1.0f;               // the gauge's horizontal scale as designed
+    engine::RefPtr<engine::LabelBMFont> mLbPercent;
+    engine::RefPtr<engine::LabelTTF> mLbMsg;
+    engine::RefPtr<engine::Sprite> mGauge;
+    float mFullGaugeWidth = 1.0f;  // the gauge's horizontal scale as designed
 };

@@ -9,9 +9,9 @@
 #include "common/HomeScene.h"
 #include "common/SoundManager.h"
 #include "common/UserInfoManager.h"
-#include "common/ViewSupport.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -19,8 +19,6 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/ControlButton.h"
 #include "start/TutorialNextArrow.h"
-
-using view_support::bindMember;
 
 namespace {
 
@@ -35,14 +33,6 @@ const char* const kReviewNarration[TutorialMainLayer::kReviewPages] = {
     "tutorial_4.mp3", "tutorial_5.mp3", "tutorial_6.mp3"};
 
 }  // namespace
-
-TutorialMainLayer::~TutorialMainLayer() {
-    engine::safeRelease(mImgBase);
-    engine::safeRelease(mArrowPrev);
-    engine::safeRelease(mArrowNext);
-    engine::safeRelease(mBtnClose);
-    engine::safeRelease(mBtnSkip);
-}
 
 // --- pages ----------------------------------------------------------------------------------
 
@@ -168,14 +158,13 @@ void TutorialMainLayer::onBackBtnClicked() {
 
 // --- layout binding -------------------------------------------------------------------------
 
-bool TutorialMainLayer::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target != this) return false;
-    if (std::strcmp(memberName, "mImgBase") == 0) return bindMember(mImgBase, node, memberName);
-    if (std::strcmp(memberName, "mArrowPrev") == 0) return bindMember(mArrowPrev, node, memberName);
-    if (std::strcmp(memberName, "mArrowNext") == 0) return bindMember(mArrowNext, node, memberName);
-    if (std::strcmp(memberName, "mBtnClose") == 0) return bindMember(mBtnClose, node, memberName);
-    if (std::strcmp(memberName, "mBtnSkip") == 0) return bindMember(mBtnSkip, node, memberName);
-    return false;
+const engine::LayoutMemberTable* TutorialMainLayer::getLayoutMembers() const {
+    static const engine::LayoutMembers<TutorialMainLayer> members{
+        {"mImgBase", &TutorialMainLayer::mImgBase},     {"mArrowPrev", &TutorialMainLayer::mArrowPrev},
+        {"mArrowNext", &TutorialMainLayer::mArrowNext}, {"mBtnClose", &TutorialMainLayer::mBtnClose},
+        {"mBtnSkip", &TutorialMainLayer::mBtnSkip},
+    };
+    return &members;
 }
 
 engine::MenuHandler TutorialMainLayer::onResolveMenuItemSelector(engine::Ref*, const char*, engine::Node*) {

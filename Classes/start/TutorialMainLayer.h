@@ -10,22 +10,21 @@
 #include <string>
 
 #include "common/BaseLayer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/LayoutMemberAssigner.h"
 #include "engine/layout/LayoutSelectorResolver.h"
+#include "engine/ui/ControlButton.h"
+#include "start/TutorialNextArrow.h"
 
 namespace engine {
-class ControlButton;
 class Sprite;
 }  // namespace engine
-
-class TutorialNextArrow;
 
 class TutorialMainLayer : public BaseLayer,
                           public engine::LayoutMemberAssigner,
                           public engine::LayoutSelectorResolver {
   public:
     ENGINE_CREATE_FUNC(TutorialMainLayer)
-    ~TutorialMainLayer() override;
 
     static constexpr int kFirstRunPages = 6;
     static constexpr int kReviewPages = 7;
@@ -50,7 +49,7 @@ class TutorialMainLayer : public BaseLayer,
     void onBtnSkip(engine::Ref* sender, unsigned int controlEvent);
     void onBackBtnClicked() override;
 
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::MenuHandler onResolveMenuItemSelector(engine::Ref* target, const char* selectorName,
                                                   engine::Node* node) override;
     engine::ControlHandler onResolveControlSelector(engine::Ref* target, const char* selectorName,
@@ -76,13 +75,13 @@ class TutorialMainLayer : public BaseLayer,
     // Replaces the picture and the narration with those of the current page.
     void showPage(const char* pictureFormat, const char* narration);
 
-    engine::Node* mImgBase = nullptr;            // retained
-    TutorialNextArrow* mArrowPrev = nullptr;     // retained
-    TutorialNextArrow* mArrowNext = nullptr;     // retained
-    engine::ControlButton* mBtnClose = nullptr;  // retained
-    engine::ControlButton* mBtnSkip = nullptr;   // retained
-    std::string mCurrSnd;                        // the narration last queued
-    engine::Sprite* mCurrSprite = nullptr;       // not owned: a child of mImgBase
+    engine::RefPtr<engine::Node> mImgBase;
+    engine::RefPtr<TutorialNextArrow> mArrowPrev;
+    engine::RefPtr<TutorialNextArrow> mArrowNext;
+    engine::RefPtr<engine::ControlButton> mBtnClose;
+    engine::RefPtr<engine::ControlButton> mBtnSkip;
+    std::string mCurrSnd;                   // the narration last queued
+    engine::Sprite* mCurrSprite = nullptr;  // not owned: a child of mImgBase
     int mPage = 0;
     bool mBusy = false;
     bool mFirstRun = false;

@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "common/Util.h"
-#include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/text/LabelBMFont.h"
 
-HomeMyPoint::~HomeMyPoint() {
-    engine::safeRelease(mLbTotalPoint);
-}
-
-bool HomeMyPoint::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mLbTotalPoint") == 0)
-        return view_support::bindMember(mLbTotalPoint, node, memberName);
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* HomeMyPoint::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeMyPoint> members{
+        {"mLbTotalPoint", &HomeMyPoint::mLbTotalPoint},
+    };
+    return &members;
 }
 
 void HomeMyPoint::setPoint(int value, bool animate) {

@@ -4,15 +4,12 @@
 // fall 0.6 s, whatever the difference; the number shows thousands separators ("1,234,567").
 
 #include "common/GameObject.h"
-
-namespace engine {
-class LabelBMFont;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/text/LabelBMFont.h"
 
 class HomeMyPoint : public GameObject {
   public:
     ENGINE_CREATE_FUNC(HomeMyPoint)
-    ~HomeMyPoint() override;
 
     static constexpr double kRiseSeconds = 1.2;
     static constexpr double kFallSeconds = 0.6;
@@ -28,7 +25,7 @@ class HomeMyPoint : public GameObject {
     void onExit() override;
 
     // Binds "mLbTotalPoint" (bitmap-font label).
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
 
     engine::LabelBMFont* getLabel() const { return mLbTotalPoint; }
     double getShownValue() const { return mShownValue; }
@@ -37,7 +34,7 @@ class HomeMyPoint : public GameObject {
   protected:
     HomeMyPoint() = default;
 
-    engine::LabelBMFont* mLbTotalPoint = nullptr;
+    engine::RefPtr<engine::LabelBMFont> mLbTotalPoint;
     double mShownValue = 0.0;
     double mTargetValue = 0.0;
     double mStep = 0.0;  // target minus the shown value when the count started

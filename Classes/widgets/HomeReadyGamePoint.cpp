@@ -1,20 +1,17 @@
 #include "widgets/HomeReadyGamePoint.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "common/ViewSupport.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/text/LabelBMFont.h"
 #include "gameplay/GameDataManager.h"
 
-HomeReadyGamePoint::~HomeReadyGamePoint() {
-    engine::safeRelease(mLbPoint);
-}
-
-bool HomeReadyGamePoint::onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) {
-    if (target == this && std::strcmp(memberName, "mLbPoint") == 0)
-        return view_support::bindMember(mLbPoint, node, memberName);
-    return GameObject::onAssignMember(target, memberName, node);
+const engine::LayoutMemberTable* HomeReadyGamePoint::getLayoutMembers() const {
+    static const engine::LayoutMembers<HomeReadyGamePoint> members{
+        {"mLbPoint", &HomeReadyGamePoint::mLbPoint},
+    };
+    return &members;
 }
 
 void HomeReadyGamePoint::setPoint(int point) {

@@ -2,15 +2,12 @@
 // The cost of a song: the "free" look, or the "paid" look with the number of points.
 
 #include "common/GameObject.h"
-
-namespace engine {
-class LabelBMFont;
-}
+#include "engine/base/RefPtr.h"
+#include "engine/text/LabelBMFont.h"
 
 class HomeReadyGamePoint : public GameObject {
   public:
     ENGINE_CREATE_FUNC(HomeReadyGamePoint)
-    ~HomeReadyGamePoint() override;
 
     // 0 or less runs "free"; more runs "paid" and writes the number.
     void setPoint(int point);
@@ -18,11 +15,11 @@ class HomeReadyGamePoint : public GameObject {
     bool changeAnimation(const char* name);
 
     // Binds "mLbPoint" (bitmap-font label).
-    bool onAssignMember(engine::Ref* target, const char* memberName, engine::Node* node) override;
+    const engine::LayoutMemberTable* getLayoutMembers() const override;
     engine::LabelBMFont* getLabel() const { return mLbPoint; }
 
   protected:
     HomeReadyGamePoint() = default;
 
-    engine::LabelBMFont* mLbPoint = nullptr;
+    engine::RefPtr<engine::LabelBMFont> mLbPoint;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/String.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "LayoutRenderSupport.h"
 #include "engine/action/Action.h"
@@ -10,6 +11,7 @@
 #include "engine/layout/LayoutDocumentCache.h"
 #include "engine/layout/LayoutGeometry.h"
 #include "engine/layout/LayoutMemberAssigner.h"
+#include "engine/layout/LayoutMembers.h"
 #include "engine/layout/LayoutNodeLoadedListener.h"
 #include "engine/layout/LayoutSelectorResolver.h"
 #include "engine/layout/NodeLoaderLibrary.h"
@@ -23,6 +25,15 @@ namespace {
 
 constexpr const char* kTag = "layout";
 constexpr std::size_t kMaxEmbedding = 16;  // sub-layouts nested deeper than this are refused
+
+// What the log says of a member node its table refused: whose member, the kind it must be and
+// what the file gave.
+std::string refusedMember(const LayoutMemberAssigner& owner, const LayoutMemberTable::Member& member,
+                          const Node* node) {
+    return std::string("member \"") + member.name + "\" of " + LayoutMemberTable::kindName(typeid(owner)) +
+           " is missing or of another kind: wants " + LayoutMemberTable::kindName(*member.kind) + ", found " +
+           (node ? LayoutMemberTable::kindName(typeid(*node)) : std::string("no node"));
+}
 
 // Applies what every node has; the position is resolved against the parent's size.
 void applyNodeProperties(Node* node, const LayoutProperties& p, const Size& parentSize) {
@@ -239,12 +250,23 @@ Node* LayoutReader::buildSubLayout(const LayoutNode& description, FileContext& c
 
 void LayoutReader::bindMember(const LayoutNode& description, Node* node, FileContext& context) {
     if (description.member.name.empty()) return;
+    const std::string& name = description.member.name;
     Ref* target = description.member.target == BindTarget::Owner ? context.owner : context.root;
     bool bound = false;
-    if (auto* assigner = dynamic_cast<LayoutMemberAssigner*>(target))
-        bound = assigner->onAssignMember(target, description.member.name.c_str(), node);
+    if (auto* assigner = dynamic_cast<LayoutMemberAssigner*>(target)) {
+        const LayoutMemberTable* table = assigner->getLayoutMembers();
+        if (const LayoutMemberTable::Member* member = table ? table->find(name.c_str()) : nullptr) {
+            bound = true;
+            if (!member->bind(*assigner, node))
+                log::write(LogPriority::Error, kTag,
+                           context.document->fileName + ": " + description.path + ": " +
+                               refusedMember(*assigner, *member, node));
+        } else {
+            bound = assigner->onAssignMember(target, name.c_str(), node);
+        }
+    }
     // A name nobody claims is normal (a layout may mark members for several classes).
-    if (!bound && mAssigner) mAssigner->onAssignMember(target, description.member.name.c_str(), node);
+    if (!bound && mAssigner) mAssigner->onAssignMember(target, name.c_str(), node);
 }
 
 void LayoutReader::bindCallback(const LayoutNode& description, Node* node, FileContext& context) {
