@@ -34,12 +34,13 @@ def with_chart(song, body):
     files. FRESH is a new song of the catalog (rowboat's audio), so no good chart of it exists."""
     cat = server.catalog()
     replace = {}
-    if song == FRESH:
-        item = json.loads(json.dumps(next(i for i in cat["item_list"] if i["id"] == "rowboat")))
-        item["id"] = FRESH
+    if song in (FRESH, FRESH_PAID):
+        base = "rowboat" if song == FRESH else "mary"
+        item = json.loads(json.dumps(next(i for i in cat["item_list"] if i["id"] == base)))
+        item["id"] = song
         for level in item["levels"]:
-            level["note_id"] = level["note_id"].replace("rowboat", FRESH)
-            level["note_file"]["url"] = "songs/%s/%s.json" % (FRESH, level["note_id"])
+            level["note_id"] = level["note_id"].replace(base, song)
+            level["note_file"]["url"] = "songs/%s/%s.json" % (song, level["note_id"])
         cat["item_list"].append(item)
     for item in cat["item_list"]:
         if item["id"] == song:
@@ -124,7 +125,8 @@ def many_items():
 
 
 FRESH = "newsong"  # a free song new to the catalog
-# name: (what the server does, the song played, the exit codes allowed, the points the player has)
+FRESH_PAID = "newpaid"  # a song of 100 points new to the catalog
+# name: (what the server does, the song played, the exit codes allowed)
 CASES = {
     "shape_one_id": (lambda: ({"catalog.json": b'{"item_list":[{"id":"x"}]}'}, None), "twinkle", (0,)),
     "shape_empty_list": (lambda: ({"catalog.json": b'{"item_list":[]}'}, None), "twinkle", (0,)),
@@ -146,7 +148,7 @@ CASES = {
     "dense_second_fresh": (lambda: (with_chart(FRESH, chart([note(5 + i / 10000.0) for i in range(10000)])), None),
                            FRESH, (9,)),
     "past_an_hour_fresh": (lambda: (with_chart(FRESH, chart([note(2.5), note(3600.0 * 5)])), None), FRESH, (9,)),
-    "no_notes_paid": (lambda: (with_chart("mary", chart([])), None), "mary", (9,)),
+    "no_notes_paid": (lambda: (with_chart(FRESH_PAID, chart([])), None), FRESH_PAID, (9,)),
     "price_huge": (lambda: (with_item("mary", point=2 ** 31 - 1), None), "mary", (9,)),
     "price_beyond_int": (lambda: (with_item("mary", point=10 ** 15), None), "mary", (9,)),
     "price_negative": (lambda: (with_item("mary", point=-100), None), "mary", (0, 9)),
@@ -190,11 +192,10 @@ def trial(ctx, index, seed):
         found += common.run_faults(first)
     finally:
         good.close()
+    before, dump = ctx.progress(data)
+    if before is not None:
+        points = before.get("point", points)
     replace, fault = make()
-    if case == "price_negative":
-        codes = (0, 9)
-    elif song == "mary" and case != "price_unaffordable" and case != "no_notes_paid":
-        codes = (9,)
     bad = server.ContentServer(fault, replace)
     try:
         args = ["--content", bad.url, "--fixed-step", "--no-draw", "--play", song, "--autoplay", "--until-result",
@@ -225,11 +226,15 @@ def trial(ctx, index, seed):
     after, dump = ctx.progress(data)
     found += common.run_faults(dump)
     point = (after or {}).get("point", 0)
-    if not isinstance(point, int) or point < 0 or point > points + 1000 or (song == "mary" and point != points):
-        # mary's faults never let a play of it start, so nothing of it is charged
-        if not (case == "price_negative" and run.code == 0 and 0 <= point <= points):
-            found.append("charge_without_balance")
-            result["point"] = point
+    # What a play may have done to the points: mary's faults and the new paid song never let a play
+    # start, so nothing is charged; a price below zero credits the player, by the rules; twinkle
+    # and the free songs cost nothing.
+    allowed = {points}
+    if case == "price_negative" and run.code == 0:
+        allowed = {points + 100}
+    if not isinstance(point, int) or isinstance(point, bool) or point < 0 or point not in allowed:
+        found.append("charge_without_balance")
+        result["point"] = point
     # A bad catalog still leaves twinkle playable from the last good one.
     if case.startswith(("shape_", "not_json", "empty_body", "catalog_")) and run.code != 0:
         found.append("bad_catalog_kept")
