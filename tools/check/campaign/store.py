@@ -1,6 +1,7 @@
 """Store corruptions: the progress store of a returning player, damaged in one way (cut at every
 kind of place, a line split, NUL bytes, flipped bits, a file of 16 MB or more, a folder, a FIFO or
-a device in its place, a full disk), then read back by a restarted app and written by a play.
+a device in its place, a full disk once the song is fetched), then read back by a restarted app
+and written by a play.
 
 Checks: no damaged line is read as a value (every value read is one that was written), every
 undamaged line is read back, a damaged store keeps a .broken copy, a store that cannot be written
@@ -128,9 +129,9 @@ def read_back(value, kind, written):
 
 
 def mount_small_disk(path):
-    """A 256 KB tmpfs at `path`, for a full disk; False when it cannot be mounted."""
+    """A 16 MB tmpfs at `path`, for a full disk; False when it cannot be mounted."""
     os.makedirs(path, exist_ok=True)
-    return subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k,nr_inodes=64", "tmpfs", path],
+    return subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16m,nr_inodes=256", "tmpfs", path],
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
@@ -167,6 +168,10 @@ def trial(ctx, index, seed):
             # The disk fills up: whatever room is left is taken by a file beside the store.
             if not os.path.ismount(data):
                 raise RuntimeError("%s is not the small disk mounted for it" % data)
+            # The song is fetched while there is room; then the disk fills up.
+            first = ctx.launch(data, ["--fixed-step", "--no-draw", "--play", "twinkle", "--autoplay",
+                                      "--until-result", "--frames", "20000"], timeout=120)
+            found += common.run_faults(first)
             try:
                 with open(os.path.join(data, "filler"), "wb") as filler:
                     while True:
@@ -209,8 +214,7 @@ def trial(ctx, index, seed):
             run = ctx.launch(data, ["--fixed-step", "--no-draw", "--play", "twinkle:" + rng.choice(("easy", "hard")),
                                     "--autoplay", "--until-result", "--frames", "20000", "--msgbox-answers", "0"],
                              timeout=120)
-            # With the disk full the song's files may not fit either: then no play starts (9).
-            found += common.run_faults(run, (0, 9) if case == "full_disk" else (0,))
+            found += common.run_faults(run)
             if unwritable and run.lines("play ended at frame") and not run.lines("headless box"):
                 found.append("loss_unsaid")
             if not unwritable:
