@@ -94,6 +94,7 @@ def main():
             extra = {"game_hours": round(len(results[kind]) * child.FRAMES / 60 / 3600, 1),
                      "plays": sum(r.get("plays", 0) for r in results[kind]),
                      "completed": sum(r.get("completed", 0) for r in results[kind]),
+                     "replays": sum(r.get("replays", 0) for r in results[kind]),
                      "gate_shown": sum(r.get("gate_shown", 0) for r in results[kind]),
                      "gate_opened": sum(r.get("gate_opened", 0) for r in results[kind])}
         variants = {}
@@ -109,7 +110,8 @@ def main():
     for kind in kinds:
         entry = summary["kinds"][kind]
         findings = ", ".join("%s %d" % (k, v) for k, v in sorted(entry["findings"].items())) or "no finding"
-        more = "".join(" %s=%s" % (k, entry[k]) for k in ("game_hours", "plays", "completed", "gate_shown", "gate_opened")
+        more = "".join(" %s=%s" % (k, entry[k]) for k in ("game_hours", "plays", "replays", "completed", "gate_shown",
+                                                                 "gate_opened")
                        if k in entry)
         print("  %-8s %5d trials: %s%s" % (kind, entry["trials"], findings, more))
         print("           %s" % ", ".join("%s %d" % (k, v) for k, v in sorted(entry["variants"].items())))

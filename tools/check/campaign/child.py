@@ -9,6 +9,7 @@ import os
 import random
 import re
 import shutil
+import threading
 
 from tools.check.campaign import common
 
@@ -84,12 +85,35 @@ SETTING_KEYS = ("free_play", "daily_limit_minutes", "gentle_mode", "music_volume
 BEGAN = re.compile(r"a play of (\S+) began at frame (\d+)")
 
 
+_template_lock = threading.Lock()
+SONGS = ("twinkle", "mary", "rowboat", "londonbridge", "macdonald", "frerejacques", "hotcrossbuns",
+         "thisoldman", "odetojoy", "jinglebells", "yankeedoodle", "popweasel")
+
+
+def fetched_songs(ctx):
+    """A content store holding every song of the catalog, fetched once for all trials: fixed-step
+    frames run far ahead of a real-time download, so without it a child mostly meets downloads."""
+    template = os.path.join(ctx.scratch, "input-songs", "data")
+    with _template_lock:
+        if not os.path.isfile(os.path.join(template, "content", "catalog.json")):
+            common.write_store(template, dict(common.PREVIOUS_PLAYER, point=("int", "100000")))
+            for song in SONGS:
+                ctx.launch(template, ["--fixed-step", "--no-draw", "--play", song, "--autoplay", "--until-result",
+                                      "--frames", "30000"], timeout=120)
+    return os.path.join(template, "content")
+
+
 def trial(ctx, index, seed):
     rng = random.Random(seed)
     profile = PROFILES[index % len(PROFILES)]
+    # Every other round of players finds the songs fetched already; the others meet downloads.
+    fetched = (index // len(PROFILES)) % 2 == 0
     root = os.path.join(ctx.scratch, "input-%d" % index)
     data = os.path.join(root, "data")
     shutil.rmtree(root, ignore_errors=True)
+    if fetched:
+        # Linked, not copied: the store replaces its files by renaming, never writes into them.
+        shutil.copytree(fetched_songs(ctx), os.path.join(data, "content"), copy_function=os.link)
     values = dict(common.PREVIOUS_PLAYER)
     points = {"poor": 40, "free_play": 0}.get(profile, rng.choice((0, 100, 350, 1000, 2000)))
     values["point"] = ("int", str(points))
@@ -105,6 +129,16 @@ def trial(ctx, index, seed):
                             "--input", os.path.join(root, "input.txt"), "--msgbox-answers", "1"], timeout=300)
     found = common.run_faults(run)
     began = BEGAN.findall(run.log)
+    # The launcher says when a play from home begins; a replay from the result only ends.
+    plays = replays = 0
+    begun = False
+    for line in run.log.splitlines():
+        if BEGAN.search(line):
+            begun = True
+        elif "play ended at frame" in line:
+            plays += 1
+            replays += not begun
+            begun = False
     shown = len(run.lines("the gate is shown"))
     opened = len(run.lines("the gate opened"))
     after, dump = ctx.progress(data)
@@ -122,15 +156,13 @@ def trial(ctx, index, seed):
     # rules): with the limit reached no play may begin; with one second left, the first play
     # played to its end reaches it, so no second one can be.
     completed = sum(v for k, v in after.items() if k.startswith("playcount_") and isinstance(v, int))
-    if (profile == "limit_reached" and began) or (profile == "one_second_left" and completed > 1):
+    if (profile == "limit_reached" and (began or plays)) or (profile == "one_second_left" and completed > 1):
         found.append("limit_bypassed")
     point = after.get("point", 0)
     if not isinstance(point, int) or point < 0 or point > points + 100000:
         found.append("charge_without_balance")
     if after and not after.get("first_intro_shown"):
         found.append("progress_hidden")
-    if not found:
-        shutil.rmtree(root, ignore_errors=True)
-    return {"kind": "input", "profile": profile, "findings": sorted(set(found)), "seed": seed,
-            "plays": len(began), "completed": completed, "gate_shown": shown, "gate_opened": opened, "seconds": round(run.seconds, 2),
+    return {"kind": "input", "profile": profile, "fetched": fetched, "findings": sorted(set(found)), "seed": seed,
+            "plays": plays, "replays": replays, "completed": completed, "gate_shown": shown, "gate_opened": opened, "seconds": round(run.seconds, 2),
             "code": run.code, "where": root}
