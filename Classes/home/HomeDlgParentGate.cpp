@@ -4,6 +4,7 @@
 
 #include "common/GameStrings.h"
 #include "common/SoundManager.h"
+#include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
@@ -37,6 +38,7 @@ HomeDlgParentGate* HomeDlgParentGate::guard(engine::Node* parent, FastDelegate<v
     auto* gate = dynamic_cast<HomeDlgParentGate*>(DlgMessageBox::createDialog(parent, kLayoutFile));
     if (gate) {
         gate->setHandler(handler);
+        engine::log::debug("HomeDlgParentGate", "the gate is shown");
     } else if (handler) {
         handler(0);  // without its gate nothing it guards may open
     }
@@ -131,6 +133,8 @@ void HomeDlgParentGate::update(float dt) {
         return;
     mAnswered = true;
     const bool passed = mGate.getState() == ParentGate::State::Passed;
+    // Said in the log so a run can tell whether its gate ever opened.
+    engine::log::debug("HomeDlgParentGate", passed ? "the gate opened" : "the gate stayed shut");
     SoundManager::Inst()->enqueueEffect(passed ? "btn_type1.mp3" : "btn_default.mp3");
     sendMessageToHandler(passed ? 1 : 0);
 }

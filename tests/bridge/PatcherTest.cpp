@@ -3,6 +3,7 @@
 // server down, keeping the last good catalog), and the URL -> local file mapping answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "BridgeJvm.h"
 #include "LoopbackServer.h"
 #include "TitleStandIn.h"
+#include "bridge/HostJvm.h"
 #include "bridge/NuGamePatcher.h"
 #include "json/json.h"
 #include "support/TestPaths.h"
@@ -179,12 +181,109 @@ TEST_F(PatcherTest, ACatalogPastItsSizeOrItemCountIsRefusedAndTheLastGoodOneStay
     }
 }
 
+// A chart past its size (a server's million notes, 48 MB) is refused before it is read, as the
+// game refuses it: it never takes the place of the playable chart at its address, and its item
+// keeps its last good version.
+TEST_F(PatcherTest, AChartPastItsSizeIsRefusedBeforeItIsReadAndTheLastGoodChartStays) {
+    bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
+    const std::string chart = chartText("song1_easy");
+    server.route("/appdata/songs/one.json", {200, chart});
+    const std::string good = "{\"item_list\":[" + item("song1", "songs/one.json", chart, "old") + "]}";
+    server.route("/appdata/catalog.json", {200, good});
+    title.answer = "[{\"url\":\"songs/one.json\",\"checksum\":\"" + bridgetest::md5Hex(chart) + "\"}]";
+    patch();
+    ASSERT_EQ(patcher->getTextDataFromUrl("songs/one.json"), chart);
+
+    // One note to play, and 5 MB of words beside it: a chart in every way but its size.
+    const std::string huge = "{\"note_info\":{\"id\":\"song1_easy\",\"bpm\":120,\"beat\":4,\"about\":\"" +
+                             std::string(5 << 20, 'x') +
+                             "\",\"notes\":[{\"d\":1,\"c\":1,\"t\":1,\"f\":0,\"s\":1.5}]}}";
+    server.route("/appdata/songs/one.json", {200, huge});
+    server.route("/appdata/catalog.json",
+                 {200, "{\"item_list\":[" + item("song1", "songs/one.json", huge, "new") + "]}"});
+    title = TitleStandIn();
+    title.answer = "[{\"url\":\"songs/one.json\",\"checksum\":\"" + bridgetest::md5Hex(huge) +
+                   "\",\"size\":" + std::to_string(huge.size()) + "}]";
+    patch();
+    EXPECT_EQ(title.completions, 1);
+    EXPECT_TRUE(patcher->getTextDataFromUrl("songs/one.json") == chart) << "the playable chart stays";
+    EXPECT_EQ(patcher->getListConfig(), good);
+}
+
 TEST_F(PatcherTest, AFirstRunWithNoServerStillCompletesOnce) {
     bridgetest::setHostProperty("beatling.contentBase", closedPortBase());
     patch();
     EXPECT_EQ(title.completions, 1);
     EXPECT_TRUE(title.catalogs.empty());
     EXPECT_EQ(patcher->getListConfig(), "");
+}
+
+// The file a stopped download of `url` (to end with `checksum`) keeps in the content store, as
+// the host names it.
+std::string resumePart(const std::string& url, const std::string& checksum) {
+    // The VM the test runs (starting it again would give the host a fresh data folder).
+    JNIEnv* env = HostJvm::env();
+    if (!env) {
+        ADD_FAILURE() << "no VM";
+        return "";
+    }
+    jclass store = env->FindClass("org/beatling/host/ContentStore");
+    jobject instance = env->CallStaticObjectMethod(
+        store, env->GetStaticMethodID(store, "get", "()Lorg/beatling/host/ContentStore;"));
+    EXPECT_FALSE(env->ExceptionCheck());
+    jstring jurl = env->NewStringUTF(url.c_str());
+    jstring jsum = env->NewStringUTF(checksum.c_str());
+    jobject path =
+        env->CallObjectMethod(instance,
+                              env->GetMethodID(store, "resumeFileFor",
+                                               "(Ljava/lang/String;Ljava/lang/String;)Ljava/nio/file/Path;"),
+                              jurl, jsum);
+    EXPECT_FALSE(env->ExceptionCheck());
+    jstring text = static_cast<jstring>(env->CallObjectMethod(
+        path, env->GetMethodID(env->GetObjectClass(path), "toString", "()Ljava/lang/String;")));
+    EXPECT_FALSE(env->ExceptionCheck());
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string result = chars;
+    env->ReleaseStringUTFChars(text, chars);
+    for (jobject local : {static_cast<jobject>(store), instance, static_cast<jobject>(jurl),
+                          static_cast<jobject>(jsum), path, static_cast<jobject>(text)})
+        env->DeleteLocalRef(local);
+    return result;
+}
+
+// A download stopped under one catalog keeps its part for going on later; once the catalog in
+// use no longer names the file, or names it with another checksum, nothing can go on from the
+// part, and the patch removes it. With no catalog at all yet, nothing is judged and all stay.
+TEST_F(PatcherTest, PartsOfStoppedDownloadsThatNoFileOfTheCatalogGoesOnFromAreRemoved) {
+    const std::string chart = chartText("song1_easy");
+    const std::string chartUrl = "songs/song1_easy.json";
+    const std::string catalog = "{\"item_list\":[" + item("song1", chartUrl, chart) + "]}";
+    const std::string ofTheSong = resumePart("songs/song1.wav", "");                 // the catalog's
+    const std::string ofTheChart = resumePart(chartUrl, bridgetest::md5Hex(chart));  // the catalog's
+    const std::string ofAnOldChart = resumePart(chartUrl, bridgetest::md5Hex("an older chart"));
+    const std::string ofAGoneSong = resumePart("songs/gone.wav", "0123456789abcdef0123456789abcdef");
+    const std::string notAPart = std::filesystem::path(ofTheSong).parent_path() / "kept.bin";
+    for (const std::string& file : {ofTheSong, ofAnOldChart, ofAGoneSong, notAPart})
+        std::ofstream(file, std::ios::binary) << "half a file";
+
+    bridgetest::setHostProperty("beatling.contentBase", closedPortBase());
+    patch();
+    ASSERT_EQ(patcher->getListConfig(), "");
+    for (const std::string& file : {ofTheSong, ofAnOldChart, ofAGoneSong, notAPart})
+        EXPECT_TRUE(std::filesystem::exists(file)) << file << ": removed with no catalog to judge by";
+
+    server.route("/appdata/catalog.json", {200, catalog});
+    server.route("/appdata/songs/song1_easy.json", {200, chart});
+    title = TitleStandIn();
+    title.answer = "[{\"url\":\"" + chartUrl + "\",\"checksum\":\"" + bridgetest::md5Hex(chart) + "\"}]";
+    bridgetest::setHostProperty("beatling.contentBase", server.url("/appdata/"));
+    patch();
+    ASSERT_EQ(patcher->getListConfig(), catalog);
+    EXPECT_TRUE(std::filesystem::exists(ofTheSong)) << "the part of a file of the catalog goes on later";
+    EXPECT_FALSE(std::filesystem::exists(ofTheChart)) << "the chart came whole";
+    EXPECT_FALSE(std::filesystem::exists(ofAnOldChart)) << "the part of a file that changed on the server";
+    EXPECT_FALSE(std::filesystem::exists(ofAGoneSong)) << "the part of a file the catalog no longer names";
+    EXPECT_TRUE(std::filesystem::exists(notAPart));
 }
 
 TEST_F(PatcherTest, PatchesFromTheLocalDemoContentRoot) {

@@ -95,6 +95,14 @@ TEST_F(StoreRecoveryTest, APropertyFileWithBrokenLinesKeepsEveryReadableKey) {
         {"a checked value with a changed digit", checked + "int\tmaintutorial\t12346\tc8c61da3\n", 3, true},
         {"a checked line split in two", checked + "int\tmaintutorial\t12\n345\tc8c61da3\n", 3, true},
         {"a checked line without its check", checked + "int\tmaintutorial\t12345\n", 3, true},
+        // A damaged header costs no checked line: each line's own check proves it.
+        {"checked lines under a damaged header",
+         std::string("beatling-propert\xFF"
+                     "es 2\n") +
+             checked.substr(22),
+         3, true},
+        {"checked lines under a flipped header bit", "beatling-prkperties 2\n" + checked.substr(22), 3, true},
+        {"checked lines under a header cut off", checked.substr(10), 3, true},
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -968,12 +968,6 @@ def cog(c, w, h):
     c.circle(cx, cy, r * 0.36, "white", INK, 4)
 
 
-def hand_button(c, w, h):
-    c.circle(w / 2, h / 2 + 4, w / 2 - 6, art.darker("orange", 0.35))
-    c.circle(w / 2, h / 2, w / 2 - 6, "orange", INK, 6)
-    hand(c, w / 2, h / 2 - 52, 0.9, False)
-
-
 def sign_button(fill, plus):
     def draw(c, w, h):
         button_circle(fill, lambda c2, x, y, r: (c2.line([(x - r, y), (x + r, y)], "white", r * 0.4),
@@ -1009,7 +1003,6 @@ def gentle_badge(c, w, h):
 def parents_frames():
     return [
         ("home_btn_parents.png", frame(76, 76, cog)),
-        ("parents_hold.png", frame(170, 170, hand_button)),
         ("parents_btn_minus.png", frame(60, 60, sign_button("blue", False))),
         ("parents_btn_plus.png", frame(60, 60, sign_button("blue", True))),
         ("parents_btn_toggle_on.png", frame(200, 60, toggle(True))),

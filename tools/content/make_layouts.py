@@ -601,7 +601,10 @@ def shell():
     ]), ("common", "title"))
     layout("title_progressbar.ccbi", node(custom="TitleProgressBar", children=[
         sprite("title_gauge_bg.png"),
-        sprite("title_gauge.png", (-256, 0), member="mGauge", anchor=(0, 0.5), scale=[1.0, 1.0]),
+        # A nine-slice gauge: it grows in width between its rounded ends, never stretching them.
+        node("Scale9Sprite", member="mGauge", pos=(-256, 0),
+             props={"spriteFrame": "title_gauge.png", "preferredSize": [512, 26], "capInsets": [13, 12, 13, 12],
+                    "anchorPoint": [0, 0.5]}),
         bm_label("0.00%", (0, -50), member="mLbPercent", scale=0.7),
         node("LabelTTF", member="mLbMsg", pos=(0, 50), props={"fontName": TTF, "fontSize": 24, "text": ""}),
     ]), ("title",))

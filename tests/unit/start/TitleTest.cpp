@@ -19,6 +19,7 @@
 #include "engine/scene/TransitionScene.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "gameplay/GameDataManager.h"
 #include "start/TitleMainLayer.h"
 #include "start/TitleProgressBar.h"
@@ -109,7 +110,7 @@ TEST_F(TitleTest, APatcherThatNeverEndsIsGivenUpAfterThirtySecondsWithTheLastGoo
     EXPECT_FALSE(GameDataManager::Inst()->getItemInfoList().empty());
 }
 
-TEST_F(TitleTest, TheProgressBarShowsTwoDecimalsAndScalesTheGaugeToItsDesignedWidth) {
+TEST_F(TitleTest, TheProgressBarShowsWholePercentsAndGrowsTheGaugeToItsDesignedWidth) {
     TitleMainLayer* title = startTitle(0);
     ASSERT_NE(title, nullptr);
     TitleProgressBar* bar = title->getProgressBar();
@@ -117,20 +118,31 @@ TEST_F(TitleTest, TheProgressBarShowsTwoDecimalsAndScalesTheGaugeToItsDesignedWi
     ASSERT_NE(bar->getGauge(), nullptr);
     ASSERT_NE(bar->getPercentLabel(), nullptr);
     const float full = bar->getFullGaugeWidth();
-    EXPECT_GT(full, 0.0f);
-    EXPECT_EQ(bar->getGauge()->getScaleX(), 0.0f);
+    const float height = bar->getGauge()->getContentSize().height;
+    EXPECT_FLOAT_EQ(full, 512.0f);
+    EXPECT_EQ(bar->getGaugeWidth(), 0.0f);
+    EXPECT_FALSE(bar->getGauge()->isVisible());
     EXPECT_EQ(bar->getMessageLabel()->getString(), "");
 
     struct Case {
         float percent;
         const char* text;
-    } cases[] = {{45.5f, "45%"}, {100.0f, "100%"}, {0.0f, "0%"}, {3.14159f, "3%"}, {99.9f, "99%"}};
+    } cases[] = {{45.5f, "45%"},   {100.0f, "100%"}, {0.0f, "0%"},
+                 {3.14159f, "3%"}, {99.9f, "99%"},   {12.0f, "12%"}};
     for (const Case& c : cases) {
         bar->setProgress(c.percent);
         EXPECT_EQ(bar->getPercentLabel()->getString(), c.text);
         runFrames(8, false);  // the gauge grows over 0.1 s
-        EXPECT_NEAR(bar->getGauge()->getScaleX(), c.percent / 100.0f * full, 1e-4f) << c.text;
-        EXPECT_FLOAT_EQ(bar->getGauge()->getScaleY(), 1.0f);
+        const float width = c.percent / 100.0f * full;
+        EXPECT_NEAR(bar->getGaugeWidth(), width, 1e-3f) << c.text;
+        EXPECT_EQ(bar->getGauge()->isVisible(), c.percent > 0.0f) << c.text;
+        // Its rounded ends keep their shape: it grows in width, never stretched, and its height
+        // stays; only a gauge shorter than its two ends is narrowed as a whole.
+        EXPECT_FLOAT_EQ(bar->getGauge()->getContentSize().height, height) << c.text;
+        EXPECT_FLOAT_EQ(bar->getGauge()->getScaleY(), 1.0f) << c.text;
+        if (width >= height) {
+            EXPECT_FLOAT_EQ(bar->getGauge()->getScaleX(), 1.0f) << c.text;
+        }
     }
 }
 

@@ -22,6 +22,9 @@ final class CatalogCheck {
     static final int MAX_NOTES = 20000;
     static final double MAX_SONG_SECONDS = 1200.0;
     static final int MAX_NOTES_PER_SECOND = 30;
+    // The largest chart file read, in bytes (the game reads the same; GameDataManager.h): a larger
+    // one is refused before it is read, so it never runs the host out of memory.
+    static final long MAX_CHART_BYTES = 4L << 20;
     // The most items a catalog may list (the game reads the same; GameDataManager.h).
     static final int MAX_ITEMS = 1000;
 
@@ -110,7 +113,10 @@ final class CatalogCheck {
     static String chartFileProblem(String url, String checksum, ContentStore store) {
         if (!store.isValid(url, checksum)) return null;
         try {
-            return chartProblem(Json.parse(Files.readString(store.presentFile(url))));
+            Path file = store.presentFile(url);
+            long size = Files.size(file);
+            if (size > MAX_CHART_BYTES) return size + " bytes, more than " + MAX_CHART_BYTES;
+            return chartProblem(Json.parse(Files.readString(file)));
         } catch (IOException | IllegalArgumentException error) {
             return "its chart does not read: " + error.getMessage();
         }

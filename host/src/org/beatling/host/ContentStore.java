@@ -4,11 +4,16 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
 
 /**
  * The downloaded content: every file lives in one folder under a name made from the SHA-256 of its
@@ -94,6 +99,47 @@ public final class ContentStore {
     public Path resumeFileFor(String url, String checksum) {
         String key = url + "\n" + (checksum == null ? "" : checksum.trim().toLowerCase());
         return dir.resolve(".resume-" + hex(digest("SHA-256", key.getBytes(StandardCharsets.UTF_8))) + ".part");
+    }
+
+    /**
+     * Removes the parts of stopped downloads that no file of `catalog` (the catalog in use, as
+     * parsed JSON) can go on from: a file it no longer names, or one it names with another checksum
+     * (the file changed on the server, so the part is of a file that is no more). The parts of the
+     * files it names stay, so their downloads still go on from where they stopped. Called once the
+     * patcher has settled the catalog, before any download of it starts; a null catalog (none yet)
+     * removes nothing.
+     */
+    public void sweepStaleResumeParts(Object catalog) {
+        if (catalog == null) return;
+        Set<Path> wanted = new HashSet<>();
+        collectFiles(catalog, wanted);
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(dir, ".resume-*.part")) {
+            for (Path entry : entries) {
+                if (wanted.contains(entry)) continue;
+                try {
+                    Files.deleteIfExists(entry);
+                    HostLog.debug(TAG, "removed the part of a download no file of the catalog goes on from: " + entry);
+                } catch (IOException error) {
+                    HostLog.error(TAG, "cannot remove the stale part " + entry + ": " + error);
+                }
+            }
+        } catch (IOException error) {
+            HostLog.error(TAG, "cannot look for stale download parts in " + dir + ": " + error);
+        }
+    }
+
+    /** The resume file of every {"url", "checksum"} object anywhere in a parsed catalog. */
+    private void collectFiles(Object node, Set<Path> found) {
+        if (node instanceof List) {
+            for (Object value : (List<?>) node) collectFiles(value, found);
+        } else if (node instanceof Map) {
+            Map<?, ?> map = (Map<?, ?>) node;
+            Object url = map.get("url");
+            Object sum = map.get("checksum");
+            if (url instanceof String && !((String) url).isEmpty())
+                found.add(resumeFileFor((String) url, sum instanceof String ? ((String) sum).trim() : ""));
+            for (Object value : map.values()) collectFiles(value, found);
+        }
     }
 
     /** Moves a finished temporary file into place. */

@@ -52,8 +52,9 @@ public final class NuGamePatcher {
     }
 
     private static void patch() {
+        String lastGood = null;
         try {
-            String lastGood = readLastGood();
+            lastGood = readLastGood();
             String catalog = null;
             try {
                 String text = Fetch.readText(HostConfig.catalogName());
@@ -78,8 +79,12 @@ public final class NuGamePatcher {
                 catalog = lastGood;
             }
             listConfig = catalog != null ? catalog : "";
+            // Parts of downloads stopped under an older catalog that no file of this one goes on from.
+            if (catalog != null) ContentStore.get().sweepStaleResumeParts(parsedOrNull(catalog));
         } catch (Throwable error) {
             HostLog.error(TAG, "patching failed: " + error);
+            // Whatever went wrong, the last good catalog stays in use.
+            if (lastGood != null && listConfig.isEmpty()) listConfig = lastGood;
         } finally {
             RUNNING.set(false);
             HostQueue.post(NuGamePatcher::onPatchComplete);
@@ -194,20 +199,28 @@ public final class NuGamePatcher {
             if (!ContentStore.get().isValid(file[0], file[1])) {
                 boolean chart = charts.contains(file[0]);
                 Path kept = chart ? keepCopy(file[0]) : null;
-                int state = new Fetch(file[0], file[1], Long.parseLong(file[2])).run((d, t) -> {});
-                if (state != Fetch.DONE) HostLog.debug(TAG, "could not refresh " + file[0] + " (state " + state + ")");
-                if (state == Fetch.DONE && chart) {
-                    String problem = CatalogCheck.chartFileProblem(file[0], file[1], ContentStore.get());
-                    if (problem != null) {
-                        // A new chart that cannot be played must not take the place of one that can.
-                        HostLog.error(TAG, "the new chart " + file[0] + " is not playable (" + problem
-                                + "): " + (kept != null ? "its last good version stays" : "not kept"));
-                        restore(file[0], kept);
-                        refused.add(file[0] + " " + file[1]);
-                        kept = null;
+                boolean judged = false;
+                try {
+                    int state = new Fetch(file[0], file[1], Long.parseLong(file[2])).run((d, t) -> {});
+                    if (state != Fetch.DONE)
+                        HostLog.debug(TAG, "could not refresh " + file[0] + " (state " + state + ")");
+                    if (state == Fetch.DONE && chart) {
+                        String problem = CatalogCheck.chartFileProblem(file[0], file[1], ContentStore.get());
+                        if (problem != null) {
+                            // A new chart that cannot be played must not take the place of one that can.
+                            HostLog.error(TAG, "the new chart " + file[0] + " is not playable (" + problem
+                                    + "): " + (kept != null ? "its last good version stays" : "not kept"));
+                            restore(file[0], kept);
+                            refused.add(file[0] + " " + file[1]);
+                            kept = null;
+                        }
                     }
+                    judged = true;
+                } finally {
+                    // Whatever stopped the judging (an error of any kind), the last good chart stays.
+                    if (!judged && chart) restore(file[0], kept);
+                    else if (kept != null) deleteQuietly(kept);
                 }
-                if (kept != null) deleteQuietly(kept);
             }
             int reached = ++done;
             HostQueue.post(() -> onNotiDownloadStatus(reached, total));

@@ -168,7 +168,9 @@ public final class PropertyStore {
                 if (text != null && text.isEmpty() && !ended) continue;
                 String why = ended ? "cut off by the end of the file" : text == null ? "not UTF-8" : null;
                 String[] parts = why == null ? text.split("\t", -1) : null;
-                if (why == null) why = lineProblem(parts, checked, lineNumber);
+                // Under a damaged header a line still proves itself: one of four fields is read
+                // only when its check matches, as in the checked format.
+                if (why == null) why = lineProblem(parts, header ? checked : parts.length == 4, lineNumber);
                 if (why != null) {
                     HostLog.error(TAG, "skipping line " + lineNumber + " of " + file + ": " + why);
                     ++skipped;
