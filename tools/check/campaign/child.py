@@ -108,9 +108,7 @@ def trial(ctx, index, seed):
     profile = PROFILES[index % len(PROFILES)]
     # Every other round of players finds the songs fetched already; the others meet downloads.
     fetched = (index // len(PROFILES)) % 2 == 0
-    root = os.path.join(ctx.scratch, "input-%d" % index)
-    data = os.path.join(root, "data")
-    shutil.rmtree(root, ignore_errors=True)
+    root, data = common.trial_folder(ctx, "input", index)
     if fetched:
         # Linked, not copied: the store replaces its files by renaming, never writes into them.
         shutil.copytree(fetched_songs(ctx), os.path.join(data, "content"), copy_function=os.link)

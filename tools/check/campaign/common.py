@@ -4,6 +4,7 @@ back, writing a store as the game writes it, and the findings a trial can report
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import time
@@ -99,7 +100,8 @@ class Context:
         if run.code != 0 or at < 0:
             return None, run
         try:
-            return json.loads(run.log[at + 1:]), run
+            # The log goes on after the dump (the engine's services say when they end).
+            return json.JSONDecoder().raw_decode(run.log, at + 1)[0], run
         except ValueError:
             return None, run
 
@@ -114,6 +116,13 @@ def run_faults(run, expected_codes=(0,)):
     if SANITIZER.search(run.log):
         found.append("sanitizer")
     return found
+
+
+def trial_folder(ctx, kind, index):
+    """A new, empty folder for one trial: its root, and the data folder the game is given in it."""
+    root = os.path.join(ctx.scratch, "%s-%d" % (kind, index))
+    shutil.rmtree(root, ignore_errors=True)
+    return root, os.path.join(root, "data")
 
 
 def escape(text):

@@ -12,7 +12,6 @@ import json
 import os
 import random
 import re
-import shutil
 import time
 
 from tools.check.campaign import common, server
@@ -60,17 +59,22 @@ def with_item(song, **changes):
     return {"catalog.json": json.dumps(cat).encode()}
 
 
+def send_part(srv, handler, path, keep):
+    """Promises the whole file and sends `keep` of it."""
+    body = srv.body(path)
+    handler.send_response(200)
+    handler.send_header("Content-Length", str(len(body)))
+    handler.end_headers()
+    handler.wfile.write(body[:int(len(body) * keep)])
+    handler.wfile.flush()
+
+
 def cut(path, keep):
     """Promises the whole file, sends `keep` of it and hangs up."""
     def fault(srv, handler, asked):
         if asked != path:
             return False
-        body = srv.body(path)
-        handler.send_response(200)
-        handler.send_header("Content-Length", str(len(body)))
-        handler.end_headers()
-        handler.wfile.write(body[:int(len(body) * keep)])
-        handler.wfile.flush()
+        send_part(srv, handler, path, keep)
         handler.close_connection = True
         return True
     return fault
@@ -100,12 +104,7 @@ def stalled(path, keep):
     def fault(srv, handler, asked):
         if asked != path:
             return False
-        body = srv.body(path)
-        handler.send_response(200)
-        handler.send_header("Content-Length", str(len(body)))
-        handler.end_headers()
-        handler.wfile.write(body[:int(len(body) * keep)])
-        handler.wfile.flush()
+        send_part(srv, handler, path, keep)
         time.sleep(40)
         return True
     return fault
@@ -176,9 +175,7 @@ def trial(ctx, index, seed):
     rng = random.Random(seed)
     case = NAMES[index % len(NAMES)]
     make, song, codes = CASES[case]
-    root = os.path.join(ctx.scratch, "content-%d" % index)
-    data = os.path.join(root, "data")
-    shutil.rmtree(root, ignore_errors=True)
+    root, data = common.trial_folder(ctx, "content", index)
     values = dict(common.PREVIOUS_PLAYER)
     points = rng.choice((0, 50, 700))
     values["point"] = ("int", str(points))

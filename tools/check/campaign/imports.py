@@ -160,9 +160,7 @@ def seeded_library(ctx):
 def trial(ctx, index, seed):
     rng = random.Random(seed)
     case = CASES[index % len(CASES)]
-    root = os.path.join(ctx.scratch, "import-%d" % index)
-    data = os.path.join(root, "data")
-    shutil.rmtree(root, ignore_errors=True)
+    root, data = common.trial_folder(ctx, "import", index)
     shutil.copytree(seeded_library(ctx), data)
     common.write_store(data, dict(common.PREVIOUS_PLAYER, point=("int", "0")))
     before = library_state(data)

@@ -5,9 +5,7 @@ a slow loopback server. Afterwards the store must read back with every acknowled
 and play records never lower), no store may be found damaged, and the next play of the song must
 start and finish (a content file cut by the kill is never taken for the file)."""
 
-import os
 import random
-import shutil
 
 from tools.check.campaign import common, server
 
@@ -18,9 +16,7 @@ CASES = ("fixed_step", "fixed_step", "real_time", "download")
 def trial(ctx, index, seed):
     rng = random.Random(seed)
     case = CASES[index % len(CASES)]
-    root = os.path.join(ctx.scratch, "kill-%d" % index)
-    data = os.path.join(root, "data")
-    shutil.rmtree(root, ignore_errors=True)
+    root, data = common.trial_folder(ctx, "kill", index)
     values = dict(common.PREVIOUS_PLAYER)
     values["point"] = ("int", "700")
     values["highscore_mary_hard"] = ("int", "12345")

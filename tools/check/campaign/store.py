@@ -9,7 +9,6 @@ is said to the player (a message box), and the game starts, plays and ends in it
 
 import os
 import random
-import shutil
 import subprocess
 
 from tools.check.campaign import common
@@ -138,9 +137,7 @@ def mount_small_disk(path):
 def trial(ctx, index, seed):
     rng = random.Random(seed)
     case = CASES[index % len(CASES)]
-    root = os.path.join(ctx.scratch, "store-%d" % index)
-    data = os.path.join(root, "data")
-    shutil.rmtree(root, ignore_errors=True)
+    root, data = common.trial_folder(ctx, "store", index)
     values = player(rng)
     found = []
     result = {"kind": "store", "case": case, "seed": seed, "where": root}
