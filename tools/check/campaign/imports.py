@@ -171,7 +171,8 @@ def trial(ctx, index, seed):
         song_id = {"bad_id": rng.choice(("Bad Id", "../up", "a/b", "")), "id_of_the_catalog": "twinkle",
                    "id_taken": "first"}.get(case, song_id)
         if case == "bad_title":
-            title = rng.choice(("", "x" * 81, "tab\there", "bidi\u202eevil", "nul\x01"))
+            # Tabs and line ends are blanks the importer makes one space, so they are no bad title.
+            title = rng.choice(("", "x" * 81, "bidi\u202eevil", "nul\x01", "\t \n"))
     else:
         path, want = make(case, os.path.join(root, "in"), rng)
     started = time.monotonic()
