@@ -23,7 +23,6 @@
 #include "bridge/JniCall.h"
 #include "common/BaseLayer.h"
 #include "common/Constants.h"
-#include "common/UserInfoManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Services.h"
@@ -51,12 +50,11 @@
 #include "launcher/MovieOverlay.h"
 #include "launcher/PlayStarter.h"
 #include "launcher/PlayStats.h"
-#include "launcher/PlaySummaryJson.h"
+#include "launcher/PlayWatcher.h"
 #include "launcher/WindowEvents.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
 #include "play/GameMoviePlayerForAndroid.h"
-#include "play/NotePlayer.h"
 #include "start/TitleMainLayer.h"
 
 #ifndef BEATLING_DEFAULT_ASSETS
@@ -171,14 +169,8 @@ struct Launcher::State : FrameStages {
     AutoplayBot bot;
     PlayStarter playStarter;
     std::string contentDir;  // the local content folder, or empty for a server
-    // The last play's result, taken when the play screen reaches its end.
-    bool played = false;
-    Json::Value result;
-    long framesSinceResult = -1;
-    // The stored high score of the chart on the play screen, read as its play starts, so the
-    // summary can say whether the play beat it.
-    GameMainLayer* watchedGame = nullptr;
-    int highScoreBefore = 0;
+    // The play on screen: its start, the high score it has to beat, and its result.
+    PlayWatcher watcher;
     bool onHome = false;  // the home screen was running last frame
     // Fixed-step runs: the title screen whose patching was waited for (compared, never used), and
     // the clock that counts the title's patch timeout in frames.
@@ -254,19 +246,12 @@ struct Launcher::State : FrameStages {
 // The result of the play on screen once it has ended: what the result dialog shows.
 void Launcher::State::watchPlay() {
     GameMainLayer* game = getGameLayer();
-    if (game && game->getCurrentGameState() == GameState::Start && game != watchedGame) {
-        // A new play (or a replay on a new screen): the high score it has to beat.
-        watchedGame = game;
-        const Song::PlayItem item = NotePlayer::getPlayItem();
-        const Song::NoteInfo* chart = item.noteInfo;
-        highScoreBefore =
-            chart ? UserInfoManager::Inst()->getHighScore(
-                        ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
-                  : 0;
-        engine::log::debug(kTag, "a play of %s began at frame %u", chart ? chart->id.c_str() : "?",
+    const bool endsAtResult = options.untilResult || endAtResult;
+    const PlayWatcher::Step step = watcher.watch(game, endsAtResult, options.runFrame(kFramesAfterResult));
+    if (step == PlayWatcher::Step::Began)
+        engine::log::debug(kTag, "a play of %s began at frame %u",
+                           watcher.chartId().empty() ? "?" : watcher.chartId().c_str(),
                            engine::Director::getInstance()->getTotalFrames());
-        framesSinceResult = -1;
-    }
     if (game && game->getCurrentGameState() == GameState::Start && game->getMoviePlayer()) {
         if (playCpuStart < 0.0) {
             // The meter's own reading of the page tables is not the play's work.
@@ -275,20 +260,12 @@ void Launcher::State::watchPlay() {
         }
         measureClock(game);
     }
-    if (framesSinceResult >= 0) {
-        ++framesSinceResult;
+    if (step == PlayWatcher::Step::AfterResult) {
         // Stop once the result dialog has counted everything up and stored the stars.
-        if (options.untilResult || endAtResult) {
-            const PlaySummary now = game ? game->getPlaySummary() : PlaySummary();
-            if (now.resultFrame >= 0 ? now.countUpFinished
-                                     : framesSinceResult >= options.runFrame(kFramesAfterResult))
-                stop = true;
-            if (now.resultFrame >= 0) result["resultFrame"] = static_cast<Json::Int64>(now.resultFrame);
-        }
-        if (game && game->getCurrentGameState() < GameState::End) framesSinceResult = -1;  // a replay
+        if (endsAtResult && watcher.resultDone()) stop = true;
         return;
     }
-    if (game && !game->getRefusal().empty() && (options.untilResult || endAtResult) && !stop) {
+    if (game && !game->getRefusal().empty() && endsAtResult && !stop) {
         // The play screen showed a box instead of the play, and a run that waits for a result
         // would wait there forever.
         engine::log::error(kTag, "the play did not start: %s", game->getRefusal().c_str());
@@ -298,18 +275,16 @@ void Launcher::State::watchPlay() {
         stop = true;
         return;
     }
-    if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
-    const PlaySummary play = game->getPlaySummary();
-    result = playSummaryJson(play, highScoreBefore);
-    played = true;
-    framesSinceResult = 0;
+    if (step != PlayWatcher::Step::Ended) return;
+    const Json::Value& result = watcher.summary();
     if (playCpuStart >= 0.0 && playCpu < 0.0) {
         playCpu = processCpuSeconds() - frameStats.samplingSeconds() - playCpuStart;
         playFrames = engine::Director::getInstance()->getTotalFrames() - playFrameStart;
     }
     engine::log::debug(kTag, "play ended at frame %u: score %d, %d perfect, %d good, %d miss, %d stars",
-                       engine::Director::getInstance()->getTotalFrames(), play.score, play.perfect, play.good,
-                       play.miss, play.stars);
+                       engine::Director::getInstance()->getTotalFrames(), result["score"].asInt(),
+                       result["perfect"].asInt(), result["good"].asInt(), result["miss"].asInt(),
+                       result["stars"].asInt());
 }
 
 // The play clock of this frame against the audio position at the frame's tick (what the audio
@@ -400,7 +375,8 @@ int Launcher::run() {
                           ? "the run reached its last frame (--frames or the "
                             "input script's quit)"
                           : "the run stopped";
-    s.endReason += s.watchedGame ? ", with a play started that did not end" : ", with no play started";
+    s.endReason +=
+        s.watcher.watchedGame() ? ", with a play started that did not end" : ", with no play started";
     // A picture asked for a frame the run never reached was not written: that is a failure.
     for (const ScreenshotRequest& shot : s.options.screenshots) {
         if (shot.frame < loop.getFrame()) continue;
@@ -899,8 +875,8 @@ void Launcher::State::finish() {
     unsigned int frames = engine::Director::getInstance()->getTotalFrames();
     engine::log::debug(kTag, "ended after %u director frames", frames);
     if (!options.summaryFile.empty()) {
-        if (played) {
-            Json::Value summary = result;
+        if (watcher.played()) {
+            Json::Value summary = watcher.summary();
             summary["frames"] = frames;
             makeParentFolders(options.summaryFile);
             std::ofstream out(options.summaryFile);
@@ -931,7 +907,7 @@ void Launcher::State::finish() {
         std::printf("clock:%s\n", clockSummary().c_str());
         std::fflush(stdout);
     }
-    if (options.untilResult && !played && exitCode == kExitOk) {
+    if (options.untilResult && !watcher.played() && exitCode == kExitOk) {
         exitCode = kExitNoResult;
         engine::log::error(kTag, "--until-result: no play reached its result in %u director frames: %s",
                            frames, endReason.c_str());

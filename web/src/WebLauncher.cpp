@@ -26,7 +26,6 @@
 #include "bridge/HostJvm.h"
 #include "common/BaseLayer.h"
 #include "common/Constants.h"
-#include "common/UserInfoManager.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FixedStepClock.h"
@@ -45,11 +44,10 @@
 #include "launcher/InputScript.h"
 #include "launcher/LaunchOptions.h"
 #include "launcher/PlayStarter.h"
-#include "launcher/PlaySummaryJson.h"
+#include "launcher/PlayWatcher.h"
 #include "launcher/WindowEvents.h"
 #include "play/GameMainLayer.h"
 #include "play/GameMoviePlayer.h"
-#include "play/NotePlayer.h"
 #include "start/TitleMainLayer.h"
 
 #ifndef BEATLING_VERSION
@@ -132,11 +130,7 @@ struct Page : FrameStages {
     FrameLoop loop{*this};
     long limit = 0;
     bool playing = false;  // --play: the song's files are in and the play screen started
-    bool played = false;
-    Json::Value result;
-    long framesSinceResult = -1;
-    GameMainLayer* watchedGame = nullptr;
-    int highScoreBefore = 0;
+    PlayWatcher watcher;   // the play on screen: its start, the high score to beat, its result
     const TitleMainLayer* waitedTitle = nullptr;
     std::chrono::steady_clock::time_point titleWaitUntil;
     engine::FixedStepClock patchWaitClock{Constants::Define::FrameRate};
@@ -288,7 +282,7 @@ void Page::tick() {
         loop.runFrame();
         if (stop || (limit > 0 && loop.getFrame() >= limit)) {
             std::string why = stop ? "the run stopped" : "the run reached its last frame";
-            if (options.untilResult && !played && exitCode == kExitOk) exitCode = kExitNoResult;
+            if (options.untilResult && !watcher.played() && exitCode == kExitOk) exitCode = kExitNoResult;
             end(why);
             return;
         }
@@ -299,7 +293,7 @@ void Page::end(const std::string& why) {
     if (ended) return;
     ended = true;
     emscripten_cancel_main_loop();
-    if (!played && options.untilResult)
+    if (!watcher.played() && options.untilResult)
         engine::log::error(kTag, "--until-result: no play reached its result");
     engine::log::debug(kTag, "ended after %u director frames: %s",
                        engine::Director::getInstance()->getTotalFrames(), why.c_str());
@@ -308,39 +302,13 @@ void Page::end(const std::string& why) {
 
 // The result of the play on screen once it has ended, as the desktop's --summary gives it.
 void Page::watchPlay() {
-    GameMainLayer* game = getGameLayer();
-    if (game && game->getCurrentGameState() == GameState::Start && game != watchedGame) {
-        watchedGame = game;
-        const Song::PlayItem item = NotePlayer::getPlayItem();
-        const Song::NoteInfo* chart = item.noteInfo;
-        highScoreBefore =
-            chart ? UserInfoManager::Inst()->getHighScore(
-                        ParentSettings::highScoreId(chart->id, NotePlayer::getJudging().gentle).c_str())
-                  : 0;
-        framesSinceResult = -1;
-    }
-    if (framesSinceResult >= 0) {
-        ++framesSinceResult;
-        const PlaySummary now = game ? game->getPlaySummary() : PlaySummary();
-        if (now.resultFrame >= 0) result["resultFrame"] = static_cast<Json::Int64>(now.resultFrame);
-        if (options.untilResult &&
-            (now.resultFrame >= 0 ? now.countUpFinished : framesSinceResult >= kFramesAfterResult)) {
-            Json::Value summary = result;
-            summary["frames"] = engine::Director::getInstance()->getTotalFrames();
-            beatling_page_summary(summary.toStyledString().c_str());
-            stop = true;
-        }
-        if (game && game->getCurrentGameState() < GameState::End) framesSinceResult = -1;
-        return;
-    }
-    if (!game || game->getCurrentGameState() < GameState::End || !game->getScoreManager()) return;
-    const PlaySummary play = game->getPlaySummary();
-    result = playSummaryJson(play, highScoreBefore);
-    played = true;
-    framesSinceResult = 0;
-    Json::Value summary = result;
+    const PlayWatcher::Step step = watcher.watch(getGameLayer(), true, kFramesAfterResult);
+    const bool done = step == PlayWatcher::Step::AfterResult && options.untilResult && watcher.resultDone();
+    if (step != PlayWatcher::Step::Ended && !done) return;
+    Json::Value summary = watcher.summary();
     summary["frames"] = engine::Director::getInstance()->getTotalFrames();
     beatling_page_summary(summary.toStyledString().c_str());
+    if (done) stop = true;
 }
 
 void Page::input(long frame) {
