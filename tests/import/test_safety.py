@@ -251,10 +251,13 @@ class KillsAtRandom(Scratch):
         recover(root)
         self.assertEqual(root_problems(root), [])
         self.assertGreater(landed, 0)
-        # and real imports, killed anywhere from the analysis to the end
+        # and real imports, killed anywhere from the analysis to the end (a killed import cannot
+        # remove its work folder: it goes in the scratch folder, which the test removes)
+        env = dict(os.environ, TMPDIR=self.tmp)
         for k in range(4):
             p = subprocess.Popen(["bash", IMPORT, self.mid, "--id", "real%d" % k, "--title", "Real", "--into", root],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+                                 env=env)
             time.sleep(rnd.uniform(0.5, 4.5))
             os.killpg(p.pid, signal.SIGKILL)
             p.wait()
